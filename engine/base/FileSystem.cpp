@@ -1,0 +1,170 @@
+#include "base/FileSystem.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "base/Log.h"
+
+namespace eng {
+namespace {
+
+std::string directoryOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+void syncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+PendingWrite::PendingWrite(std::string target) : target_(std::move(target)) {
+    static std::atomic<unsigned> counter{0};
+    temp_ = target_ + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    status_.ok = fd_ >= 0;
+    if (fd_ < 0) fail("open");
+}
+
+PendingWrite::~PendingWrite() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_) ::unlink(temp_.c_str());
+}
+
+void PendingWrite::fail(const char* step) {
+    if (!status_.failedStep.empty()) return;
+    status_.ok = false;
+    status_.failedStep = step;
+    status_.error = errno;
+}
+
+bool PendingWrite::write(std::string_view bytes) {
+    if (!status_.ok) return false;
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd_, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("write");
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+WriteResult PendingWrite::commit() {
+    if (status_.ok && ::fsync(fd_) != 0) fail("fsync");
+    if (fd_ >= 0) {
+        if (::close(fd_) != 0 && status_.ok) fail("close");
+        fd_ = -1;
+    }
+    if (status_.ok) {
+        if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+            fail("rename");
+        } else {
+            committed_ = true;
+            syncDirectory(directoryOf(target_));
+        }
+    }
+    if (!status_.ok) {
+        ENG_LOGE("saving %s failed at %s (errno %d)", target_.c_str(), status_.failedStep.c_str(), status_.error);
+    }
+    return status_;
+}
+
+FileSystem::FileSystem(std::string assetRoot, std::string writablePath)
+    : assetRoot_(std::move(assetRoot)), writablePath_(std::move(writablePath)) {
+    if (writablePath_.empty() || writablePath_.back() != '/') writablePath_ += '/';
+}
+
+bool FileSystem::exists(const std::string& path) const {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<std::string> FileSystem::readWhole(const std::string& path) const {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string out;
+    out.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+WriteResult FileSystem::writeAtomic(const std::string& path, std::string_view bytes) {
+    PendingWrite w(path);
+    w.write(bytes);
+    return w.commit();
+}
+
+bool FileSystem::rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool FileSystem::remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::string FileSystem::assetPath(const std::string& name) const {
+    if (!name.empty() && name.front() == '/') return name;
+    if (assetRoot_.empty()) return name;
+    if (assetRoot_.back() == '/') return assetRoot_ + name;
+    return assetRoot_ + "/" + name;
+}
+
+std::optional<std::string> FileSystem::readAsset(const std::string& name) const {
+    return readWhole(assetPath(name));
+}
+
+bool makeDirectories(const std::string& path) {
+    if (path.empty()) return false;
+    std::string cur;
+    size_t i = 0;
+    if (path[0] == '/') {
+        cur = "/";
+        i = 1;
+    }
+    while (i <= path.size()) {
+        size_t next = path.find('/', i);
+        if (next == std::string::npos) next = path.size();
+        cur += path.substr(i, next - i);
+        if (!cur.empty() && cur != "/") {
+            if (::mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        }
+        cur += '/';
+        i = next + 1;
+    }
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace eng

@@ -1,0 +1,92 @@
+#pragma once
+// Files for the whole program: the read-only asset root, the writable
+// directory, whole-file reads that tell "absent" from "empty", and saves that
+// can never leave a file half-written. Owned by the application (or a test)
+// for the whole run; every loader and the save store take it by reference.
+//
+// Save paths are the writable path (which ends with '/') directly followed by
+// a name; the game's names begin with a backslash byte, which on POSIX is an
+// ordinary character of the file name and is never translated.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// The outcome of a write: on failure, the step that failed and errno.
+struct WriteResult {
+    bool ok = false;
+    std::string failedStep;  // "open", "write", "fsync", "close", "rename"
+    int error = 0;
+    explicit operator bool() const { return ok; }
+};
+
+// One atomic save in progress: bytes go to a temporary file beside the
+// target, flushed to disk; commit() renames it over the target. Until then
+// the old file is untouched, and an uncommitted write removes its temporary
+// file when destroyed.
+class PendingWrite {
+public:
+    // Opens the temporary file for the target path.
+    explicit PendingWrite(std::string target);
+    ~PendingWrite();
+    PendingWrite(const PendingWrite&) = delete;
+    PendingWrite& operator=(const PendingWrite&) = delete;
+    // Appends bytes to the temporary file.
+    bool write(std::string_view bytes);
+    // Flushes, closes and renames the temporary file over the target.
+    WriteResult commit();
+    // The first failure so far (ok while nothing failed).
+    const WriteResult& status() const { return status_; }
+    // The temporary file's path.
+    const std::string& tempPath() const { return temp_; }
+
+private:
+    void fail(const char* step);
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+    bool committed_ = false;
+    WriteResult status_;
+};
+
+class FileSystem {
+public:
+    // A file system on an asset root and a writable directory (a missing
+    // trailing '/' is added to the writable path).
+    FileSystem(std::string assetRoot, std::string writablePath);
+    virtual ~FileSystem() = default;
+
+    // The asset root as given.
+    const std::string& assetRoot() const { return assetRoot_; }
+    // The writable directory, always ending with '/'.
+    const std::string& writablePath() const { return writablePath_; }
+
+    // Whether a regular file exists at the path.
+    virtual bool exists(const std::string& path) const;
+    // The whole file, or nothing when it is absent or unreadable.
+    virtual std::optional<std::string> readWhole(const std::string& path) const;
+    // Writes the bytes to the path through a temporary file and a rename.
+    virtual WriteResult writeAtomic(const std::string& path, std::string_view bytes);
+    // Renames a file (used to keep a damaged save aside); false on failure.
+    virtual bool rename(const std::string& from, const std::string& to);
+    // Removes a file; false when it was not there or could not be removed.
+    virtual bool remove(const std::string& path);
+
+    // The full path of an asset named relative to the asset root.
+    std::string assetPath(const std::string& name) const;
+    // Reads an asset by its relative name.
+    std::optional<std::string> readAsset(const std::string& name) const;
+    // The full path of a file in the writable directory (name appended as is).
+    std::string writablePathFor(const std::string& name) const { return writablePath_ + name; }
+
+private:
+    std::string assetRoot_;
+    std::string writablePath_;
+};
+
+// Creates a directory and its parents; true when it exists afterwards.
+bool makeDirectories(const std::string& path);
+
+}  // namespace eng

@@ -1,0 +1,148 @@
+// The engine's base services: the random stream, the manual clock, the
+// file system's atomic saves and the log capture.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "base/Clock.h"
+#include "base/FileSystem.h"
+#include "base/Log.h"
+#include "base/Random.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/belq_base_XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+TEST(Random, SameSeedGivesSameSequence) {
+    eng::Random a(42), b(42), c(43);
+    bool differs = false;
+    for (int i = 0; i < 100; ++i) {
+        int32_t va = a.next31();
+        ASSERT_EQ(va, b.next31());
+        ASSERT_GE(va, 0);
+        if (va != c.next31()) differs = true;
+    }
+    EXPECT_TRUE(differs);
+}
+
+TEST(Random, QueuedValuesComeFirstAndMapExactly) {
+    eng::Random r(7);
+    r.queueUniform(1.0);
+    r.queueUniform(0.5);
+    r.queueInt(2147483647 - 63);  // top 64 values round to 1.0f
+    r.queueInt(2147483647 - 64 - 64);
+    r.queueUniform(0.0);
+    EXPECT_EQ(r.uniform(), 1.0f);
+    EXPECT_EQ(r.uniform(), 0.5f);
+    EXPECT_EQ(r.uniform(), 1.0f);
+    EXPECT_LT(r.uniform(), 1.0f);
+    EXPECT_EQ(r.uniform(), 0.0f);
+    EXPECT_EQ(r.queued(), 0u);
+    eng::Random fresh(7);
+    EXPECT_EQ(r.next31(), fresh.next31()) << "the seeded stream resumes where it stood";
+}
+
+TEST(ManualClock, AdvancesInWholeSecondsAndKeepsFractions) {
+    eng::ManualClock clock(1000, 3600);
+    clock.advance(0.4);
+    EXPECT_EQ(clock.now(), 1000);
+    clock.advance(0.6);
+    EXPECT_EQ(clock.now(), 1001);
+    for (int i = 0; i < 60; ++i) clock.advance(1.0 / 60.0);
+    EXPECT_EQ(clock.now(), 1002);
+    clock.set(86400 - 3600 - 1);  // 23:59:59 local with the +1 h zone
+    eng::LocalTime t = clock.localNow();
+    EXPECT_EQ(t.hour, 23);
+    EXPECT_EQ(t.minute, 59);
+    EXPECT_EQ(t.second, 59);
+    clock.advance(1);
+    EXPECT_EQ(clock.localNow().hour, 0);
+    EXPECT_EQ(clock.localNow().day, 2);
+}
+
+TEST(FileSystem, BackslashNamesAreKeptAsOrdinaryBytes) {
+    TempDir dir;
+    eng::FileSystem files("/nonexistent", dir.path);
+    ASSERT_EQ(files.writablePath().back(), '/');
+    std::string path = files.writablePathFor("\\belqorin5cf.xml");
+    ASSERT_TRUE(files.writeAtomic(path, "<at/>"));
+    EXPECT_TRUE(fs::exists(fs::path(dir.path) / "\\belqorin5cf.xml"));
+    EXPECT_EQ(files.readWhole(path).value(), "<at/>");
+}
+
+TEST(FileSystem, MissingDiffersFromEmpty) {
+    TempDir dir;
+    eng::FileSystem files(dir.path, dir.path);
+    EXPECT_FALSE(files.readWhole(dir.path + "/absent").has_value());
+    ASSERT_TRUE(files.writeAtomic(dir.path + "/empty", ""));
+    auto empty = files.readAsset("empty");
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->empty());
+    EXPECT_FALSE(files.exists(dir.path)) << "a directory is not a file";
+}
+
+TEST(FileSystem, UncommittedWriteLeavesTheOldFileIntact) {
+    TempDir dir;
+    eng::FileSystem files(dir.path, dir.path);
+    std::string path = dir.path + "/save.xml";
+    ASSERT_TRUE(files.writeAtomic(path, "old contents"));
+    std::string temp;
+    {
+        eng::PendingWrite w(path);
+        ASSERT_TRUE(w.write("new contents that never land"));
+        temp = w.tempPath();
+        EXPECT_TRUE(fs::exists(temp));
+        EXPECT_EQ(files.readWhole(path).value(), "old contents");
+    }  // interrupted before the rename
+    EXPECT_EQ(files.readWhole(path).value(), "old contents");
+    EXPECT_FALSE(fs::exists(temp));
+}
+
+TEST(FileSystem, FailedWriteReportsItsStep) {
+    eng::LogCapture log;
+    eng::FileSystem files("/", "/nonexistent_dir_for_belq");
+    eng::WriteResult r = files.writeAtomic("/nonexistent_dir_for_belq/x.xml", "data");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failedStep, "open");
+    EXPECT_TRUE(log.contains("x.xml"));
+}
+
+TEST(FileSystem, MakeDirectoriesCreatesParents) {
+    TempDir dir;
+    std::string nested = dir.path + "/a/b/c";
+    EXPECT_TRUE(eng::makeDirectories(nested));
+    EXPECT_TRUE(fs::is_directory(nested));
+    EXPECT_TRUE(eng::makeDirectories(nested));
+}
+
+TEST(Log, CaptureSeesFormattedLinesAndRestoresTheSink) {
+    {
+        eng::LogCapture log;
+        const char* data = "100% %s";
+        ENG_LOGW("value %d of %s", 3, data);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0], "value 3 of 100% %s");
+    }
+    eng::LogCapture outer;
+    {
+        eng::LogCapture inner;
+        ENG_LOGI("inner");
+        EXPECT_TRUE(inner.contains("inner"));
+    }
+    ENG_LOGI("outer");
+    EXPECT_EQ(outer.lines().size(), 1u);
+}
+
+}  // namespace
