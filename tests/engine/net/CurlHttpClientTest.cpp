@@ -21,6 +21,8 @@
 #include "engine/net/TlsTestServer.h"
 #include "net/CurlHttpClient.h"
 
+#include <curl/curl.h>
+
 using belq_test::TestPki;
 using belq_test::TestTaskQueue;
 using belq_test::TlsTestServer;
@@ -167,22 +169,29 @@ TEST_F(CurlHttpClientTest, FailedTransfersDeliverOneEmptyAnswer) {
     struct Case {
         const char* name;
         Server server;
+        std::string url;  // when there is no server
         std::string caFile;
         std::string pin;
         long totalTimeoutMs;
         int expectedCode;
     };
     const Case cases[] = {
-        {"unrelated CA", Server::Echo, pki().otherCaCert(), "", 10000, eng::HttpResponse::kPeerFailedVerification},
-        {"refused connection", Server::None, pki().caCert(), "", 10000, eng::HttpResponse::kCouldNotConnect},
-        {"server never answers", Server::Silent, pki().caCert(), "", 1500, eng::HttpResponse::kTimedOut},
-        {"pinned key differs", Server::Echo, pki().caCert(), pki().otherPublicKey(), 10000,
+        {"unrelated CA", Server::Echo, "", pki().otherCaCert(), "", 10000,
+         eng::HttpResponse::kPeerFailedVerification},
+        {"refused connection", Server::None,
+         "https://127.0.0.1:" + std::to_string(belq_test::closedLoopbackPort()) + "/charge", pki().caCert(), "", 10000,
+         eng::HttpResponse::kCouldNotConnect},
+        {"server never answers", Server::Silent, "", pki().caCert(), "", 1500, eng::HttpResponse::kTimedOut},
+        {"pinned key differs", Server::Echo, "", pki().caCert(), pki().otherPublicKey(), 10000,
          eng::HttpResponse::kPinnedKeyMismatch},
+        {"malformed address", Server::None, "https://", pki().caCert(), "", 10000, CURLE_URL_MALFORMAT},
+        {"not a web address", Server::None, "file:///etc/hostname", pki().caCert(), "", 10000,
+         CURLE_UNSUPPORTED_PROTOCOL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<TlsTestServer> server;
-        std::string url = "https://127.0.0.1:" + std::to_string(belq_test::closedLoopbackPort()) + "/charge";
+        std::string url = c.url;
         if (c.server != Server::None) {
             server = std::make_unique<TlsTestServer>(
                 pki().serverCert(), pki().serverKey(),
