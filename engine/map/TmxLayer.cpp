@@ -10,7 +10,7 @@ uint32_t TmxLayer::gid(int column, int row) const {
     const size_t index = static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(column);
     if (index >= gids_.size()) return 0;
     // The top three bits are Tiled's horizontal, vertical and diagonal flips.
-    return gids_[index] & 0x1FFFFFFFu;
+    return gids_[index] & kGidMask;
 }
 
 }  // namespace eng

@@ -11,6 +11,9 @@ namespace eng {
 
 class TmxLayer {
 public:
+    // The GID bits left after Tiled's three flip bits are masked off.
+    static constexpr uint32_t kGidMask = 0x1FFFFFFF;
+
     // A layer from its cells in row order (row 0 first).
     TmxLayer(std::string name, int width, int height, std::vector<uint32_t> gids);
 

@@ -109,7 +109,7 @@ TmxMap TmxMap::parse(std::string_view xml, const std::string& sourcePath) {
     for (pugi::xml_node ts : root.children("tileset")) {
         TmxTileset tileset;
         long long firstGid = 0;
-        if (!intAttribute(ts, "firstgid", firstGid) || firstGid < 1 || firstGid > kGidMask) {
+        if (!intAttribute(ts, "firstgid", firstGid) || firstGid < 1 || firstGid > TmxLayer::kGidMask) {
             ENG_LOGW("map %s: tileset \"%s\" without a valid firstgid skipped", src, ts.attribute("name").value());
             continue;
         }

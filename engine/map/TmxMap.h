@@ -29,9 +29,6 @@ struct TmxTileset {
 
 class TmxMap {
 public:
-    // Bits Tiled uses in a GID for flips; gid() removes them.
-    static constexpr uint32_t kGidMask = 0x1FFFFFFF;
-
     // An empty map.
     TmxMap() = default;
     // Reads the TMX asset at the path (relative to the asset root).
