@@ -2,8 +2,10 @@
 // A tiled map read from an orthogonal TMX file with CSV layer data: the map
 // size in tiles, the tile size, the tilesets and every tile layer by name,
 // each holding one global tile id (GID) per cell. Headless: tileset pictures
-// are only named. A plain value; whoever reads the map owns it. A missing or
-// damaged file gives an empty map (no layers, size 0) and a log line.
+// are only named. A plain value; whoever reads the map owns it. A file that
+// is missing, not XML, not orthogonal or without a sound map size gives an
+// empty map (no layers, size 0) and a log line; a damaged layer or tileset
+// inside a sound map is skipped with a log line and the rest is kept.
 
 #include <cstdint>
 #include <string>
