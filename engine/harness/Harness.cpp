@@ -32,7 +32,11 @@ Harness::Harness(HarnessOptions options)
     : options_(std::move(options)), clock_(options_.epoch, options_.tzOffsetSeconds), random_(options_.seed) {
     if (options_.captureLog) log_ = std::make_unique<LogCapture>();
     tempDir_ = makeTempDir();
-    std::string root = options_.assetRoot.empty() ? tempDir_ + "/no-assets" : options_.assetRoot;
+    std::string root = options_.assetRoot;
+    if (root.empty()) {
+        root = tempDir_ + "/assets";
+        makeDirectories(root);
+    }
     files_ = std::make_unique<FileSystem>(root, tempDir_ + "/writable/");
     makeDirectories(files_->writablePath());
     director_ = std::make_unique<Director>(Size(options_.width, options_.height), files_.get(), &clock_);

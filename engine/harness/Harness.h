@@ -24,7 +24,7 @@ namespace eng {
 struct HarnessOptions {
     int width = 800;
     int height = 480;
-    std::string assetRoot;          // empty: a directory with no assets
+    std::string assetRoot;          // empty: an empty temporary directory tests may fill
     uint32_t seed = 1;
     int64_t epoch = 1767225600;     // the manual clock's start
     int tzOffsetSeconds = 0;

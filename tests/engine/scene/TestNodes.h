@@ -2,6 +2,7 @@
 // Small node types for the scene tests: a node that draws one flat quad
 // named after it, and a helper that lists the names in a draw list.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,29 @@ inline std::vector<std::string> drawnNames(const eng::DrawList& list) {
     std::vector<std::string> out;
     for (const auto& q : list.quads()) out.push_back(q.texture);
     return out;
+}
+
+}  // namespace enginetest
+
+namespace enginetest {
+
+struct SheetFrame {
+    std::string name;
+    float x, y, w, h;
+};
+
+// The text of a sprite sheet in the engine's property-list form.
+inline std::string sheetText(const std::string& texture, const std::vector<SheetFrame>& frames) {
+    std::string s =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
+    for (const auto& f : frames) {
+        char rect[128];
+        std::snprintf(rect, sizeof rect, "{{%g,%g},{%g,%g}}", f.x, f.y, f.w, f.h);
+        s += "    <key>" + f.name + "</key>\n    <dict>\n      <key>frame</key><string>" + rect + "</string>\n    </dict>\n";
+    }
+    s += "  </dict>\n  <key>metadata</key>\n  <dict>\n    <key>textureFileName</key><string>" + texture +
+         "</string>\n    <key>size</key><string>{1024,512}</string>\n  </dict>\n</dict>\n</plist>\n";
+    return s;
 }
 
 }  // namespace enginetest
