@@ -30,7 +30,12 @@ std::string fmtFloat(float v) {
 
 Harness::Harness(HarnessOptions options)
     : options_(std::move(options)), clock_(options_.epoch, options_.tzOffsetSeconds), random_(options_.seed) {
-    if (options_.captureLog) log_ = std::make_unique<LogCapture>();
+    if (options_.captureLog) {
+        capturing_ = true;
+        previousSink_ = log::setSink([this](LogLevel level, const std::string& text) {
+            records_.push_back({director_ ? director_->elapsedTime() : 0.0, level, text});
+        });
+    }
     tempDir_ = makeTempDir();
     std::string root = options_.assetRoot;
     if (root.empty()) {
@@ -48,8 +53,18 @@ Harness::Harness(HarnessOptions options)
 Harness::~Harness() {
     director_.reset();
     DestroyQueue::drain();
+    if (capturing_) log::setSink(std::move(previousSink_));
     std::error_code ec;
     if (tempDir_.rfind("/tmp/belq_harness_", 0) == 0) std::filesystem::remove_all(tempDir_, ec);
+}
+
+bool Harness::logged(const std::string& text) const { return loggedCount(text) > 0; }
+
+int Harness::loggedCount(const std::string& text) const {
+    int n = 0;
+    for (const auto& r : records_)
+        if (r.text.find(text) != std::string::npos) ++n;
+    return n;
 }
 
 void Harness::frame(double dt) {

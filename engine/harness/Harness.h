@@ -31,6 +31,13 @@ struct HarnessOptions {
     bool captureLog = true;         // keep log lines for inspection instead of printing
 };
 
+// One captured log line with the frame time at which it was written.
+struct LogRecord {
+    double time = 0;
+    LogLevel level = LogLevel::Info;
+    std::string text;
+};
+
 // What the harness can say about one node.
 struct NodeInfo {
     std::string type;
@@ -65,8 +72,12 @@ public:
     ManualClock& clock() { return clock_; }
     // The seeded random stream.
     Random& random() { return random_; }
-    // The captured log (null when not capturing).
-    const LogCapture* log() const { return log_.get(); }
+    // The captured log lines, oldest first (empty when not capturing).
+    const std::vector<LogRecord>& logRecords() const { return records_; }
+    // Whether some captured line contains the text.
+    bool logged(const std::string& text) const;
+    // How many captured lines contain the text.
+    int loggedCount(const std::string& text) const;
     // The design scale: window width / 800 and height / 480.
     float sx() const { return sx_; }
     float sy() const { return sy_; }
@@ -121,7 +132,9 @@ private:
     void dumpNode(const Node* n, int depth, std::string& out) const;
     HarnessOptions options_;
     std::string tempDir_;
-    std::unique_ptr<LogCapture> log_;
+    std::vector<LogRecord> records_;
+    bool capturing_ = false;
+    LogSink previousSink_;
     std::unique_ptr<FileSystem> files_;
     ManualClock clock_;
     Random random_;

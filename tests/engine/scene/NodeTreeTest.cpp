@@ -68,8 +68,7 @@ TEST(NodeTree, TagLookupRemovalAndMisuse) {
     EXPECT_FALSE(early->addChild(parent)) << "an ancestor cannot become a child";
     EXPECT_FALSE(parent->addChild(parent));
     EXPECT_FALSE(parent->addChild(RefPtr<Node>()));
-    ASSERT_NE(h.log(), nullptr);
-    EXPECT_TRUE(h.log()->contains("already has a parent"));
+    EXPECT_TRUE(h.logged("already has a parent"));
 
     other->removeFromParent();  // parentless: nothing
     parent->removeChildByTag(7);

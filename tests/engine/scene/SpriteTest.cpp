@@ -46,7 +46,7 @@ TEST(SpriteFrameCache, DuplicatesKeepTheFirstAndRemovalDropsOnlyOwnNames) {
     auto& cache = h.director().frameCache();
     ASSERT_TRUE(cache.addSheetFromText("logo/logo.plist", sheetText("logo.png", {{"logo.png", 0, 0, 100, 50}, {"shared.png", 0, 50, 8, 8}})));
     ASSERT_TRUE(cache.addSheetFromText("map/mapplay1.plist", sheetText("mapplay1.png", {{"shared.png", 1, 1, 9, 9}, {"tile.png", 0, 0, 32, 32}})));
-    EXPECT_TRUE(h.log()->contains("shared.png is already registered"));
+    EXPECT_TRUE(h.logged("shared.png is already registered"));
     EXPECT_EQ(cache.frame("shared.png")->texture(), "logo/logo.png");
     // The same sheet again changes nothing.
     ASSERT_TRUE(cache.addSheetFromText("logo/logo.plist", sheetText("other.png", {{"logo.png", 5, 5, 5, 5}})));
@@ -89,11 +89,11 @@ TEST(SpriteFrameCache, DamagedSheetsAreRefusedOrSkippedWithALogLine) {
         Harness h;
         EXPECT_EQ(h.director().frameCache().addSheetFromText("s.plist", c.text), c.loads) << c.what;
         EXPECT_EQ(h.director().frameCache().names().size(), c.names) << c.what;
-        if (*c.logged) EXPECT_TRUE(h.log()->contains(c.logged)) << c.what;
+        if (*c.logged) EXPECT_TRUE(h.logged(c.logged)) << c.what;
     }
     Harness h;
     EXPECT_FALSE(h.director().frameCache().addSheet("missing/sheet.plist"));
-    EXPECT_TRUE(h.log()->contains("file not found"));
+    EXPECT_TRUE(h.logged("file not found"));
 }
 
 TEST(Sprite, PicturesOutliveTheRemovalOfTheirSheet) {
@@ -134,7 +134,7 @@ TEST(Sprite, SwappingTheFrameKeepsPlacementAndChildren) {
     EXPECT_FALSE(s->setSpriteFrame("mvitem7.png"));
     EXPECT_EQ(s->frameName(), "b.png") << "an unknown name keeps the old frame";
     EXPECT_EQ(s->contentSize(), Size(40, 30));
-    EXPECT_TRUE(h.log()->contains("mvitem7.png"));
+    EXPECT_TRUE(h.logged("mvitem7.png"));
 }
 
 TEST(Sprite, UnknownNameGivesAnEmptyPlaceholderLoggedOnce) {
@@ -146,10 +146,7 @@ TEST(Sprite, UnknownNameGivesAnEmptyPlaceholderLoggedOnce) {
     EXPECT_TRUE(a->isMissingFrame());
     EXPECT_EQ(a->contentSize(), Size(0, 0));
     EXPECT_EQ(a->frameName(), "ghost.png");
-    int lines = 0;
-    for (const auto& l : h.log()->lines())
-        if (l.find("ghost.png not found") != std::string::npos) ++lines;
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(h.loggedCount("ghost.png not found"), 1);
     h.scene()->addChild(a);
     EXPECT_TRUE(h.director().buildDrawList().quads().empty());
     h.director().setMissingFrameMarks(true);
