@@ -1,0 +1,107 @@
+#include "scene/InputDispatcher.h"
+
+#include <algorithm>
+
+#include "scene/Node.h"
+
+namespace eng {
+
+void InputDispatcher::collectTouch(Node* n, std::vector<Node*>& out) {
+    if (!n->isVisible()) return;
+    const auto& kids = n->children();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->zOrder() < 0; ++i) collectTouch(kids[i].get(), out);
+    if (n->isTouchReceiver()) out.push_back(n);
+    for (; i < kids.size(); ++i) collectTouch(kids[i].get(), out);
+}
+
+void InputDispatcher::collectKey(Node* n, std::vector<Node*>& out) {
+    const auto& kids = n->children();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->zOrder() < 0; ++i) collectKey(kids[i].get(), out);
+    if (n->isKeyReceiver()) out.push_back(n);
+    for (; i < kids.size(); ++i) collectKey(kids[i].get(), out);
+}
+
+void InputDispatcher::touch(Node* root, TouchPhase phase, int id, Vec2 window) {
+    auto it = std::find_if(claims_.begin(), claims_.end(), [&](const Claim& c) { return c.id == id; });
+    if (phase == TouchPhase::Began) {
+        if (it != claims_.end()) {
+            // A finger that begins again without ending: the old touch is cancelled.
+            Claim old = *it;
+            claims_.erase(it);
+            if (old.receiver->isRunning() && old.receiver->isTouchReceiver()) old.receiver->touchCancelled(old.touch);
+        }
+        if (!root || !root->isRunning()) return;
+        std::vector<Node*> receivers;
+        collectTouch(root, receivers);
+        std::vector<RefPtr<Node>> held(receivers.rbegin(), receivers.rend());
+        Touch t;
+        t.id = id;
+        t.location = t.previous = t.start = window;
+        for (auto& r : held) {
+            if (!r->isRunning() || !r->isTouchReceiver()) continue;
+            if (r->touchBegan(t)) {
+                claims_.push_back({id, r, t});
+                return;
+            }
+        }
+        return;
+    }
+    if (it == claims_.end()) return;
+    it->touch.previous = it->touch.location;
+    it->touch.location = window;
+    Claim c = *it;
+    if (phase != TouchPhase::Moved) claims_.erase(it);
+    bool live = c.receiver->isRunning() && c.receiver->isTouchReceiver();
+    if (!live) {
+        if (phase == TouchPhase::Moved) {
+            claims_.erase(std::remove_if(claims_.begin(), claims_.end(), [&](const Claim& x) { return x.id == id; }),
+                          claims_.end());
+        }
+        c.receiver->touchAbandoned(c.touch);
+        return;
+    }
+    switch (phase) {
+        case TouchPhase::Moved: c.receiver->touchMoved(c.touch); break;
+        case TouchPhase::Ended: c.receiver->touchEnded(c.touch); break;
+        case TouchPhase::Cancelled: c.receiver->touchCancelled(c.touch); break;
+        case TouchPhase::Began: break;
+    }
+}
+
+void InputDispatcher::key(Node* root, Key k, bool pressed, bool repeat) {
+    if (repeat || !root || !root->isRunning()) return;
+    std::vector<Node*> receivers;
+    collectKey(root, receivers);
+    std::vector<RefPtr<Node>> held(receivers.rbegin(), receivers.rend());
+    for (auto& r : held) {
+        if (!r->isRunning() || !r->isKeyReceiver()) continue;
+        if (pressed) r->keyPressed(k);
+        else r->keyReleased(k);
+    }
+}
+
+Node* InputDispatcher::probe(Node* root, Vec2 window, Node** target) const {
+    if (!root || !root->isRunning()) return nullptr;
+    std::vector<Node*> receivers;
+    collectTouch(root, receivers);
+    for (auto it = receivers.rbegin(); it != receivers.rend(); ++it) {
+        Node* hit = nullptr;
+        if ((*it)->wouldClaim(window, hit)) {
+            if (target) *target = hit;
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+Node* InputDispatcher::claimant(int id) const {
+    for (const auto& c : claims_)
+        if (c.id == id) return c.receiver.get();
+    return nullptr;
+}
+
+void InputDispatcher::clear() { claims_.clear(); }
+
+}  // namespace eng

@@ -1,0 +1,7 @@
+#include "scene/TableViewCell.h"
+
+namespace eng {
+
+RefPtr<TableViewCell> TableViewCell::create() { return makeRef<TableViewCell>(); }
+
+}  // namespace eng
