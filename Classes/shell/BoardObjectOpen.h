@@ -27,6 +27,9 @@ struct BoardObjectOpen {
     int atkscore13 = 0, atkscore14 = 0, atkscore15 = 0, atkscore16 = 0, atkscore17 = 0, atkscore18 = 0;
     int atkscore19 = 0, atkscore20 = 0, atkscore21 = 0, atkscore22 = 0, atkscore23 = 0;
 
+    // Field-by-field equality.
+    bool operator==(const BoardObjectOpen&) const = default;
+
     // The opponent field `atk<round>` for round 1..23, null for any other round.
     int* roundOpponent(int round);
     // The score field `atkscore<round>` for round 1..23, null for any other round.

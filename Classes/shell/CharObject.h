@@ -59,6 +59,9 @@ struct CharObject {
     bool issharefirst = false;
     int boardid = 0;
 
+    // Field-by-field equality.
+    bool operator==(const CharObject&) const = default;
+
     // Medal tier of the duel ladder: cups/250 + 1, clamped to 1..16.
     int medalTier() const;
 

@@ -31,6 +31,9 @@ struct HeroObject {
     int tiemnang1 = 0, tiemnang2 = 0, tiemnang3 = 0, tiemnang4 = 0;
     int isown = 0;  // arena replays only: 1 on the player's side; never saved
 
+    // Field-by-field equality.
+    bool operator==(const HeroObject&) const = default;
+
     // The hero file's 57 attributes in file order.
     static const RecordTable<HeroObject>& fileFields();
 };

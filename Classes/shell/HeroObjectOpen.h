@@ -16,6 +16,9 @@ struct HeroObjectOpen {
     int type = 0;
     int hero1 = 0, hero2 = 0, hero3 = 0, hero4 = 0, hero5 = 0, hero6 = 0, hero7 = 0;
 
+    // Field-by-field equality.
+    bool operator==(const HeroObjectOpen&) const = default;
+
     // The catalog attributes; "name" or "nameen" by language.
     static const RecordTable<HeroObjectOpen>& catalogFields();
 };

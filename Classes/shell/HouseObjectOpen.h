@@ -21,6 +21,9 @@ struct HouseObjectOpen {
     bool isup = false;
     int lc = 0;  // read from the file; no feature uses it
 
+    // Field-by-field equality.
+    bool operator==(const HouseObjectOpen&) const = default;
+
     // Everything the house file gives the record ("name"/"des" or
     // "nameen"/"desen" by language).
     static const RecordTable<HouseObjectOpen>& readFields();

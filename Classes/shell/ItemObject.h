@@ -24,6 +24,9 @@ struct ItemObject {
     int upc15 = 0;
     int upcvl15 = 0;
 
+    // Field-by-field equality.
+    bool operator==(const ItemObject&) const = default;
+
     // The item and war-bag files' 33 attributes in file order; "count"
     // carries `count` alone (the item file writer adds `reserved` itself).
     static const RecordTable<ItemObject>& fileFields();

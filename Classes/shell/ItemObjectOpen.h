@@ -27,6 +27,9 @@ struct ItemObjectOpen {
     int pricesell = 0;
     bool isghep = false;
 
+    // Field-by-field equality.
+    bool operator==(const ItemObjectOpen&) const = default;
+
     // The catalog attributes; "name"/"des" or "nameen"/"desen" by language.
     static const RecordTable<ItemObjectOpen>& catalogFields();
 };

@@ -23,6 +23,9 @@ struct RankObject {
     int hero1 = 0, hero2 = 0, hero3 = 0, hero4 = 0, hero5 = 0;
     uint32_t timeupdate = 0;
 
+    // Field-by-field equality.
+    bool operator==(const RankObject&) const = default;
+
     // Number of hero slots that are 0.
     int emptyHeroSlots() const;
 

@@ -23,6 +23,9 @@ struct SkillObject {
     int mana = 0;
     int timer = 0;
 
+    // Field-by-field equality.
+    bool operator==(const SkillObject&) const = default;
+
     // The catalog attributes; "name"/"des" or "nameen"/"desen" by language.
     static const RecordTable<SkillObject>& catalogFields();
 };

@@ -20,6 +20,9 @@ struct WorldObject {
     float x = 0;  // "__x" as stored
     float y = 0;  // 415 − "__y"
 
+    // Field-by-field equality.
+    bool operator==(const WorldObject&) const = default;
+
     // Fills a record from one element of the world file.
     static WorldObject fromXml(const pugi::xml_node& node);
     // The integer attributes of the world file, in file order.
