@@ -1,0 +1,73 @@
+#pragma once
+// The root layer's service to every scene: texts, the experience curve,
+// touch scaling, sounds, making owned heroes and items, the room checks,
+// every save of the save store, the scene switch, quest completion and the
+// toast. Implemented by the root layer, which outlives every scene; scenes
+// keep a plain pointer. Operations stay in this order.
+
+#include <memory>
+#include <vector>
+
+#include "base/Geometry.h"
+
+class PlayerClass;
+struct CharObject;
+struct HeroObject;
+struct HeroObjectOpen;
+struct ItemObject;
+struct ItemObjectOpen;
+struct RankObject;
+
+class GameplayDelegate {
+public:
+    // The experience for the next level: level·(level+1)·30 + 200.
+    virtual int getExp(int level) = 0;
+    // Entry textId of the text table; valid until the table is reloaded.
+    virtual const char* getText(int textId) = 0;
+    // A point in window pixels turned into the 800 by 480 design space.
+    virtual eng::Vec2 getPointScale(eng::Vec2 point) = 0;
+    // Plays the effect once when the sound-effects setting is on.
+    virtual void openSound(const char* effectFile) = 0;
+    // A new owned hero appended to the owned heroes, or null.
+    virtual HeroObject* newHero(HeroObjectOpen* entry) = 0;
+    // The new or stacked owned item in the store (level 0 = random), or null;
+    // shows the item-received toast numbered index of total.
+    virtual ItemObject* newItem(ItemObjectOpen* entry, int level, int count, int index, int total) = 0;
+    // True when the store has no room for `needed` more records of the type's group.
+    virtual bool checkCountItem(int itemType, int needed, int capacity) = 0;
+    // True when the owned heroes have no room for `needed` more.
+    virtual bool checkCountHero(int needed, int capacity) = 0;
+    // Writes the settings file.
+    virtual void saveConfig(PlayerClass* player) = 0;
+    // Writes the data file from the save-slot list.
+    virtual void saveData(std::vector<std::shared_ptr<CharObject>>& slots) = 0;
+    // Writes the open character's hero file.
+    virtual void saveHeroOpen() = 0;
+    // Writes the open character's item file.
+    virtual void saveItemOpen() = 0;
+    // Writes the open character's quest file.
+    virtual void saveArchiOpen() = 0;
+    // Writes the open character's house file.
+    virtual void saveHouseOpen() = 0;
+    // Writes the open character's arena file.
+    virtual void saveBoardOpen() = 0;
+    // Writes the ranking file from a ranking list.
+    virtual void saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) = 0;
+    // Writes the open character's war-bag file once it was loaded.
+    virtual void saveItemIn() = 0;
+    // Creates and adds the root scene of that model number.
+    virtual void addModel(int model, int argument) = 0;
+    // Removes the root scene of that model number; the flags mean nothing.
+    virtual void removeModel(int model, bool flagA, bool flagB) = 0;
+    // Has no effect.
+    virtual void sendModel(int value) = 0;
+    // Completes the quest once: its id when it did, else 0.
+    virtual int checkArchi(int questId) = 0;
+    // The four-second toast.
+    virtual void openMessage(const char* text) = 0;
+    // Has no effect.
+    virtual void displayLucchien(int a, int b) = 0;
+
+protected:
+    ~GameplayDelegate() = default;
+};

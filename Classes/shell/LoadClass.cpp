@@ -1,0 +1,103 @@
+#include "shell/LoadClass.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "base/Log.h"
+#include "shell/PlayerClass.h"
+#include "shell/SaveFile.h"
+
+LoadClass::LoadClass(eng::FileSystem& fs) : fs_(fs) {}
+
+void LoadClass::setPlayer(GameplayDelegate*, PlayerClass* player) {
+    if (!player) {
+        ENG_LOGE("table load asked without a game model");
+        return;
+    }
+    PlayerClass& p = *player;
+    p.texts.clear();
+    p.heroCatalog.clear();
+    p.itemCatalog.clear();
+    p.skillCatalog.clear();
+
+    loadTexts(p);
+
+    pugi::xml_document doc;
+    if (openCatalog(kHeroTable, false, doc)) {
+        for (pugi::xml_node a : doc.child("at").children("a")) {
+            auto rec = std::make_shared<HeroObjectOpen>();
+            HeroObjectOpen::catalogFields().read(a, *rec, p.languge);
+            p.heroCatalog.insert(rec->id, rec);
+        }
+    }
+    if (openCatalog(kItemTable, true, doc)) {
+        for (pugi::xml_node a : doc.child("at").children("a")) {
+            auto rec = std::make_shared<ItemObjectOpen>();
+            ItemObjectOpen::catalogFields().read(a, *rec, p.languge);
+            p.itemCatalog.insert(rec->id, rec);
+        }
+    }
+    if (openCatalog(kSkillTable, false, doc)) {
+        for (pugi::xml_node a : doc.child("at").children("a")) {
+            auto rec = std::make_shared<SkillObject>();
+            SkillObject::catalogFields().read(a, *rec, p.languge);
+            p.skillCatalog.insert(rec->id, rec);
+        }
+    }
+    ENG_LOGI("tables loaded: %zu texts, %zu heroes, %zu items, %zu skills", p.texts.size(), p.heroCatalog.size(),
+             p.itemCatalog.size(), p.skillCatalog.size());
+}
+
+void LoadClass::loadTexts(PlayerClass& p) {
+    fileName_ = kTextTable;
+    pugi::xml_document doc;
+    std::optional<std::string> bytes = fs_.readAsset(fileName_);
+    if (!bytes || !SaveFile::parse(*bytes, doc)) {
+        ENG_LOGE("text table %s cannot be read; the game has no texts", fileName_.c_str());
+        return;
+    }
+    const char* attr = p.languge == 1 ? "name" : "nameen";
+    for (pugi::xml_node a : doc.child("at").children("a")) p.texts.emplace_back(a.attribute(attr).as_string(""));
+}
+
+bool LoadClass::openCatalog(const char* table, bool rewrite, pugi::xml_document& doc) {
+    fileName_ = table;
+    const std::string copyPath = fs_.writablePathFor("\\" + fileName_);
+    SaveFile::LoadResult copy = SaveFile::load(fs_, copyPath, doc);
+    if (copy.status == SaveFile::Status::Ok) return true;
+    if (copy.status == SaveFile::Status::Corrupt && copy.asidePath.empty()) {
+        // The damaged copy could not be moved away; read nothing and leave it.
+        return false;
+    }
+
+    std::optional<std::string> bytes = fs_.readAsset(fileName_);
+    if (!bytes || !SaveFile::parse(*bytes, doc)) {
+        // No copy is made from nothing: the next start tries the table again.
+        ENG_LOGE("catalog table %s cannot be read; its catalog stays empty", fileName_.c_str());
+        return false;
+    }
+    if (rewrite) {
+        rewritePrices(doc);
+        SaveFile::save(fs_, copyPath, doc);
+    } else {
+        SaveFile::saveBytes(fs_, copyPath, *bytes);
+    }
+    return true;
+}
+
+void LoadClass::rewritePrices(pugi::xml_document& doc) {
+    for (pugi::xml_node a : doc.child("at").children("a")) {
+        const int id = a.attribute("id").as_int(0);
+        const int lvmax = a.attribute("lvmax").as_int(0);
+        const int type = a.attribute("type").as_int(0);
+        const bool gold = id == 17 || id == 20 || id == 21 || id == 22;
+        if (pugi::xml_attribute pricem = a.attribute("pricem")) {
+            // Wide arithmetic: a level read from a table must not overflow the price.
+            long long price = static_cast<long long>(lvmax) * (gold ? 1500 : 110);
+            pricem.set_value(static_cast<long long>(std::clamp<long long>(price, INT32_MIN, INT32_MAX)));
+        }
+        if (pugi::xml_attribute ismoney = a.attribute("ismoney")) ismoney.set_value(gold ? 0 : 1);
+        if (pugi::xml_attribute pricesell = a.attribute("pricesell")) pricesell.set_value(type <= 9 ? 30 : 3);
+    }
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The one game model: settings, the five save slots and the open character,
+// the text table and the three catalogs, the open character's progress
+// records, owned heroes, store and war bag, the values that pass into and
+// out of a battle (some reused between screens as selection cells), the
+// ranking and campaign lists, the rival names and the cached animation
+// names. Created once by the root layer and deleted only with it; scenes and
+// popups keep a plain pointer and read and change the members in place.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/ArchiObjectOpen.h"
+#include "shell/BoardObjectOpen.h"
+#include "shell/CharObject.h"
+#include "shell/HeroObject.h"
+#include "shell/HeroObjectOpen.h"
+#include "shell/HouseObjectOpen.h"
+#include "shell/IdMap.h"
+#include "shell/ItemObject.h"
+#include "shell/ItemObjectOpen.h"
+#include "shell/RankObject.h"
+#include "shell/SkillObject.h"
+#include "shell/WorldObject.h"
+
+struct BossObject;  // a row of the boss event's damage ranking
+
+class PlayerClass {
+public:
+    template <class T>
+    using List = std::vector<std::shared_ptr<T>>;
+
+    // A model with every member at its starting value.
+    PlayerClass();
+
+    // Entry textId of the text table, or an empty text (and a log line)
+    // for an id outside it; valid until the table is reloaded.
+    const char* getText(int textId) const;
+
+    // Makes slot the active character and empties everything that belongs
+    // to the previous one: owned heroes, store, war bag (and its loaded
+    // flag), quests, houses, entrants, worlds and ranking; the ads flag
+    // follows the slot's top-up points. The slot-open flag is left alone.
+    void beginCharacter(std::shared_ptr<CharObject> slot);
+
+    // The save slot whose id is slotId, or null.
+    CharObject* slotById(int slotId) const;
+
+    std::shared_ptr<CharObject> character;  // the open character, one of `slots`
+    bool sound = false;
+    bool soundeff = false;
+    bool autoBattle = false;  // settings key "auto"
+    int languge = 0;          // 1 Vietnamese texts, anything else English
+    bool slotOpen = false;    // a character is open; its files are written at shutdown
+    bool adsOn = false;       // advertisements are shown; never saved
+    List<CharObject> slots;
+    std::vector<std::string> texts;
+    IdMap<HeroObjectOpen> heroCatalog;
+    IdMap<ItemObjectOpen> itemCatalog;
+    IdMap<SkillObject> skillCatalog;
+    IdMap<ArchiObjectOpen> quests;
+    IdMap<HouseObjectOpen> houses;
+    IdMap<BoardObjectOpen> entrants;
+    List<HeroObject> heroes;
+    List<ItemObject> store;
+    bool warBagLoaded = false;
+    List<ItemObject> warBag;
+    // Battle values, none saved; between battles battleTarget, mapNumber,
+    // battleClock and killCount also carry a choice from screen to screen.
+    int battleTarget = 0;
+    int battleMode = 0;
+    int mapNumber = 0;
+    int battleClock = 0;
+    bool win = false;
+    int battleGrade = 0;
+    int expTally = 0;
+    int goldTally = 0;
+    int killCount = 0;
+    int enemyCount = 0;
+    int damageScore = 0;
+    List<BossObject> bossRanking;
+    List<RankObject> ranking;
+    List<WorldObject> worlds;
+    std::vector<std::string> rivalNames;
+    // The skeletal animations cached at start, by name until the animation
+    // player holds them: heroes and monsters by catalog id − 1, then bosses.
+    std::vector<std::string> monsterSkeletons;
+    std::vector<std::string> bossSkeletons;
+    List<HeroObject> enemyTeam;
+    List<ItemObject> battleItems;
+};

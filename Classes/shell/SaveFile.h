@@ -1,0 +1,42 @@
+#pragma once
+// Reading and writing one XML file of the save store or the data tables.
+// Every save of the game goes through save(): the document is serialised
+// with one tab per level, the XML declaration and UTF-8, and written through
+// a temporary file, fsync and rename, so a crash can never leave a truncated
+// save. A save file that exists but does not parse is renamed aside with a
+// ".corrupt" suffix before anything else may write that path. Stateless.
+
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "base/FileSystem.h"
+
+class SaveFile {
+public:
+    enum class Status {
+        Ok,       // read and parsed (an empty file or one without elements holds no records)
+        Missing,  // no file at the path
+        Corrupt,  // present but unparseable; it now lies under the returned aside path
+    };
+
+    struct LoadResult {
+        Status status = Status::Missing;
+        std::string asidePath;  // where a corrupt file was kept
+    };
+
+    // Parses bytes with the default options and automatic encoding; false
+    // (and doc emptied) when they do not parse.
+    static bool parse(const std::string& bytes, pugi::xml_document& doc);
+    // Reads and parses a save file; a corrupt one is renamed aside and logged.
+    static LoadResult load(eng::FileSystem& fs, const std::string& path, pugi::xml_document& doc);
+    // The document as it is saved: tab indentation, declaration, UTF-8.
+    static std::string serialise(const pugi::xml_document& doc);
+    // Writes the document atomically; false (and a log line) on failure.
+    static bool save(eng::FileSystem& fs, const std::string& path, const pugi::xml_document& doc);
+    // Writes bytes atomically (an unchanged template copy); false on failure.
+    static bool saveBytes(eng::FileSystem& fs, const std::string& path, const std::string& bytes);
+    // Renames the file to the first free "<path>.corrupt", "<path>.corrupt1", ...;
+    // the new path, or empty when the rename failed.
+    static std::string keepAside(eng::FileSystem& fs, const std::string& path);
+};

@@ -1,0 +1,471 @@
+#include "shell/SaveStore.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "base/Log.h"
+#include "shell/LoadClass.h"
+
+namespace {
+
+// The first-run values a fresh data file gives every record, written as
+// integers and only where the template has the attribute.
+void applyFirstRunValues(pugi::xml_document& doc) {
+    static const struct {
+        const char* attr;
+        int value;
+    } kValues[] = {
+        {"lc", 100},         {"money", 200},     {"gold", 10000},    {"mayman", 100},    {"isnap1", 1},
+        {"isnap2", 1},       {"isnap3", 1},      {"isnap4", 1},      {"isnap5", 1},      {"isnap6", 1},
+        {"isnappc1", 1},     {"isnappc2", 1},    {"isnappc3", 1},    {"isnappc4", 1},    {"isnappc5", 1},
+        {"isnappc6", 1},     {"isinvitefirst", 1}, {"issharefirst", 1},
+    };
+    for (pugi::xml_node a : doc.child("at").children("a")) {
+        for (const auto& v : kValues) {
+            if (pugi::xml_attribute attr = a.attribute(v.attr)) attr.set_value(v.value);
+        }
+        if (pugi::xml_attribute hero1 = a.attribute("hero1")) hero1.set_value(a.attribute("id").as_int(0));
+    }
+}
+
+void removeRoots(pugi::xml_document& doc) {
+    while (pugi::xml_node at = doc.child("at")) doc.remove_child(at);
+}
+
+}  // namespace
+
+SaveStore::SaveStore(eng::FileSystem& fs) : fs_(fs) {}
+
+std::string SaveStore::fileName(const std::string& kind) { return "\\belqorin5" + kind + ".xml"; }
+
+std::string SaveStore::characterFileName(const std::string& kind, int id) {
+    return "\\belqorin5" + kind + "_" + std::to_string(id) + ".xml";
+}
+
+SaveFile::LoadResult SaveStore::load(const std::string& path, pugi::xml_document& doc) {
+    SaveFile::LoadResult r = SaveFile::load(fs_, path, doc);
+    if (r.status == SaveFile::Status::Corrupt) keptAside_.push_back(r.asidePath.empty() ? path : r.asidePath);
+    return r;
+}
+
+const CharObject* SaveStore::activeCharacter(const PlayerClass& player, const char* what) const {
+    const CharObject* c = player.character.get();
+    if (!c) {
+        ENG_LOGW("%s: no character is open; nothing written", what);
+        return nullptr;
+    }
+    if (c->id < 1 || c->id > kSlotCount) {
+        ENG_LOGE("%s: the open character has id %d, not a slot number; nothing written", what, c->id);
+        return nullptr;
+    }
+    return c;
+}
+
+// ---- start-up ---------------------------------------------------------------
+
+void SaveStore::iniPlayer(PlayerClass& player) {
+    readSettings(player);
+    readSlots(player);
+    LoadClass loader(fs_);
+    loader.setPlayer(nullptr, &player);
+}
+
+void SaveStore::readSettings(PlayerClass& player) {
+    const std::string path = pathOf(fileName("cf"));
+    pugi::xml_document doc;
+    SaveFile::LoadResult r = load(path, doc);
+    if (r.status != SaveFile::Status::Ok) {
+        std::optional<std::string> bytes = fs_.readAsset(kSettingsTemplate);
+        if (!bytes || !SaveFile::parse(*bytes, doc)) {
+            ENG_LOGE("settings template %s cannot be read; default settings used", kSettingsTemplate);
+            return;
+        }
+        if (r.status == SaveFile::Status::Missing || !r.asidePath.empty()) SaveFile::saveBytes(fs_, path, *bytes);
+    }
+    for (pugi::xml_node a : doc.child("at").children("a")) {
+        player.autoBattle = a.attribute("auto").as_bool(false);
+        player.sound = a.attribute("sound").as_bool(false);
+        player.soundeff = a.attribute("soundeff").as_bool(false);
+        player.languge = a.attribute("languge").as_bool(false) ? 1 : 0;
+    }
+}
+
+void SaveStore::readSlots(PlayerClass& player) {
+    player.slots.clear();
+    player.character.reset();
+    const std::string path = pathOf(fileName("data"));
+    pugi::xml_document doc;
+    SaveFile::LoadResult r = load(path, doc);
+    if (r.status != SaveFile::Status::Ok) {
+        std::optional<std::string> bytes = fs_.readAsset(kDataTemplate);
+        if (!bytes || !SaveFile::parse(*bytes, doc)) {
+            // Nothing is written, so the next start tries the template again.
+            ENG_LOGE("data template %s cannot be read; no save slots", kDataTemplate);
+            return;
+        }
+        applyFirstRunValues(doc);
+        if (r.status == SaveFile::Status::Missing || !r.asidePath.empty()) SaveFile::save(fs_, path, doc);
+    }
+    for (pugi::xml_node a : doc.child("at").children("a")) {
+        auto c = std::make_shared<CharObject>();
+        CharObject::dataFields().read(a, *c);
+        if (c->id < 1 || c->id > kSlotCount) {
+            ENG_LOGW("data file record with id %d is not a save slot; skipped", c->id);
+            continue;
+        }
+        if (player.slotById(c->id)) {
+            ENG_LOGW("data file holds save slot %d twice; the later record is skipped", c->id);
+            continue;
+        }
+        if (c->lv < 1) {
+            c->lv = 1;
+            c->exp = 0;
+        }
+        if (c->vuotaiid < 1) c->vuotaiid = 1;
+        player.slots.push_back(std::move(c));
+    }
+    if (player.slots.size() != kSlotCount) ENG_LOGW("data file gave %zu save slots", player.slots.size());
+}
+
+// ---- settings and data files --------------------------------------------------
+
+void SaveStore::saveConfig(const PlayerClass& player) {
+    const std::string path = pathOf(fileName("cf"));
+    pugi::xml_document doc;
+    SaveFile::LoadResult r = load(path, doc);
+    if (r.status == SaveFile::Status::Corrupt && r.asidePath.empty()) {
+        ENG_LOGE("settings not saved: the damaged settings file could not be kept aside");
+        return;
+    }
+    if (r.status != SaveFile::Status::Ok) {
+        std::optional<std::string> bytes = fs_.readAsset(kSettingsTemplate);
+        if (bytes && SaveFile::parse(*bytes, doc)) {
+            SaveFile::saveBytes(fs_, path, *bytes);
+        } else {
+            // Without a template the settings still get one record to live in.
+            ENG_LOGW("settings template %s cannot be read; writing a bare settings file", kSettingsTemplate);
+            doc.reset();
+            doc.append_child("at").append_child("a");
+        }
+    }
+    for (pugi::xml_node a : doc.child("at").children("a")) {
+        auto set = [&a](const char* name) {
+            pugi::xml_attribute attr = a.attribute(name);
+            return attr ? attr : a.append_attribute(name);
+        };
+        set("auto").set_value(player.autoBattle);
+        set("sound").set_value(player.sound);
+        set("soundeff").set_value(player.soundeff);
+        set("languge").set_value(player.languge == 1 ? 1 : 0);
+    }
+    SaveFile::save(fs_, path, doc);
+}
+
+void SaveStore::saveData(const PlayerClass::List<CharObject>& slots) {
+    const std::string path = pathOf(fileName("data"));
+    pugi::xml_document doc;
+    SaveFile::LoadResult r = load(path, doc);
+    if (r.status == SaveFile::Status::Corrupt && r.asidePath.empty()) {
+        ENG_LOGE("save slots not saved: the damaged data file could not be kept aside");
+        return;
+    }
+    if (r.status != SaveFile::Status::Ok || !doc.child("at")) {
+        // Rebuild from the template and the slots in memory rather than
+        // leave a file that the next start would read as no slots at all.
+        std::optional<std::string> bytes = fs_.readAsset(kDataTemplate);
+        if (!bytes || !SaveFile::parse(*bytes, doc)) doc.reset();
+        if (!doc.child("at")) doc.append_child("at");
+        pugi::xml_node at = doc.child("at");
+        for (const auto& s : slots) {
+            if (!s || s->id < 1 || s->id > kSlotCount) continue;
+            if (!at.find_child_by_attribute("a", "id", std::to_string(s->id).c_str())) {
+                CharObject::dataFields().append(at.append_child("a"), *s);
+            }
+        }
+        ENG_LOGW("data file rebuilt from its template and the save slots in memory");
+    }
+    for (pugi::xml_node a : doc.child("at").children("a")) {
+        const int id = a.attribute("id").as_int(0);
+        if (id < 1 || id > kSlotCount) {
+            ENG_LOGW("data file record with id %d is not a save slot; left as it is", id);
+            continue;
+        }
+        auto it = std::find_if(slots.begin(), slots.end(), [id](const auto& s) { return s && s->id == id; });
+        if (it == slots.end()) {
+            ENG_LOGW("data file record %d has no save slot in memory; left as it is", id);
+            continue;
+        }
+        CharObject::dataFields().update(a, **it);
+    }
+    SaveFile::save(fs_, path, doc);
+}
+
+// ---- character files ----------------------------------------------------------
+
+bool SaveStore::prepareRewrite(const std::string& path, pugi::xml_document& doc) {
+    SaveFile::LoadResult r = load(path, doc);
+    if (r.status == SaveFile::Status::Corrupt && r.asidePath.empty()) {
+        ENG_LOGE("%s not saved: the damaged file could not be kept aside", path.c_str());
+        return false;
+    }
+    if (r.status != SaveFile::Status::Ok) doc.reset();
+    removeRoots(doc);
+    return true;
+}
+
+void SaveStore::saveHeroOpen(const PlayerClass& player) {
+    const CharObject* c = activeCharacter(player, "hero file");
+    if (!c) return;
+    const std::string path = pathOf(characterFileName("hero", c->id));
+    pugi::xml_document doc;
+    if (!prepareRewrite(path, doc)) return;
+    pugi::xml_node at = doc.append_child("at");
+    for (const auto& h : player.heroes) {
+        if (h) HeroObject::fileFields().append(at.append_child("a"), *h);
+    }
+    SaveFile::save(fs_, path, doc);
+}
+
+void SaveStore::rewriteItems(const std::string& path, const PlayerClass::List<ItemObject>& items, bool foldReserved) {
+    pugi::xml_document doc;
+    if (!prepareRewrite(path, doc)) return;
+    pugi::xml_node at = doc.append_child("at");
+    for (const auto& it : items) {
+        if (!it) continue;
+        pugi::xml_node a = at.append_child("a");
+        ItemObject::fileFields().append(a, *it);
+        // Units lying in forge slots go back to the stack in the item file.
+        if (foldReserved) a.attribute("count").set_value(static_cast<long long>(it->count) + it->reserved);
+    }
+    SaveFile::save(fs_, path, doc);
+}
+
+void SaveStore::saveItemOpen(const PlayerClass& player) {
+    const CharObject* c = activeCharacter(player, "item file");
+    if (!c) return;
+    rewriteItems(pathOf(characterFileName("item", c->id)), player.store, true);
+}
+
+void SaveStore::saveItemIn(const PlayerClass& player) {
+    if (!player.warBagLoaded) return;  // the file was never read: keep it as it is
+    const CharObject* c = activeCharacter(player, "war-bag file");
+    if (!c) return;
+    rewriteItems(pathOf(characterFileName("iteminbag", c->id)), player.warBag, false);
+}
+
+SaveStore::Opened SaveStore::openFromTemplate(const std::string& path, const char* tmpl, bool houseCopy,
+                                              pugi::xml_document& doc) {
+    SaveFile::LoadResult r = load(path, doc);
+    if (r.status == SaveFile::Status::Ok) return Opened::Ok;
+    if (r.status == SaveFile::Status::Corrupt && r.asidePath.empty()) return Opened::Failed;
+    std::optional<std::string> bytes = fs_.readAsset(tmpl);
+    if (!bytes || !SaveFile::parse(*bytes, doc)) {
+        // No empty copy: it would shadow the template for good.
+        ENG_LOGE("template %s cannot be read; %s not made", tmpl, path.c_str());
+        return Opened::Failed;
+    }
+    if (houseCopy) {
+        for (pugi::xml_node a : doc.child("at").children("a")) {
+            if (a.attribute("id").as_int(0) != 1) continue;
+            pugi::xml_attribute lv = a.attribute("lv");
+            (lv ? lv : a.append_attribute("lv")).set_value(1);
+        }
+        SaveFile::save(fs_, path, doc);
+    } else {
+        SaveFile::saveBytes(fs_, path, *bytes);
+    }
+    return Opened::Made;
+}
+
+void SaveStore::saveArchiOpen(const PlayerClass& player) {
+    const CharObject* c = activeCharacter(player, "quest file");
+    if (!c) return;
+    const std::string path = pathOf(characterFileName("quest", c->id));
+    pugi::xml_document doc;
+    if (openFromTemplate(path, kQuestTemplate, false, doc) == Opened::Failed) return;
+    for (pugi::xml_node a : doc.child("at").children("a")) {
+        if (const ArchiObjectOpen* q = player.quests.find(a.attribute("id").as_int(0))) {
+            ArchiObjectOpen::backFields().update(a, *q);
+        }
+    }
+    SaveFile::save(fs_, path, doc);
+}
+
+void SaveStore::saveHouseOpen(const PlayerClass& player) {
+    const CharObject* c = activeCharacter(player, "house file");
+    if (!c) return;
+    const std::string path = pathOf(characterFileName("house", c->id));
+    pugi::xml_document doc;
+    if (openFromTemplate(path, kHouseTemplate, true, doc) == Opened::Failed) return;
+    for (pugi::xml_node a : doc.child("at").children("a")) {
+        if (const HouseObjectOpen* h = player.houses.find(a.attribute("id").as_int(0))) {
+            HouseObjectOpen::backFields().update(a, *h);
+        }
+    }
+    SaveFile::save(fs_, path, doc);
+}
+
+void SaveStore::saveBoardOpen(const PlayerClass& player) {
+    const CharObject* c = activeCharacter(player, "arena file");
+    if (!c) return;
+    const std::string path = pathOf(characterFileName("board", c->id));
+    pugi::xml_document doc;
+    if (openFromTemplate(path, kBoardTemplate, false, doc) == Opened::Failed) return;
+    for (pugi::xml_node a : doc.child("at").children("a")) {
+        if (const BoardObjectOpen* b = player.entrants.find(a.attribute("id").as_int(0))) {
+            BoardObjectOpen::backFields().update(a, *b);
+        }
+    }
+    SaveFile::save(fs_, path, doc);
+}
+
+bool SaveStore::readOwnedFiles(PlayerClass& player) {
+    const CharObject* c = player.character.get();
+    if (!c || c->id < 1 || c->id > kSlotCount) {
+        ENG_LOGE("character files asked for without an open save slot");
+        return false;
+    }
+    const size_t damagedBefore = keptAside_.size();
+    const std::string heroPath = pathOf(characterFileName("hero", c->id));
+    pugi::xml_document doc;
+    SaveFile::LoadResult r = load(heroPath, doc);
+    if (r.status == SaveFile::Status::Ok) {
+        for (pugi::xml_node a : doc.child("at").children("a")) {
+            auto h = std::make_shared<HeroObject>();
+            HeroObject::fileFields().read(a, *h);
+            player.heroes.push_back(std::move(h));
+        }
+    } else if (r.status == SaveFile::Status::Missing || !r.asidePath.empty()) {
+        SaveFile::save(fs_, heroPath, pugi::xml_document());
+    }
+
+    const std::string itemPath = pathOf(characterFileName("item", c->id));
+    r = load(itemPath, doc);
+    if (r.status == SaveFile::Status::Ok) {
+        for (pugi::xml_node a : doc.child("at").children("a")) {
+            auto it = std::make_shared<ItemObject>();
+            ItemObject::fileFields().read(a, *it);
+            player.store.push_back(std::move(it));
+        }
+    } else if (r.status == SaveFile::Status::Missing || !r.asidePath.empty()) {
+        SaveFile::save(fs_, itemPath, pugi::xml_document());
+    }
+    return keptAside_.size() == damagedBefore;
+}
+
+bool SaveStore::readProgressFiles(PlayerClass& player) {
+    const CharObject* c = player.character.get();
+    if (!c || c->id < 1 || c->id > kSlotCount) {
+        ENG_LOGE("character files asked for without an open save slot");
+        return false;
+    }
+    const size_t damagedBefore = keptAside_.size();
+    bool allOpened = true;
+    const int lang = player.languge;
+    pugi::xml_document doc;
+
+    if (openFromTemplate(pathOf(characterFileName("quest", c->id)), kQuestTemplate, false, doc) != Opened::Failed) {
+        for (pugi::xml_node a : doc.child("at").children("a")) {
+            auto q = std::make_shared<ArchiObjectOpen>();
+            ArchiObjectOpen::readFields().read(a, *q, lang);
+            player.quests.insert(q->id, q);
+        }
+    } else {
+        allOpened = false;
+    }
+    if (openFromTemplate(pathOf(characterFileName("house", c->id)), kHouseTemplate, true, doc) != Opened::Failed) {
+        for (pugi::xml_node a : doc.child("at").children("a")) {
+            auto h = std::make_shared<HouseObjectOpen>();
+            HouseObjectOpen::readFields().read(a, *h, lang);
+            player.houses.insert(h->id, h);
+        }
+    } else {
+        allOpened = false;
+    }
+    if (openFromTemplate(pathOf(characterFileName("board", c->id)), kBoardTemplate, false, doc) != Opened::Failed) {
+        for (pugi::xml_node a : doc.child("at").children("a")) {
+            auto b = std::make_shared<BoardObjectOpen>();
+            BoardObjectOpen::readFields().read(a, *b);
+            player.entrants.insert(b->id, b);
+        }
+    } else {
+        allOpened = false;
+    }
+    if (openFromTemplate(pathOf(characterFileName("world", c->id)), kWorldTemplate, false, doc) != Opened::Failed) {
+        for (pugi::xml_node a : doc.child("at").children("a")) {
+            player.worlds.push_back(std::make_shared<WorldObject>(WorldObject::fromXml(a)));
+        }
+    } else {
+        allOpened = false;
+    }
+    return allOpened && keptAside_.size() == damagedBefore;
+}
+
+void SaveStore::loadItemIn(PlayerClass& player) {
+    if (player.warBagLoaded) return;
+    const CharObject* c = player.character.get();
+    if (!c || c->id < 1 || c->id > kSlotCount) {
+        ENG_LOGE("war bag asked for without an open save slot");
+        return;
+    }
+    const std::string path = pathOf(characterFileName("iteminbag", c->id));
+    pugi::xml_document doc;
+    SaveFile::LoadResult r = load(path, doc);
+    if (r.status == SaveFile::Status::Ok) {
+        for (pugi::xml_node a : doc.child("at").children("a")) {
+            auto it = std::make_shared<ItemObject>();
+            ItemObject::fileFields().read(a, *it);
+            player.warBag.push_back(std::move(it));
+        }
+    } else if (r.status == SaveFile::Status::Missing || !r.asidePath.empty()) {
+        SaveFile::save(fs_, path, pugi::xml_document());
+    }
+    player.warBagLoaded = true;
+}
+
+// ---- ranking file -------------------------------------------------------------
+
+void SaveStore::buildBlankRanking(pugi::xml_document& doc) {
+    doc.reset();
+    pugi::xml_node at = doc.append_child("at");
+    for (int id = 1; id <= kRankRows; ++id) {
+        RankObject blank;
+        blank.id = id;
+        RankObject::fileFields().append(at.append_child("a"), blank);
+    }
+}
+
+SaveFile::Status SaveStore::loadRankDocument(pugi::xml_document& doc) {
+    SaveFile::LoadResult r = load(pathOf(fileName("rank")), doc);
+    if (r.status == SaveFile::Status::Missing) buildBlankRanking(doc);
+    if (r.status == SaveFile::Status::Corrupt) doc.reset();
+    return r.status;
+}
+
+bool SaveStore::saveRankDocument(const pugi::xml_document& doc) {
+    return SaveFile::save(fs_, pathOf(fileName("rank")), doc);
+}
+
+void SaveStore::saveRank(const PlayerClass::List<RankObject>& ranking) {
+    const std::string path = pathOf(fileName("rank"));
+    pugi::xml_document doc;
+    SaveFile::LoadResult r = load(path, doc);
+    if (r.status == SaveFile::Status::Corrupt && r.asidePath.empty()) {
+        ENG_LOGE("ranking not saved: the damaged ranking file could not be kept aside");
+        return;
+    }
+    if (r.status != SaveFile::Status::Ok || !doc.child("at")) buildBlankRanking(doc);
+    for (pugi::xml_node a : doc.child("at").children("a")) {
+        const int id = a.attribute("id").as_int(0);
+        if (id < 1) continue;  // the player's own entry (id 0) lives in memory only
+        auto it = std::find_if(ranking.begin(), ranking.end(), [id](const auto& e) { return e && e->id == id; });
+        if (it == ranking.end()) continue;
+        RankObject row = **it;
+        // The list holds combat power lowered per empty hero slot; the file
+        // keeps the undiminished value.
+        long long lc = static_cast<long long>(row.lc) + 1LL * RankObject::kEmptySlotPenalty * row.emptyHeroSlots();
+        row.lc = static_cast<int>(std::clamp<long long>(lc, INT_MIN, INT_MAX));
+        RankObject::backFields().update(a, row);
+    }
+    SaveFile::save(fs_, path, doc);
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The save store: every XML file of the writable directory that holds the
+// player's progress. It reads the settings and the five save slots at start
+// (making them from their templates on a first run), reads and makes the
+// open character's files, and writes each file the way the game saves it:
+// in place (settings, data, quest, house, arena, ranking files: matched
+// records get the owned attributes, a missing attribute is appended) or by
+// rewrite (hero, item and war-bag files). Every write is atomic; a file that
+// does not parse is kept aside and rebuilt, never written over. File names
+// begin with one backslash inside the writable directory. Owned by the root
+// layer for the whole run; it keeps no game state, only the list of files
+// it had to keep aside so the screens can tell the player.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "base/FileSystem.h"
+#include "shell/PlayerClass.h"
+#include "shell/SaveFile.h"
+
+class SaveStore {
+public:
+    // Template (data table) names; the save files add a leading backslash.
+    static constexpr const char* kSettingsTemplate = "belqorin5cf.xml";
+    static constexpr const char* kDataTemplate = "belqorin5data.xml";
+    static constexpr const char* kQuestTemplate = "belqorin5quest.xml";
+    static constexpr const char* kHouseTemplate = "belqorin5house.xml";
+    static constexpr const char* kBoardTemplate = "belqorin5board.xml";
+    static constexpr const char* kWorldTemplate = "belqorin5world.xml";
+    static constexpr int kSlotCount = 5;
+    static constexpr int kRankRows = 30;
+
+    // A store on the given file system (asset root and writable directory).
+    explicit SaveStore(eng::FileSystem& fs);
+
+    // The name of a shared file, e.g. "\belqorin5cf.xml" for kind "cf".
+    static std::string fileName(const std::string& kind);
+    // The name of a character's file, e.g. "\belqorin5hero_2.xml".
+    static std::string characterFileName(const std::string& kind, int id);
+    // The full path of a save-store name in the writable directory.
+    std::string pathOf(const std::string& name) const { return fs_.writablePathFor(name); }
+
+    // Start-up: reads the settings and the save slots (making both files on
+    // a first run), then loads the text table and the catalogs.
+    void iniPlayer(PlayerClass& player);
+    // Reads the settings file into the player, making it from its template when missing.
+    void readSettings(PlayerClass& player);
+    // Fills the save-slot list from the data file, making it from its
+    // template with the first-run values when missing; records whose id is
+    // not a slot number 1..5 (or repeats one) are skipped.
+    void readSlots(PlayerClass& player);
+
+    // Writes the four settings into every record of the settings file.
+    void saveConfig(const PlayerClass& player);
+    // Writes the save slots into the data file, record by record by id.
+    void saveData(const PlayerClass::List<CharObject>& slots);
+    // Rewrites the open character's hero file from the owned heroes.
+    void saveHeroOpen(const PlayerClass& player);
+    // Rewrites the open character's item file from the store (count + reserved).
+    void saveItemOpen(const PlayerClass& player);
+    // Rewrites the war-bag file (count alone), only once the war bag was loaded.
+    void saveItemIn(const PlayerClass& player);
+    // Writes each quest's "isok" and "isget" into the quest file by id.
+    void saveArchiOpen(const PlayerClass& player);
+    // Writes each house's "isup", "lv" and "timeup" into the house file by id.
+    void saveHouseOpen(const PlayerClass& player);
+    // Writes every entrant's fields but "id" into the arena file by id.
+    void saveBoardOpen(const PlayerClass& player);
+    // Writes a ranking list into the ranking file, each row by its id.
+    void saveRank(const PlayerClass::List<RankObject>& ranking);
+
+    // Reads the open character's hero and item files into the owned heroes
+    // and the store (a missing file is made empty). False when one was damaged.
+    bool readOwnedFiles(PlayerClass& player);
+    // Reads the open character's quest, house, arena and world files (each
+    // made from its template when missing, the house copy with house 1 at
+    // level 1). False when one was damaged or could not be made.
+    bool readProgressFiles(PlayerClass& player);
+    // Reads the war-bag file once per character start (a missing file is
+    // made empty) and sets the war-bag loaded flag.
+    void loadItemIn(PlayerClass& player);
+
+    // The ranking file's document: read when present (Status::Ok), else
+    // thirty blank rows with ids 1..30 (Status::Missing). Corrupt: the file
+    // was kept aside and doc is empty.
+    SaveFile::Status loadRankDocument(pugi::xml_document& doc);
+    // Writes the ranking document back; false on failure.
+    bool saveRankDocument(const pugi::xml_document& doc);
+
+    // The save files kept aside as damaged since the last clear, by path.
+    const std::vector<std::string>& keptAside() const { return keptAside_; }
+    // Forgets the kept-aside list (after the player was told).
+    void clearKeptAside() { keptAside_.clear(); }
+
+private:
+    enum class Opened { Ok, Made, Failed };
+    SaveFile::LoadResult load(const std::string& path, pugi::xml_document& doc);
+    // Reads a per-character progress file, or copies its template first.
+    Opened openFromTemplate(const std::string& path, const char* tmpl, bool houseCopy, pugi::xml_document& doc);
+    // Reads the file for a rewrite: a damaged file is kept aside first;
+    // false when it could not be, so nothing may be written.
+    bool prepareRewrite(const std::string& path, pugi::xml_document& doc);
+    void rewriteItems(const std::string& path, const PlayerClass::List<ItemObject>& items, bool foldReserved);
+    void buildBlankRanking(pugi::xml_document& doc);
+    const CharObject* activeCharacter(const PlayerClass& player, const char* what) const;
+
+    eng::FileSystem& fs_;
+    std::vector<std::string> keptAside_;
+};

@@ -1,0 +1,163 @@
+// The text table, the three catalogs and their writable copies.
+
+#include <gtest/gtest.h>
+
+#include "base/Log.h"
+#include "shell/LoadClass.h"
+#include "shell/PlayerClass.h"
+#include "shell/ShellFixture.h"
+
+namespace {
+
+class Tables : public ShellFixture {
+protected:
+    void load(PlayerClass& player) { LoadClass(fs).setPlayer(nullptr, &player); }
+};
+
+TEST_F(Tables, ItemCopyCarriesRewrittenPrices) {
+    struct Case {
+        int id, type, lvmax;
+        int pricem;
+        const char* ismoney;
+        int pricesell;
+    };
+    const Case cases[] = {
+        {5, 3, 4, 440, "1", 30},     {20, 15, 2, 3000, "0", 3}, {17, 9, 3, 4500, "0", 30},
+        {21, 10, 1, 1500, "0", 3},   {22, 1, 5, 7500, "0", 30}, {23, 16, 5, 550, "1", 3},
+        {9, 0, 0, 0, "1", 30},
+    };
+    std::string table = "<at>";
+    for (const Case& c : cases)
+        table += "<a id=\"" + std::to_string(c.id) + "\" type=\"" + std::to_string(c.type) + "\" lvmax=\"" +
+                 std::to_string(c.lvmax) + "\" pricem=\"7\" ismoney=\"true\" pricesell=\"7\"/>";
+    table += "<a id=\"40\" type=\"2\" lvmax=\"3\" pricem=\"7\"/></at>";  // no "ismoney", no "pricesell"
+    asset("belqorin5item.xml", table);
+
+    PlayerClass player;
+    load(player);
+    EXPECT_TRUE(tmp.exists(saveName("belqorin5hero.xml")));
+    EXPECT_TRUE(tmp.exists(saveName("belqorin5skill.xml")));
+    pugi::xml_document doc;
+    pugi::xml_node at = savedRoot("belqorin5item.xml", doc);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("item " + std::to_string(c.id));
+        pugi::xml_node a = at.find_child_by_attribute("a", "id", std::to_string(c.id).c_str());
+        EXPECT_EQ(a.attribute("pricem").as_int(), c.pricem);
+        EXPECT_STREQ(a.attribute("ismoney").value(), c.ismoney);
+        EXPECT_EQ(a.attribute("pricesell").as_int(), c.pricesell);
+        const ItemObjectOpen* rec = player.itemCatalog.find(c.id);
+        ASSERT_NE(rec, nullptr);
+        EXPECT_EQ(rec->pricem, c.pricem) << "the first run already uses the rewritten prices";
+        EXPECT_EQ(rec->ismoney, std::string(c.ismoney) == "1");
+        EXPECT_EQ(rec->pricesell, c.pricesell);
+    }
+    pugi::xml_node bare = at.find_child_by_attribute("a", "id", "40");
+    EXPECT_FALSE(bare.attribute("pricesell")) << "only attributes the record has change";
+    EXPECT_FALSE(bare.attribute("ismoney"));
+    EXPECT_EQ(bare.attribute("pricem").as_int(), 330);
+    EXPECT_EQ(player.itemCatalog.find(40)->pricesell, 0);
+}
+
+TEST_F(Tables, CopiesAreMadeOnceAndAMissingOneAlone) {
+    PlayerClass player;
+    load(player);
+    // A copy that differs from the table is read as it stands, never rewritten.
+    const std::string tampered = "<at><a id=\"5\" type=\"3\" name=\"Giap\" lvmax=\"4\" pricem=\"1\" ismoney=\"0\"/></at>";
+    writeSaved("belqorin5item.xml", tampered);
+    const std::optional<std::string> heroCopy = saved("belqorin5hero.xml");
+    tmp.remove(saveName("belqorin5skill.xml"));
+    asset("belqorin5hero.xml", "<at><a id=\"1\" name=\"Changed\"/></at>");
+
+    load(player);
+    EXPECT_EQ(saved("belqorin5item.xml"), std::optional<std::string>(tampered));
+    EXPECT_EQ(player.itemCatalog.find(5)->pricem, 1);
+    EXPECT_FALSE(player.itemCatalog.find(5)->ismoney);
+    EXPECT_EQ(saved("belqorin5hero.xml"), heroCopy);
+    EXPECT_EQ(player.heroCatalog.find(1)->name, "Dragon");
+    EXPECT_TRUE(tmp.exists(saveName("belqorin5skill.xml")));
+    EXPECT_EQ(player.skillCatalog.size(), 2u);
+}
+
+TEST_F(Tables, UnreadableTableWritesNoCopy) {
+    asset("belqorin5skill.xml", "<at><a id=\"1\" name=\"broken");
+    tmp.remove("assets/belqorin5hero.xml");
+    PlayerClass player;
+    eng::LogCapture log;
+    load(player);
+    EXPECT_FALSE(tmp.exists(saveName("belqorin5skill.xml")));
+    EXPECT_FALSE(tmp.exists(saveName("belqorin5hero.xml")));
+    EXPECT_TRUE(player.skillCatalog.empty());
+    EXPECT_TRUE(player.heroCatalog.empty());
+    EXPECT_EQ(player.itemCatalog.size(), 2u) << "the other tables still load";
+    EXPECT_TRUE(log.contains("belqorin5skill.xml"));
+
+    // Once the table is readable again, the next load makes the copy.
+    asset("belqorin5skill.xml", "<at><a id=\"3\" name=\"Lua\"/></at>");
+    load(player);
+    EXPECT_TRUE(tmp.exists(saveName("belqorin5skill.xml")));
+    EXPECT_NE(player.skillCatalog.find(3), nullptr);
+}
+
+TEST_F(Tables, LanguageSwitchReloadsTextsAndNamesKeepingTextIds) {
+    PlayerClass player;
+    player.languge = 1;
+    load(player);
+    ASSERT_EQ(player.texts, (std::vector<std::string>{"Bat dau", "Chi tieng Viet", "Thoat"}));
+    EXPECT_EQ(player.heroCatalog.find(2)->name, "Ho");
+    EXPECT_EQ(player.itemCatalog.find(5)->name, "Giap");
+    EXPECT_EQ(player.skillCatalog.find(2)->name, "Giap sat");
+    player.itemCatalog.find(5)->countshop = 9;  // shop working state
+
+    for (int language : {0, 2}) {
+        player.languge = language;
+        load(player);
+        EXPECT_EQ(player.texts, (std::vector<std::string>{"Start", "", "Quit"}))
+            << "a record without \"nameen\" keeps its place";
+        EXPECT_STREQ(player.getText(2), "Quit");
+        EXPECT_EQ(player.heroCatalog.find(2)->name, "Tiger");
+        EXPECT_EQ(player.itemCatalog.find(5)->name, "Armour");
+        EXPECT_EQ(player.skillCatalog.find(2)->name, "Iron skin");
+        EXPECT_EQ(player.itemCatalog.find(5)->countshop, 0) << "shop fields return to the copy's values";
+    }
+}
+
+TEST_F(Tables, CatalogRecordsReadEachAttributeByItsRule) {
+    // Written as the copy, so the price rewrite does not touch the flags.
+    writeSaved("belqorin5item.xml",
+          "<at><a id=\"1\" isghep=\"2\" ismoney=\"yes\" isshop=\"T\" name=\"\" nameen=\"Filled\"/>"
+          "<a id=\"2\" isghep=\"0\" ismoney=\"2\" isshop=\"no\"/></at>");
+    asset("belqorin5hero.xml",
+          "<at><a id=\"7\" name=\"First\" type=\"1\"/><a id=\"3\" name=\"Mid\"/><a id=\"7\" name=\"Second\"/></at>");
+    PlayerClass player;
+    player.languge = 1;
+    load(player);
+    const ItemObjectOpen* one = player.itemCatalog.find(1);
+    const ItemObjectOpen* two = player.itemCatalog.find(2);
+    ASSERT_TRUE(one && two);
+    EXPECT_TRUE(one->isghep);
+    EXPECT_TRUE(one->ismoney);
+    EXPECT_TRUE(one->isshop);
+    EXPECT_EQ(one->name, "") << "the chosen language's empty name stays empty";
+    EXPECT_FALSE(two->isghep);
+    EXPECT_FALSE(two->ismoney);
+    EXPECT_FALSE(two->isshop);
+    EXPECT_EQ(two->type, 0);
+    ASSERT_EQ(player.heroCatalog.size(), 2u);
+    EXPECT_EQ(player.heroCatalog.find(7)->name, "Second") << "of two records with one id the later stays";
+    EXPECT_EQ(player.heroCatalog.find(7)->type, 0);
+}
+
+TEST_F(Tables, OverlongCatalogTextsAreCutToTheirFields) {
+    // 28 ASCII bytes then a three-byte letter: one past the hero name's 29 bytes.
+    const std::string heroName = std::string(28, 'h') + "\xE1\xBA\xA1";
+    const std::string itemDes = std::string(300, 'd');
+    asset("belqorin5hero.xml", "<at><a id=\"1\" name=\"" + heroName + "\"/></at>");
+    asset("belqorin5item.xml", "<at><a id=\"1\" des=\"" + itemDes + "\"/></at>");
+    PlayerClass player;
+    player.languge = 1;
+    load(player);
+    EXPECT_EQ(player.heroCatalog.find(1)->name, std::string(28, 'h'));
+    EXPECT_EQ(player.itemCatalog.find(1)->des, std::string(199, 'd'));
+}
+
+}  // namespace
