@@ -48,7 +48,9 @@ public:
     }
     // The records in storing order.
     const std::vector<Ptr>& items() const { return items_; }
+    // The first record in storing order (for range loops).
     typename std::vector<Ptr>::const_iterator begin() const { return items_.begin(); }
+    // Past the last record.
     typename std::vector<Ptr>::const_iterator end() const { return items_.end(); }
 
 private:

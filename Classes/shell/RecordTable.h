@@ -37,7 +37,9 @@ public:
         size_t width = 0;               // most bytes a text keeps
     };
 
+    // A table of the given fields, in file order.
     RecordTable(std::initializer_list<Field> fields) : fields_(fields) {}
+    // The same from a list built at run time.
     explicit RecordTable(std::vector<Field> fields) : fields_(std::move(fields)) {}
 
     // Fills the record from the element; a missing attribute gives 0, false
@@ -75,23 +77,27 @@ public:
     // The fields in file order.
     const std::vector<Field>& fields() const { return fields_; }
 
-    // Field makers for the tables.
+    // A signed integer field.
     static Field integer(const char* attr, int R::*m) { return Field{attr, nullptr, FieldKind::Int, m}; }
+    // An unsigned time field (seconds since the epoch).
     static Field time(const char* attr, uint32_t R::*m) {
         Field f{attr, nullptr, FieldKind::Uint};
         f.u = m;
         return f;
     }
+    // A flag read by its first character and written "true"/"false".
     static Field flag(const char* attr, bool R::*m) {
         Field f{attr, nullptr, FieldKind::Flag};
         f.b = m;
         return f;
     }
+    // A flag read as an integer (true when not 0).
     static Field intFlag(const char* attr, bool R::*m) {
         Field f{attr, nullptr, FieldKind::IntFlag};
         f.b = m;
         return f;
     }
+    // A text cut to width bytes; attrEn names its English attribute, if any.
     static Field text(const char* attr, std::string R::*m, size_t width, const char* attrEn = nullptr) {
         Field f{attr, attrEn, FieldKind::Text};
         f.s = m;

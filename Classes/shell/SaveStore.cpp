@@ -96,6 +96,14 @@ void SaveStore::readSlots(PlayerClass& player) {
     const std::string path = pathOf(fileName("data"));
     pugi::xml_document doc;
     SaveFile::LoadResult r = load(path, doc);
+    if (r.status == SaveFile::Status::Ok && !doc.child("at")) {
+        // A data file without its root holds no slots: it is damaged, and
+        // reading it as such would leave the game without characters.
+        r.status = SaveFile::Status::Corrupt;
+        r.asidePath = SaveFile::keepAside(fs_, path);
+        keptAside_.push_back(r.asidePath.empty() ? path : r.asidePath);
+        ENG_LOGE("data file %s holds no records; kept aside as %s", path.c_str(), r.asidePath.c_str());
+    }
     if (r.status != SaveFile::Status::Ok) {
         std::optional<std::string> bytes = fs_.readAsset(kDataTemplate);
         if (!bytes || !SaveFile::parse(*bytes, doc)) {

@@ -254,6 +254,25 @@ TEST_F(CharacterFiles, MissingTemplateMakesNoEmptyCopy) {
     EXPECT_TRUE(log.contains("belqorin5house.xml"));
 }
 
+TEST_F(CharacterFiles, WritersWithoutAnOpenCharacterWriteNothing) {
+    PlayerClass player;
+    SaveStore store(fs);
+    store.iniPlayer(player);
+    player.heroes.push_back(std::make_shared<HeroObject>());
+    player.warBagLoaded = true;
+    eng::LogCapture log;
+    store.saveHeroOpen(player);
+    store.saveItemOpen(player);
+    store.saveItemIn(player);
+    store.saveArchiOpen(player);
+    store.saveHouseOpen(player);
+    store.saveBoardOpen(player);
+    for (const char* kind : {"hero", "item", "iteminbag", "quest", "house", "board"})
+        for (int id = 0; id <= 5; ++id)
+            EXPECT_FALSE(tmp.exists("save/" + SaveStore::characterFileName(kind, id))) << kind << id;
+    EXPECT_TRUE(log.contains("no character is open"));
+}
+
 TEST(RankFile, BlankDocumentHasThirtyRowsInFileOrder) {
     TempDir tmp;
     eng::FileSystem fs(tmp.path(), tmp.path() + "save");

@@ -203,15 +203,18 @@ TEST_F(CrashSafety, DamagedFileThatCannotBeMovedIsNeverWrittenOver) {
 }
 
 TEST_F(CrashSafety, DamagedDataFileAtStartIsKeptAsideAndSlotsStartFresh) {
-    writeSaved("belqorin5data.xml", "<at><a id=\"1\" money=\"5");
-    PlayerClass player;
-    SaveStore store(fs);
-    store.iniPlayer(player);
-    EXPECT_EQ(tmp.read(saveName("belqorin5data.xml.corrupt")),
-              std::optional<std::string>("<at><a id=\"1\" money=\"5"));
-    ASSERT_EQ(player.slots.size(), 5u);
-    EXPECT_EQ(player.slots[0]->money, 200);
-    EXPECT_EQ(store.keptAside().size(), 1u);
+    for (const std::string damaged : {"<at><a id=\"1\" money=\"5", "", "<?xml version=\"1.0\"?>\n<root/>"}) {
+        SCOPED_TRACE(damaged);
+        writeSaved("belqorin5data.xml", damaged);
+        PlayerClass player;
+        SaveStore store(fs);
+        store.iniPlayer(player);
+        EXPECT_EQ(tmp.read(saveName("belqorin5data.xml.corrupt")), std::optional<std::string>(damaged));
+        ASSERT_EQ(player.slots.size(), 5u);
+        EXPECT_EQ(player.slots[0]->money, 200);
+        EXPECT_EQ(store.keptAside().size(), 1u);
+        tmp.remove(saveName("belqorin5data.xml.corrupt"));
+    }
 }
 
 }  // namespace

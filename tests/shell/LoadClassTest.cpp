@@ -91,11 +91,18 @@ TEST_F(Tables, UnreadableTableWritesNoCopy) {
     EXPECT_EQ(player.itemCatalog.size(), 2u) << "the other tables still load";
     EXPECT_TRUE(log.contains("belqorin5skill.xml"));
 
-    // Once the table is readable again, the next load makes the copy.
+    // Once the table is readable again, the next load makes the copy, also
+    // over a copy without records left by an older version.
+    writeSaved("belqorin5hero.xml", "<?xml version=\"1.0\"?>\n");
     asset("belqorin5skill.xml", "<at><a id=\"3\" name=\"Lua\"/></at>");
     load(player);
     EXPECT_TRUE(tmp.exists(saveName("belqorin5skill.xml")));
     EXPECT_NE(player.skillCatalog.find(3), nullptr);
+    EXPECT_TRUE(player.heroCatalog.empty()) << "no hero table yet";
+    asset("belqorin5hero.xml", "<at><a id=\"4\"/></at>");
+    load(player);
+    EXPECT_NE(player.heroCatalog.find(4), nullptr);
+    EXPECT_EQ(saved("belqorin5hero.xml"), std::optional<std::string>("<at><a id=\"4\"/></at>"));
 }
 
 TEST_F(Tables, LanguageSwitchReloadsTextsAndNamesKeepingTextIds) {
