@@ -281,7 +281,15 @@ void TableView::touchCancelled(const Touch& t) {
 void TableView::endDrag() {
     // Released past an end: straight back to it; otherwise glide on.
     if (offset() != clamp(offset())) startBounce();
-    else if (std::fabs(velocity_) >= 1) gliding_ = true;
+    else if (std::fabs(velocity_) >= 1) {
+        gliding_ = true;
+        noteMotionStart();
+    }
+}
+
+void TableView::noteMotionStart() {
+    Director* d = Director::current();
+    motionFrame_ = d ? d->frameIndex() : 0;
 }
 
 void TableView::startBounce() {
@@ -290,10 +298,14 @@ void TableView::startBounce() {
     if (bounceFrom_ == bounceTo_) return;
     bouncing_ = true;
     bounceElapsed_ = 0;
+    noteMotionStart();
 }
 
 void TableView::stepPlayer(double dt) {
     if (touching_) return;
+    // Motion started in this frame counts from the next one.
+    Director* d = Director::current();
+    if (d && d->frameIndex() <= motionFrame_) return;
     if (gliding_) {
         double frames = dt * 60.0;
         float o = offset();

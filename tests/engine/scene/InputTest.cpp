@@ -279,6 +279,25 @@ TEST(Input, BackKeyReachesEveryKeyLayerFrontToBackOnRelease) {
     EXPECT_TRUE(log.empty()) << "auto-repeat is ignored";
 }
 
+TEST(Input, OtherKeysGoOnlyToTheFocusedReceiver) {
+    Harness h;
+    std::vector<std::string> log;
+    auto city = TouchLog::create(&log, "city");
+    city->setKeyboardEnabled(true);
+    h.scene()->addChild(city);
+    auto box = TouchLog::create(&log, "box");
+    h.scene()->addChild(box);
+    h.director().injectKey(eng::Key::Enter, true);
+    h.director().injectKey(eng::Key::Enter, false);
+    EXPECT_TRUE(log.empty()) << "no focus: nobody gets it";
+    h.director().input().setKeyFocus(box.get());
+    h.director().injectKey(eng::Key::Enter, false);
+    EXPECT_EQ(log, (std::vector<std::string>{"box.keyup"}));
+    box->removeFromParent();
+    h.director().injectKey(eng::Key::Enter, false);
+    EXPECT_EQ(log.size(), 1u) << "a focus that left the tree takes nothing";
+}
+
 TEST(Input, QueuedEventsWaitForTheFramesInputStep) {
     InputWorld w;
     std::vector<std::string> log;
