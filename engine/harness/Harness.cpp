@@ -201,7 +201,9 @@ NodeInfo Harness::info(const Node* node) const {
     i.enabled = node->isEnabled();
     Rect w = node->worldBox();
     i.worldBox = Rect(w.minX() / sx_, w.minY() / sy_, w.size.width / sx_, w.size.height / sy_);
+    i.size = node->contentSize();
     i.frameName = node->frameName();
+    i.text = node->text();
     i.opacity = node->opacity();
     i.color = node->color();
     i.runningActions = node->numberOfRunningActions();

@@ -47,7 +47,9 @@ struct NodeInfo {
     bool running = false;
     bool enabled = true;
     Rect worldBox;                  // in design units (window pixels / sx, sy)
+    Size size;                      // content size, unscaled
     std::string frameName;
+    std::string text;               // for nodes that show a text
     int opacity = 255;
     Color3B color;
     int runningActions = 0;

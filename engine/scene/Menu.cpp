@@ -51,6 +51,8 @@ void Menu::touchEnded(const Touch& t) {
     RefPtr<MenuItem> item = std::move(pressed_);
     if (!item) return;
     item->unselected();
+    // Only a release over the pressed item accepts it.
+    if (itemAt(t.location) != item.get()) return;
     bool live = item->isEnabled() && item->isRunning() && shownInTree(item.get()) && item->parent() == this &&
                 enabled_ && isRunning();
     if (!live) return;

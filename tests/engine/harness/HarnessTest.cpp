@@ -100,6 +100,7 @@ TEST(Harness, QueriesReportANodeInDesignUnits) {
     EXPECT_TRUE(i.running);
     EXPECT_TRUE(i.enabled);
     EXPECT_EQ(i.frameName, "icon.png");
+    EXPECT_EQ(i.size, eng::Size(60, 60));
     EXPECT_EQ(i.opacity, 50);
     EXPECT_EQ(i.color, eng::Color3B(1, 2, 3));
     EXPECT_EQ(i.runningActions, 1);

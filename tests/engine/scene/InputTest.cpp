@@ -92,6 +92,10 @@ TEST(Input, MenuAcceptsOnReleaseOverThePressedItemOnly) {
     EXPECT_EQ(log, (std::vector<std::string>{"a"}));
     EXPECT_FALSE(a->isSelected());
 
+    w.h.down(1, {100, 100});
+    w.h.up(1, {300, 100});  // released over another item without a move in between
+    EXPECT_EQ(log.size(), 1u);
+
     w.h.down(2, {100, 100});
     w.h.cancel(2, {100, 100});
     EXPECT_EQ(log.size(), 1u) << "cancel calls nothing";
