@@ -31,9 +31,10 @@ MenuItem* Menu::itemAt(Vec2 window) const {
 }
 
 bool Menu::touchBegan(const Touch& t) {
-    if (!enabled_ || !isRunning() || !shownInTree(this)) return false;
+    if (tracking_ || !enabled_ || !isRunning() || !shownInTree(this)) return false;
     MenuItem* item = itemAt(t.location);
     if (!item) return false;
+    tracking_ = true;
     pressed_ = item;
     item->selected();
     return true;
@@ -48,6 +49,7 @@ void Menu::touchMoved(const Touch& t) {
 }
 
 void Menu::touchEnded(const Touch& t) {
+    tracking_ = false;
     RefPtr<MenuItem> item = std::move(pressed_);
     if (!item) return;
     item->unselected();
@@ -62,6 +64,7 @@ void Menu::touchEnded(const Touch& t) {
 }
 
 void Menu::touchCancelled(const Touch& t) {
+    tracking_ = false;
     if (pressed_) pressed_->unselected();
     pressed_.reset();
 }
@@ -69,7 +72,7 @@ void Menu::touchCancelled(const Touch& t) {
 void Menu::touchAbandoned(const Touch& t) { touchCancelled(t); }
 
 bool Menu::wouldClaim(Vec2 world, Node*& target) const {
-    if (!enabled_ || !isRunning() || !shownInTree(this)) return false;
+    if (tracking_ || !enabled_ || !isRunning() || !shownInTree(this)) return false;
     MenuItem* item = itemAt(world);
     target = item;
     return item != nullptr;

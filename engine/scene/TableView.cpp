@@ -212,7 +212,8 @@ void TableView::setTouchEnabled(bool on) {
 }
 
 bool TableView::touchBegan(const Touch& t) {
-    if (!touchEnabled_ || !isRunning() || !shownInTree(this) || !hitTest(t.location)) return false;
+    // One finger at a time: a second one falls through.
+    if (touching_ || !touchEnabled_ || !isRunning() || !shownInTree(this) || !hitTest(t.location)) return false;
     RefPtr<TableView> keep(this);
     touching_ = true;
     dragging_ = gliding_ = bouncing_ = false;
@@ -333,7 +334,7 @@ void TableView::stepPlayer(double dt) {
 }
 
 bool TableView::wouldClaim(Vec2 world, Node*& target) const {
-    if (!touchEnabled_ || !isRunning() || !shownInTree(this) || !hitTest(world)) return false;
+    if (touching_ || !touchEnabled_ || !isRunning() || !shownInTree(this) || !hitTest(world)) return false;
     Node* cell = cellUnder(world);
     target = cell ? cell : const_cast<TableView*>(this);
     return true;

@@ -102,6 +102,24 @@ TEST(Input, MenuAcceptsOnReleaseOverThePressedItemOnly) {
     EXPECT_FALSE(a->isSelected());
 }
 
+TEST(Input, AMenuFollowsOneTouchAtATime) {
+    InputWorld w;
+    std::vector<std::string> log;
+    auto a = w.item(&log, "a", {100, 100});
+    auto b = w.item(&log, "b", {300, 100});
+    auto behind = TouchLog::create(&log, "behind");
+    behind->setTouchEnabled(true);
+    w.h.scene()->addChild(behind);
+    w.h.scene()->addChild(Menu::create({a, b}));
+    w.h.down(1, {100, 100});
+    w.h.down(2, {300, 100});  // a second finger on the same menu
+    EXPECT_TRUE(a->isSelected());
+    EXPECT_FALSE(b->isSelected());
+    w.h.up(2, {300, 100});
+    w.h.up(1, {100, 100});
+    EXPECT_EQ(log, (std::vector<std::string>{"behind.began", "behind.ended", "a"}));
+}
+
 TEST(Input, FrontMostItemWinsAndScaledBoxesCount) {
     InputWorld w;
     std::vector<std::string> log;

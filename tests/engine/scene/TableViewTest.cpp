@@ -222,6 +222,17 @@ TEST(TableView, GlidePastTheEndReturnsToItWithinABounce) {
     EXPECT_LE(frames, 4 + 12) << "a few frames of glide, then at most 0.2 s back";
 }
 
+TEST(TableView, HarnessDragScrollsWithFramesInBetween) {
+    TableWorld w(10);
+    float start = w.table->contentOffset().y;
+    double t0 = w.h.director().elapsedTime();
+    w.h.drag({200, 150}, {200, 250}, 0.25, 5);  // 20 units a step, the first one under the threshold
+    EXPECT_NEAR(w.h.director().elapsedTime() - t0, 0.25, 1e-9);
+    EXPECT_FLOAT_EQ(w.table->contentOffset().y, start + 80);
+    EXPECT_TRUE(w.table->isMoving()) << "released while moving: it glides";
+    EXPECT_TRUE(w.rows.touched.empty());
+}
+
 TEST(TableView, TapOnACellIsReportedOnlyWhileReportingIsOn) {
     TableWorld w(10);
     w.h.down(1, {150, 330});
