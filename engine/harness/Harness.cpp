@@ -33,7 +33,8 @@ Harness::Harness(HarnessOptions options)
     if (options_.captureLog) {
         capturing_ = true;
         previousSink_ = log::setSink([this](LogLevel level, const std::string& text) {
-            records_.push_back({director_ ? director_->elapsedTime() : 0.0, level, text});
+            std::lock_guard<std::mutex> lock(logMutex_);
+            records_.push_back({logTime_.load(), level, text});
         });
     }
     tempDir_ = makeTempDir();
@@ -58,9 +59,15 @@ Harness::~Harness() {
     if (tempDir_.rfind("/tmp/belq_harness_", 0) == 0) std::filesystem::remove_all(tempDir_, ec);
 }
 
+std::vector<LogRecord> Harness::logRecords() const {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    return records_;
+}
+
 bool Harness::logged(const std::string& text) const { return loggedCount(text) > 0; }
 
 int Harness::loggedCount(const std::string& text) const {
+    std::lock_guard<std::mutex> lock(logMutex_);
     int n = 0;
     for (const auto& r : records_)
         if (r.text.find(text) != std::string::npos) ++n;
@@ -72,6 +79,8 @@ void Harness::frame(double dt) {
         clock_.advance(dt);
         return;
     }
+    // Lines written during the frame carry the time the frame reaches.
+    if (!director_->isShutDown()) logTime_.store(director_->elapsedTime() + (dt > 0 ? dt : 0));
     director_->frame(dt);
 }
 

@@ -6,8 +6,10 @@
 // frames, tag-path look-ups, per-node queries and a text dump of the tree.
 // One per test (or per scripted run); owns everything it creates.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -74,8 +76,9 @@ public:
     ManualClock& clock() { return clock_; }
     // The seeded random stream.
     Random& random() { return random_; }
-    // The captured log lines, oldest first (empty when not capturing).
-    const std::vector<LogRecord>& logRecords() const { return records_; }
+    // A copy of the captured log lines, oldest first (empty when not
+    // capturing). Lines from other threads are captured too.
+    std::vector<LogRecord> logRecords() const;
     // Whether some captured line contains the text.
     bool logged(const std::string& text) const;
     // How many captured lines contain the text.
@@ -134,7 +137,9 @@ private:
     void dumpNode(const Node* n, int depth, std::string& out) const;
     HarnessOptions options_;
     std::string tempDir_;
+    mutable std::mutex logMutex_;
     std::vector<LogRecord> records_;
+    std::atomic<double> logTime_{0};
     bool capturing_ = false;
     LogSink previousSink_;
     std::unique_ptr<FileSystem> files_;

@@ -158,8 +158,9 @@ TEST(Harness, LogLinesCarryTheirFrameTime) {
     Harness h;
     h.advance(0.5);
     ENG_LOGW("probe %d", 7);
-    ASSERT_FALSE(h.logRecords().empty());
-    const eng::LogRecord& r = h.logRecords().back();
+    auto records = h.logRecords();
+    ASSERT_FALSE(records.empty());
+    const eng::LogRecord& r = records.back();
     EXPECT_NE(r.text.find("probe 7"), std::string::npos);
     EXPECT_NEAR(r.time, 0.5, 1e-9);
     EXPECT_EQ(r.level, eng::LogLevel::Warn);
