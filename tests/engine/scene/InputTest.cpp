@@ -353,6 +353,11 @@ TEST(MenuItem, PicturesAndSizeRules) {
     item->setDisabledImage(nullptr);
     EXPECT_EQ(item->frameName(), "big.png");
 
+    // Pictures run with the item.
+    auto pulse = eng::Sprite::create("bt.png");
+    item->setSelectedImage(pulse);
+    pulse->runAction(eng::ScaleTo::create(0.1, 2.0f));
+
     // The picture is the item's own picture in draw order.
     item->setEnabled(true);
     item->unselected();
@@ -363,6 +368,12 @@ TEST(MenuItem, PicturesAndSizeRules) {
     std::vector<eng::Rect> sources;
     for (const auto& q : w.h.director().buildDrawList().quads()) sources.push_back(q.source);
     EXPECT_EQ(sources, (std::vector<eng::Rect>{{0, 0, 100, 40}, {0, 0, 80, 80}, {0, 40, 100, 40}}));
+    EXPECT_TRUE(pulse->isRunning());
+    w.h.advance(0.1);
+    EXPECT_EQ(pulse->scale(), 2.0f);
+    menu->removeFromParent(true);
+    EXPECT_FALSE(pulse->isRunning());
+    EXPECT_EQ(pulse->numberOfRunningActions(), 0);
 }
 
 }  // namespace
