@@ -43,8 +43,9 @@ Harness::Harness(HarnessOptions options)
         root = tempDir_ + "/assets";
         makeDirectories(root);
     }
-    files_ = std::make_unique<FileSystem>(root, tempDir_ + "/writable/");
-    makeDirectories(files_->writablePath());
+    std::string writable = options_.writablePath.empty() ? tempDir_ + "/writable/" : options_.writablePath;
+    files_ = std::make_unique<FileSystem>(root, writable);
+    if (!makeDirectories(files_->writablePath())) ENG_LOGE("harness: cannot create the writable directory");
     director_ = std::make_unique<Director>(Size(options_.width, options_.height), files_.get(), &clock_);
     sx_ = options_.width / 800.0f;
     sy_ = options_.height / 480.0f;

@@ -1,6 +1,7 @@
 #pragma once
 // Drives the engine headless for tests and scripted runs: a window size, an
-// asset root, a fresh temporary writable directory (removed afterwards), a
+// asset root, a writable directory (by default a fresh temporary one,
+// removed afterwards; a scripted run may name its save folder), a
 // manual clock that follows frame time, a seeded random stream, a captured
 // log, a director with its running scene, synchronous input between
 // frames, tag-path look-ups, per-node queries and a text dump of the tree.
@@ -27,6 +28,7 @@ struct HarnessOptions {
     int width = 800;
     int height = 480;
     std::string assetRoot;          // empty: an empty temporary directory tests may fill
+    std::string writablePath;       // empty: a fresh temporary directory, removed afterwards
     uint32_t seed = 1;
     int64_t epoch = 1767225600;     // the manual clock's start
     int tzOffsetSeconds = 0;

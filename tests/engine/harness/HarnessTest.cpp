@@ -174,10 +174,23 @@ TEST(Harness, WritableDirectoryIsFreshAndRemovedAfterwards) {
         EXPECT_EQ(dir.back(), '/');
         EXPECT_TRUE(std::filesystem::is_directory(dir));
         EXPECT_TRUE(std::filesystem::is_empty(dir));
-        ASSERT_TRUE(h.files().writeAtomic(h.files().writablePathFor("\\belqorin5cf.xml"), "<at/>"));
-        EXPECT_TRUE(std::filesystem::exists(dir + "\\belqorin5cf.xml"));
+        ASSERT_TRUE(h.files().writeAtomic(h.files().writablePathFor("\\settings.xml"), "<at/>"));
+        EXPECT_TRUE(std::filesystem::exists(dir + "\\settings.xml"));
     }
     EXPECT_FALSE(std::filesystem::exists(dir));
+
+    // A named save folder is used as it is and kept.
+    std::string kept = std::filesystem::temp_directory_path() / "belq_harness_kept_saves";
+    std::filesystem::remove_all(kept);
+    {
+        HarnessOptions o;
+        o.writablePath = kept;
+        Harness h(o);
+        EXPECT_EQ(h.files().writablePath(), kept + "/");
+        ASSERT_TRUE(h.files().writeAtomic(h.files().writablePathFor("\\settings.xml"), "<at/>"));
+    }
+    EXPECT_TRUE(std::filesystem::exists(kept + "/\\settings.xml"));
+    std::filesystem::remove_all(kept);
 }
 
 }  // namespace
