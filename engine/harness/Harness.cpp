@@ -47,6 +47,7 @@ Harness::Harness(HarnessOptions options)
     files_ = std::make_unique<FileSystem>(root, writable);
     if (!makeDirectories(files_->writablePath())) ENG_LOGE("harness: cannot create the writable directory");
     director_ = std::make_unique<Director>(Size(options_.width, options_.height), files_.get(), &clock_);
+    director_->setMissingFrameMarks(options_.missingFrameMarks);
     sx_ = options_.width / 800.0f;
     sy_ = options_.height / 480.0f;
     director_->runWithScene(Scene::create());

@@ -33,6 +33,7 @@ struct HarnessOptions {
     int64_t epoch = 1767225600;     // the manual clock's start
     int tzOffsetSeconds = 0;
     bool captureLog = true;         // keep log lines for inspection instead of printing
+    bool missingFrameMarks = false; // off, so draw lists are the same in every build type
 };
 
 // One captured log line with the frame time at which it was written.

@@ -139,7 +139,7 @@ TEST(Sprite, SwappingTheFrameKeepsPlacementAndChildren) {
 
 TEST(Sprite, UnknownNameGivesAnEmptyPlaceholderLoggedOnce) {
     Harness h;
-    h.director().setMissingFrameMarks(false);
+    EXPECT_FALSE(h.director().missingFrameMarks()) << "the harness draws the same in every build type";
     auto a = Sprite::create("ghost.png");
     auto b = Sprite::create("ghost.png");
     ASSERT_TRUE(a);
