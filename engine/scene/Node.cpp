@@ -45,6 +45,8 @@ void Node::insertSorted(RefPtr<Node> child) {
     children_.insert(at, std::move(child));
 }
 
+bool Node::addChild(const RefPtr<Node>& child, int z) { return addChild(child, z, child ? child->tag_ : kNoTag); }
+
 bool Node::addChild(const RefPtr<Node>& child, int z, int tag) {
     if (!child) {
         ENG_LOGE("addChild: null child refused (parent %s tag %d)", typeName(), tag_);
