@@ -73,7 +73,16 @@ bool tokenize(const std::string& line, std::vector<std::string>* toks, std::vect
             quoted->push_back(true);
             continue;
         }
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') tok += line[i++];
+        // Spaces inside {...} and (...) belong to the token.
+        int depth = 0;
+        while (i < line.size()) {
+            char d = line[i];
+            if (depth == 0 && (d == ' ' || d == '\t' || d == '\r')) break;
+            if (d == '{' || d == '(') ++depth;
+            if ((d == '}' || d == ')') && depth > 0) --depth;
+            tok += d;
+            ++i;
+        }
         toks->push_back(tok);
         quoted->push_back(false);
     }
@@ -518,6 +527,11 @@ bool ArtScript::expand(const std::string& in, std::string* out, const Node& n, i
     size_t i = 0;
     while (i < in.size()) {
         char c = in[i];
+        if (c == '$' && i + 1 < in.size() && in[i + 1] == '$') {
+            *out += '$';  // "$$" is a literal dollar sign
+            i += 2;
+            continue;
+        }
         if (c == '$') {
             size_t start = ++i;
             while (i < in.size() && (std::isalnum(static_cast<unsigned char>(in[i])) || in[i] == '_')) ++i;
@@ -620,14 +634,10 @@ bool ArtScript::execNode(const Node& n) {
             continue;
         }
         // A substituted list becomes several arguments.
+        // An empty expansion gives no argument at all, so defaults apply.
         std::istringstream parts(e);
         std::string p;
-        bool any = false;
-        while (parts >> p) {
-            args.push_back(p);
-            any = true;
-        }
-        if (!any) args.push_back("");
+        while (parts >> p) args.push_back(p);
     }
     auto need = [&](size_t count, const char* usage) {
         if (args.size() < count) return fail(n, std::string("usage: ") + usage);
