@@ -607,6 +607,72 @@ TEST(ArtGenerator, DrawsSmallFixtureExactly) {
     fs::remove_all(out);
 }
 
+struct LanguageCase {
+    const char* text;    // the body of one sheet "t/s"
+    const char* frames;  // the frames it must make: "name WxH" joined by ", "
+};
+
+// The description language: loops, choices, reusable drawings with default
+// arguments, lists, arithmetic, all seen through the frames they make.
+const LanguageCase kLanguageCases[] = {
+    {"for i 1 5 2\n  frame f$i.png $i 1\n  end\nend\n", "f1.png 1x1, f3.png 3x1, f5.png 5x1"},
+    {"each n a b\n  frame $n.png 2 2\n  end\nend\n", "a.png 2x2, b.png 2x2"},
+    {"let sizes 3 5 7\nfor i 1 3\n  frame s$i.png $sizes[{4-$i}] {$i*2}\n  end\nend\n",
+     "s1.png 7x2, s2.png 5x4, s3.png 3x6"},
+    {"def box name w=4 h=2\n  frame $name.png $w $h\n  end\nend\nuse box a\nuse box b 9\nuse box c 1 8\n",
+     "a.png 4x2, b.png 9x2, c.png 1x8"},
+    {"if {2 > 1 && 0 == 0}\n  frame yes.png 1 1\n  end\nelse\n  frame no.png 1 1\n  end\nend\n", "yes.png 1x1"},
+    {"if 1 > 2\n  frame no.png 1 1\n  end\nelse\n  frame yes.png 1 1\n  end\nend\n", "yes.png 1x1"},
+    {"frame e.png {max(2,3)+min(4,1)} {floor(7/2) + 10 % 4}\nend\n", "e.png 4x5"},
+    {"frame t.png {1 ? 6 : 9} {(2+3)*2}\nend\n", "t.png 6x10"},
+};
+
+TEST(ArtGenerator, DescriptionLanguage) {
+    for (const auto& c : kLanguageCases) {
+        std::string src = makeTempDir(), out = makeTempDir();
+        ASSERT_FALSE(src.empty());
+        std::ofstream(src + "/a.art") << "sheet t/s\n" << c.text;
+        std::string log;
+        ASSERT_EQ(run(quote(kArtgen) + " --src " + quote(src) + " --out " + quote(out), &log), 0) << c.text << log;
+        SheetFile sheet;
+        std::string why;
+        ASSERT_TRUE(readPlist(out + "/t/s.plist", &sheet, &why)) << why;
+        std::string got;
+        for (const auto& [name, r] : sheet.frames)
+            got += (got.empty() ? "" : ", ") + name + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
+        EXPECT_EQ(got, c.frames) << c.text;
+        fs::remove_all(src);
+        fs::remove_all(out);
+    }
+}
+
+// Colour arithmetic lands on exact pixel values.
+TEST(ArtGenerator, ColourFunctions) {
+    std::string src = makeTempDir(), out = makeTempDir();
+    ASSERT_FALSE(src.empty());
+    std::ofstream(src + "/a.art") << "sheet t/s\n"
+                                     "frame a.png 1 1\n  fill {shade(#804020,0.5)}\nend\n"
+                                     "frame b.png 1 1\n  fill {mix(#000000,#ffffff,0.5)}\nend\n"
+                                     "frame c.png 1 1\n  fill {alpha(#ff0000,0.5)}\nend\n"
+                                     "frame d.png 1 1\n  fill {shade(#000000,1.5)}\nend\n";
+    std::string log;
+    ASSERT_EQ(run(quote(kArtgen) + " --src " + quote(src) + " --out " + quote(out), &log), 0) << log;
+    SheetFile sheet;
+    std::string why;
+    ASSERT_TRUE(readPlist(out + "/t/s.plist", &sheet, &why)) << why;
+    Picture tex;
+    ASSERT_TRUE(loadPicture(out + "/t/" + sheet.texture, &tex));
+    const std::vector<std::vector<int>> want = {{64, 32, 16, 255}, {128, 128, 128, 255}, {255, 0, 0, 128}, {128, 128, 128, 255}};
+    ASSERT_EQ(sheet.frames.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        const FrameRect& r = sheet.frames[i].second;
+        const uint8_t* p = &tex.rgba[(static_cast<size_t>(r.y) * tex.w + r.x) * 4];
+        EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), want[i]) << sheet.frames[i].first;
+    }
+    fs::remove_all(src);
+    fs::remove_all(out);
+}
+
 struct BadCase {
     const char* text;
     const char* message;
@@ -627,6 +693,10 @@ const BadCase kBadCases[] = {
     {"def loop\n  use loop\nend\nsheet a/b\nframe x.png 4 4\n  use loop\nend\n", "too deeply"},
     {"sheet a/b\nframe x.png 2048 2048\nend\nframe y.png 2048 8\nend\n", "a/b: frames do not fit"},
     {"sheet a/b\nend\n", "bad.art:2: 'end' without an open block"},
+    {"sheet a/b\nframe x.png 10 10\n  text 5 5 9000 #ffffff \"hi\"\nend\n", "bad.art:3: text size"},
+    {"sheet a/b\nframe x.png 4 4\n  rect 0 0 2\nend\n", "bad.art:3: rect: too few arguments"},
+    {"sheet a/b\nframe x.png 4 4\n  rect 0 0 2 2 lin(0,0,#fff)\nend\n", "needs its geometry"},
+    {"let xs 1 2\nsheet a/b\nframe x.png $xs[3] 4\nend\n", "bad.art:3: $xs[3] is outside its 2 values"},
 };
 
 TEST(ArtGenerator, RefusesBrokenDescriptionsAndWritesNothing) {

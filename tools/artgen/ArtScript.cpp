@@ -922,6 +922,7 @@ bool ArtScript::draw(const Node& n, const std::vector<std::string>& all) {
         Rgba ocolor{0, 0, 0, 1};
         if (opt.count("ocolor") && !colorArg(opt["ocolor"], &ocolor)) return false;
         float s = cv.transform().scale();
+        if (!(v[2] * s > 0) || v[2] * s > 512) return fail(n, "text size must be above 0 and at most 512 pixels");
         int size = std::max(2, static_cast<int>(std::lround(v[2] * s)));
         int ow = static_cast<int>(std::lround(outline * s));
         TextMask fillMask, lineMask;
