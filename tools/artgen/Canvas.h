@@ -16,8 +16,11 @@ namespace artgen {
 // An affine map x' = a x + c y + e, y' = b x + d y + f.
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    // This map followed by the next one.
     Affine then(const Affine& next) const;
+    // The inverse map (identity when this one is degenerate).
     Affine inverse() const;
+    // Maps the point (x, y).
     void apply(float x, float y, float* ox, float* oy) const;
     // The mean length scale (square root of the determinant).
     float scale() const;
@@ -37,6 +40,7 @@ public:
     // A transparent canvas of the given size in pixels.
     Canvas(int width, int height);
 
+    // Size in pixels.
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -45,15 +49,22 @@ public:
     // Paints through a coverage mask placed with its top-left at device (dx, dy).
     void drawMask(const std::vector<float>& mask, int mw, int mh, int dx, int dy, const Paint& paint);
 
-    // Transform stack.
+    // Saves the current transform.
     void push();
+    // Restores the last saved transform (nothing when none is saved).
     void pop();
+    // Moves the local origin.
     void translate(float x, float y);
+    // Scales local units.
     void scale(float sx, float sy);
+    // Turns local axes clockwise (y grows downward).
     void rotate(float degrees);
+    // The map from local coordinates to pixels.
     const Affine& transform() const { return transform_; }
 
+    // How later drawing combines with what is there.
     void setBlend(Blend b) { blend_ = b; }
+    // Opacity applied to later drawing (0..1).
     void setAlpha(float a) { alpha_ = a; }
 
     // Filters over the whole canvas.
