@@ -1,0 +1,189 @@
+#include "backend/QuadRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Log.h"
+
+namespace eng {
+namespace {
+
+// A clip in SDL pixels (y down); empty means "draw nothing".
+struct PixelClip {
+    int x0, y0, x1, y1;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+// Pixel edges are rounded to the nearest pixel boundary, so a pixel is
+// inside when its centre is.
+int edge(float v) { return static_cast<int>(std::floor(v + 0.5f)); }
+
+PixelClip toPixels(const Rect& r, int height) {
+    if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y) ||
+        !std::isfinite(r.size.width) || !std::isfinite(r.size.height))
+        return {0, 0, 0, 0};
+    // Clamp before converting so a huge rectangle cannot overflow an int.
+    auto clampf = [](float v) { return std::clamp(v, -1.0e6f, 1.0e6f); };
+    return {edge(clampf(r.minX())), edge(clampf(height - r.maxY())), edge(clampf(r.maxX())),
+            edge(clampf(height - r.minY()))};
+}
+
+PixelClip intersect(const PixelClip& a, const PixelClip& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
+            std::min(a.y1, b.y1)};
+}
+
+// Whether the quad is an upright rectangle whose picture is turned a
+// quarter (its x axis runs up or down the screen).
+bool transposedRectangle(const std::array<Vec2, 4>& c) {
+    const float eps = 1e-3f;
+    auto same = [eps](float a, float b) { return std::fabs(a - b) <= eps; };
+    bool upright = (same(c[0].x, c[1].x) && same(c[2].x, c[3].x) && same(c[1].y, c[2].y) &&
+                    same(c[3].y, c[0].y)) ||
+                   (same(c[0].y, c[1].y) && same(c[2].y, c[3].y) && same(c[1].x, c[2].x) &&
+                    same(c[3].x, c[0].x));
+    return upright && same(c[0].x, c[1].x) && !same(c[0].y, c[1].y);
+}
+
+float uvClamp(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+
+}  // namespace
+
+QuadRenderer::QuadRenderer(TextureStore& textures) : textures_(textures) {}
+
+void QuadRenderer::flush(SDL_Renderer* renderer) {
+    if (!vertices_.empty() && batchTexture_) {
+        if (SDL_RenderGeometry(renderer, batchTexture_, vertices_.data(),
+                               static_cast<int>(vertices_.size()), indices_.data(),
+                               static_cast<int>(indices_.size())) != 0)
+            ENG_LOGE("drawing quads failed: %s", SDL_GetError());
+    }
+    vertices_.clear();
+    indices_.clear();
+    batchTexture_ = nullptr;
+}
+
+DrawStats QuadRenderer::draw(SDL_Renderer* renderer, const std::vector<DrawCommand>& commands,
+                             int width, int height) {
+    DrawStats stats;
+    const PixelClip screen{0, 0, width, height};
+    // Every entry is the clip in force inside that level; the bottom is the screen.
+    std::vector<PixelClip> stack{screen};
+    bool clipSet = false;
+    SDL_RenderSetClipRect(renderer, nullptr);
+
+    auto applyClip = [&](const PixelClip& c) {
+        if (c.empty()) return;  // nothing is drawn until the pop; SDL never sees it
+        if (c.x0 == screen.x0 && c.y0 == screen.y0 && c.x1 == screen.x1 && c.y1 == screen.y1) {
+            if (clipSet) SDL_RenderSetClipRect(renderer, nullptr);
+            clipSet = false;
+            return;
+        }
+        SDL_Rect r{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+        SDL_RenderSetClipRect(renderer, &r);
+        clipSet = true;
+    };
+
+    for (const DrawCommand& cmd : commands) {
+        switch (cmd.kind) {
+        case DrawKind::PushClip: {
+            flush(renderer);
+            PixelClip inner = intersect(stack.back(), toPixels(cmd.clip, height));
+            if (inner.empty()) inner = {0, 0, 0, 0};
+            stack.push_back(inner);
+            applyClip(inner);
+            break;
+        }
+        case DrawKind::PopClip: {
+            flush(renderer);
+            if (stack.size() <= 1) {
+                ++stats.malformed;
+                if (!warnedMalformed_) {
+                    ENG_LOGW("draw list pops a clip that was never pushed; ignored");
+                    warnedMalformed_ = true;
+                }
+                break;
+            }
+            stack.pop_back();
+            applyClip(stack.back());
+            break;
+        }
+        case DrawKind::Quad: {
+            const TexturedQuad& q = cmd.quad;
+            if (stack.back().empty()) {
+                ++stats.quadsClipped;
+                break;
+            }
+            if (q.opacity == 0) break;
+            bool finite = std::all_of(q.corners.begin(), q.corners.end(), [](const Vec2& v) {
+                return std::isfinite(v.x) && std::isfinite(v.y);
+            });
+            if (!finite) {
+                ++stats.malformed;
+                if (!warnedMalformed_) {
+                    ENG_LOGW("quad of '%s' has non-finite corners; not drawn", q.texture.c_str());
+                    warnedMalformed_ = true;
+                }
+                break;
+            }
+            TextureRef tex = textures_.texture(renderer, q.texture);
+            if (!tex.texture) break;
+            if (tex.texture != batchTexture_) flush(renderer);
+            batchTexture_ = tex.texture;
+
+            float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+            if (tex.placeholder) {
+                ++stats.placeholders;
+            } else {
+                u0 = uvClamp(q.source.minX() / tex.width);
+                u1 = uvClamp(q.source.maxX() / tex.width);
+                v0 = uvClamp(q.source.minY() / tex.height);
+                v1 = uvClamp(q.source.maxY() / tex.height);
+            }
+            // Corner order: bottom-left, bottom-right, top-right, top-left of
+            // the picture; its top is the source's first row (v0).
+            const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+            const SDL_Color colour{q.tint.r, q.tint.g, q.tint.b, q.opacity};
+            int base = static_cast<int>(vertices_.size());
+            for (int i = 0; i < 4; ++i) {
+                SDL_Vertex v;
+                v.position = {q.corners[i].x, static_cast<float>(height) - q.corners[i].y};
+                v.color = colour;
+                v.tex_coord = uv[i];
+                vertices_.push_back(v);
+            }
+            if (!transposedRectangle(q.corners)) {
+                const int tri[6] = {0, 1, 2, 0, 2, 3};
+                for (int i : tri) indices_.push_back(base + i);
+            } else {
+                // SDL's software renderer turns two triangles that form an
+                // upright rectangle into a plain (possibly flipped) copy and
+                // loses a quarter-turn of the picture; a fan around the
+                // centre draws the same pixels without that shortcut.
+                SDL_Vertex centre;
+                centre.position = {(vertices_[base].position.x + vertices_[base + 2].position.x) / 2,
+                                   (vertices_[base].position.y + vertices_[base + 2].position.y) / 2};
+                centre.color = colour;
+                centre.tex_coord = {(u0 + u1) / 2, (v0 + v1) / 2};
+                vertices_.push_back(centre);
+                const int fan[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
+                for (int i : fan) indices_.push_back(base + i);
+            }
+            ++stats.quadsDrawn;
+            break;
+        }
+        }
+    }
+    flush(renderer);
+    if (stack.size() > 1) {
+        ++stats.malformed;
+        if (!warnedMalformed_) {
+            ENG_LOGW("draw list leaves %d clip(s) open; closed at the end", int(stack.size() - 1));
+            warnedMalformed_ = true;
+        }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    return stats;
+}
+
+}  // namespace eng

@@ -1,0 +1,291 @@
+// Drawing the neutral draw list through SDL's software renderer: where quads
+// land, how transforms map the picture, tint and opacity, the clip stack and
+// the placeholder for missing pictures.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <vector>
+
+#include "BackendFixtures.h"
+#include "backend/QuadRenderer.h"
+#include "backend/Screenshot.h"
+#include "backend/TextureStore.h"
+#include "base/Log.h"
+
+using namespace backend_test;
+
+namespace {
+
+const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0};
+const Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kMagenta{255, 0, 255};
+const Rgb kGrey{40, 40, 40};  // the background the tests clear to
+const eng::Color3B kGreyBg{40, 40, 40};
+
+class QuadRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // 4x4 picture in quadrants: red top-left, green top-right, blue
+        // bottom-left, yellow bottom-right (rows counted from the top).
+        writePicture(dir.path, "pics/quads.png", 4, 4,
+                     {{{0, 0, 2, 2}, 0xFFFF0000}, {{2, 0, 2, 2}, 0xFF00FF00},
+                      {{0, 2, 2, 2}, 0xFF0000FF}, {{2, 2, 2, 2}, 0xFFFFFF00}});
+        writePicture(dir.path, "white.png", 2, 2, {{{0, 0, 2, 2}, 0xFFFFFFFF}});
+    }
+
+    TempDir dir;
+    eng::FileSystem files{dir.path, dir.path};
+    eng::TextureStore store{files};
+    eng::Screenshot shot{store, 100, 100};
+};
+
+// The corners of a 40x40 picture centred on c, scaled per axis and rotated
+// clockwise by deg degrees about its centre, the way a node's transform does.
+std::array<eng::Vec2, 4> transformed(eng::Vec2 c, float sx, float sy, float deg) {
+    const float rad = deg * 3.14159265358979f / 180.0f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    std::array<eng::Vec2, 4> local = {eng::Vec2(-20, -20), eng::Vec2(20, -20), eng::Vec2(20, 20),
+                                      eng::Vec2(-20, 20)};
+    for (auto& p : local) {
+        float x = p.x * sx, y = p.y * sy;
+        p = eng::Vec2(c.x + x * cs + y * sn, c.y - x * sn + y * cs);
+    }
+    return local;
+}
+
+eng::DrawCommand quadWithCorners(std::array<eng::Vec2, 4> corners) {
+    eng::TexturedQuad q;
+    q.texture = "pics/quads.png";
+    q.source = eng::Rect(0, 0, 4, 4);
+    q.corners = corners;
+    return eng::DrawCommand::makeQuad(q);
+}
+
+TEST_F(QuadRendererTest, UntransformedQuadCoversExactlyItsCornersWithYUp) {
+    ASSERT_TRUE(shot.valid());
+    shot.render({quadOver("pics/quads.png", {0, 0, 4, 4}, {30, 20, 40, 50})}, kGreyBg);
+    // The picture's top row is at the top of the quad: y up.
+    EXPECT_EQ(probe(shot, 35, 65), kRed);
+    EXPECT_EQ(probe(shot, 65, 65), kGreen);
+    EXPECT_EQ(probe(shot, 35, 25), kBlue);
+    EXPECT_EQ(probe(shot, 65, 25), kYellow);
+    // The edges: inclusive at the lower corner, exclusive at the upper one.
+    EXPECT_EQ(probe(shot, 30, 20), kBlue);
+    EXPECT_EQ(probe(shot, 69, 69), kGreen);
+    EXPECT_EQ(probe(shot, 29, 20), kGrey);
+    EXPECT_EQ(probe(shot, 30, 19), kGrey);
+    EXPECT_EQ(probe(shot, 70, 69), kGrey);
+    EXPECT_EQ(probe(shot, 69, 70), kGrey);
+}
+
+TEST_F(QuadRendererTest, TransformsMapThePictureMirroredAndRotated) {
+    struct Case {
+        const char* name;
+        float sx, sy, deg;
+        Rgb upperLeft, upperRight, lowerLeft, lowerRight;
+    };
+    const Case cases[] = {
+        {"identity", 1, 1, 0, kRed, kGreen, kBlue, kYellow},
+        {"mirrored in x", -1, 1, 0, kGreen, kRed, kYellow, kBlue},
+        {"mirrored in y", 1, -1, 0, kBlue, kYellow, kRed, kGreen},
+        {"mirrored in both", -1, -1, 0, kYellow, kBlue, kGreen, kRed},
+        {"rotated 90 clockwise", 1, 1, 90, kBlue, kRed, kYellow, kGreen},
+        {"rotated 180", 1, 1, 180, kYellow, kBlue, kGreen, kRed},
+        {"rotated 270 clockwise", 1, 1, 270, kGreen, kYellow, kRed, kBlue},
+        {"mirrored, then rotated 90", -1, 1, 90, kYellow, kGreen, kBlue, kRed},
+        {"half size, mirrored", -0.5f, 0.5f, 0, kGreen, kRed, kYellow, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shot.render({quadWithCorners(transformed({50, 50}, c.sx, c.sy, c.deg))}, kGreyBg);
+        const int d = std::abs(c.sx) < 1 ? 5 : 10;
+        EXPECT_EQ(probe(shot, 50 - d, 50 + d), c.upperLeft);
+        EXPECT_EQ(probe(shot, 50 + d, 50 + d), c.upperRight);
+        EXPECT_EQ(probe(shot, 50 - d, 50 - d), c.lowerLeft);
+        EXPECT_EQ(probe(shot, 50 + d, 50 - d), c.lowerRight);
+        EXPECT_EQ(probe(shot, 50 + 25, 50), kGrey) << "nothing beyond the quad";
+    }
+}
+
+TEST_F(QuadRendererTest, QuadRotatedByFortyFiveDegreesIsADiamond) {
+    shot.render({quadWithCorners(transformed({50, 50}, 1, 1, 45))}, kGreyBg);
+    // Clockwise: the picture's top-left corner (red) points up, its
+    // top-right (green) to the right.
+    EXPECT_EQ(probe(shot, 50, 70), kRed);
+    EXPECT_EQ(probe(shot, 70, 50), kGreen);
+    EXPECT_EQ(probe(shot, 50, 30), kYellow);
+    EXPECT_EQ(probe(shot, 30, 50), kBlue);
+    // The corners of the unrotated square are outside the diamond.
+    for (auto [x, y] : {std::pair{32, 32}, {67, 32}, {32, 67}, {67, 67}})
+        EXPECT_EQ(probe(shot, x, y), kGrey) << x << "," << y;
+}
+
+TEST_F(QuadRendererTest, SourceRectangleSelectsPartOfThePicture) {
+    shot.render({quadOver("pics/quads.png", {2, 0, 2, 2}, {0, 0, 50, 50}),
+                 quadOver("pics/quads.png", {0, 2, 2, 2}, {50, 50, 50, 50})},
+                kGreyBg);
+    for (auto [x, y] : {std::pair{2, 2}, {25, 25}, {47, 47}}) EXPECT_EQ(probe(shot, x, y), kGreen);
+    for (auto [x, y] : {std::pair{52, 52}, {75, 75}, {97, 97}}) EXPECT_EQ(probe(shot, x, y), kBlue);
+}
+
+TEST_F(QuadRendererTest, TintAndOpacityMultiplyThePicture) {
+    struct Case {
+        eng::Color3B tint;
+        uint8_t opacity;
+        Rgb expected;  // over the blue background
+    };
+    const Case cases[] = {
+        {{255, 255, 255}, 255, {255, 255, 255}},
+        {{255, 128, 0}, 255, {255, 128, 0}},
+        {{255, 255, 255}, 128, {128, 128, 255}},
+        {{255, 128, 0}, 128, {128, 64, 127}},
+        {{100, 200, 50}, 64, {25, 50, 204}},
+        {{255, 255, 255}, 0, {0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "tint " << int(c.tint.r) << "," << int(c.tint.g)
+                                          << "," << int(c.tint.b) << " opacity " << int(c.opacity));
+        shot.render({quadOver("white.png", {0, 0, 2, 2}, {10, 10, 80, 80}, c.tint, c.opacity)},
+                    eng::Color3B(0, 0, 255));
+        Rgb got = probe(shot, 50, 50);
+        EXPECT_NEAR(got.r, c.expected.r, 3);
+        EXPECT_NEAR(got.g, c.expected.g, 3);
+        EXPECT_NEAR(got.b, c.expected.b, 3);
+    }
+}
+
+TEST_F(QuadRendererTest, NestedClipsIntersect) {
+    const auto full = quadOver("white.png", {0, 0, 2, 2}, {0, 0, 100, 100});
+    eng::DrawStats stats = shot.render({eng::DrawCommand::pushClip({10, 10, 50, 50}),
+                                        eng::DrawCommand::pushClip({30, 30, 50, 50}), full,
+                                        eng::DrawCommand::popClip(), eng::DrawCommand::popClip()},
+                                       kGreyBg);
+    EXPECT_EQ(stats.quadsDrawn, 1);
+    // Only (30,30)-(60,60) is inside both.
+    EXPECT_EQ(probe(shot, 30, 30), kWhite);
+    EXPECT_EQ(probe(shot, 59, 59), kWhite);
+    for (auto [x, y] : {std::pair{29, 45}, {45, 29}, {60, 45}, {45, 60}, {15, 15}, {75, 75}})
+        EXPECT_EQ(probe(shot, x, y), kGrey) << x << "," << y;
+}
+
+TEST_F(QuadRendererTest, PopRestoresTheOuterClip) {
+    const auto full = quadOver("white.png", {0, 0, 2, 2}, {0, 0, 100, 100});
+    const auto red = quadOver("pics/quads.png", {0, 0, 2, 2}, {0, 0, 100, 100});
+    shot.render({eng::DrawCommand::pushClip({0, 0, 50, 100}), eng::DrawCommand::pushClip({0, 0, 20, 20}),
+                 full, eng::DrawCommand::popClip(), red, eng::DrawCommand::popClip()},
+                kGreyBg);
+    EXPECT_EQ(probe(shot, 40, 80), kRed) << "after the pop the outer clip holds again";
+    EXPECT_EQ(probe(shot, 60, 80), kGrey);
+    EXPECT_EQ(probe(shot, 10, 10), kRed) << "drawn over by the later quad";
+}
+
+TEST_F(QuadRendererTest, EmptyClipSkipsItsSubtreeUntilTheMatchingPop) {
+    const auto full = quadOver("white.png", {0, 0, 2, 2}, {0, 0, 100, 100});
+    struct Case {
+        const char* name;
+        eng::Rect empty;
+    };
+    const Case cases[] = {
+        {"disjoint from the outer clip", {70, 70, 10, 10}},
+        {"zero width (a gauge scaled to 0)", {20, 20, 0, 10}},
+        {"zero height", {20, 20, 10, 0}},
+        {"narrower than half a pixel", {20.2f, 20, 0.2f, 10}},
+        {"off the screen", {150, 150, 20, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::DrawStats stats = shot.render(
+            {eng::DrawCommand::pushClip({10, 10, 50, 50}), eng::DrawCommand::pushClip(c.empty), full,
+             // A clip inside the empty one stays empty, however large.
+             eng::DrawCommand::pushClip({0, 0, 100, 100}), full, eng::DrawCommand::popClip(),
+             eng::DrawCommand::popClip(),
+             // Back in the outer clip: drawn again.
+             quadOver("pics/quads.png", {0, 0, 2, 2}, {40, 40, 60, 60}), eng::DrawCommand::popClip()},
+            kGreyBg);
+        EXPECT_EQ(stats.quadsClipped, 2);
+        EXPECT_EQ(stats.quadsDrawn, 1);
+        EXPECT_EQ(probe(shot, 20, 20), kGrey);
+        EXPECT_EQ(probe(shot, 25, 25), kGrey);
+        EXPECT_EQ(probe(shot, 50, 50), kRed);
+        EXPECT_EQ(probe(shot, 70, 70), kGrey) << "the outer clip still holds";
+    }
+}
+
+TEST_F(QuadRendererTest, UnbalancedClipsAreLoggedAndDoNotLeakIntoTheNextDraw) {
+    eng::LogCapture log;
+    const auto full = quadOver("white.png", {0, 0, 2, 2}, {0, 0, 100, 100});
+    eng::DrawStats stats =
+        shot.render({eng::DrawCommand::popClip(), eng::DrawCommand::pushClip({0, 0, 10, 10}), full},
+                    kGreyBg);
+    EXPECT_EQ(stats.malformed, 2);
+    EXPECT_TRUE(log.contains("never pushed"));
+    EXPECT_EQ(probe(shot, 5, 5), kWhite);
+    EXPECT_EQ(probe(shot, 50, 50), kGrey);
+    shot.render({full}, kGreyBg);
+    EXPECT_EQ(probe(shot, 50, 50), kWhite) << "a clip left open does not outlive its draw list";
+}
+
+TEST_F(QuadRendererTest, NonFiniteCornersAreSkippedNotDrawn) {
+    eng::LogCapture log;
+    auto bad = quadOver("white.png", {0, 0, 2, 2}, {0, 0, 100, 100});
+    bad.quad.corners[2].x = std::nanf("");
+    eng::DrawStats stats =
+        shot.render({bad, quadOver("pics/quads.png", {0, 0, 2, 2}, {0, 0, 10, 10})}, kGreyBg);
+    EXPECT_EQ(stats.malformed, 1);
+    EXPECT_EQ(stats.quadsDrawn, 1);
+    EXPECT_EQ(probe(shot, 50, 50), kGrey);
+    EXPECT_EQ(probe(shot, 5, 5), kRed);
+    EXPECT_TRUE(log.contains("non-finite"));
+}
+
+TEST_F(QuadRendererTest, MissingOrDamagedPictureShowsThePlaceholderAndLogsOnce) {
+    std::ofstream(dir.path + "/broken.png") << "not a picture at all";
+    for (const char* name : {"nothere.png", "broken.png"}) {
+        SCOPED_TRACE(name);
+        eng::LogCapture log;
+        eng::DrawStats stats;
+        for (int frame = 0; frame < 3; ++frame)
+            stats = shot.render({quadOver(name, {0, 0, 16, 16}, {0, 0, 100, 100}),
+                                 quadOver(name, {0, 0, 16, 16}, {0, 0, 100, 100})},
+                                kGreyBg);
+        EXPECT_EQ(stats.placeholders, 2);
+        int mentions = 0;
+        for (const std::string& line : log.lines())
+            if (line.find(name) != std::string::npos) ++mentions;
+        EXPECT_EQ(mentions, 1);
+        // A 4x4 checker stretched over the quad: cells of 25 pixels.
+        EXPECT_EQ(probe(shot, 12, 87), kMagenta);
+        EXPECT_EQ(probe(shot, 37, 87), kBlack);
+        EXPECT_EQ(probe(shot, 12, 62), kBlack);
+        EXPECT_EQ(probe(shot, 37, 62), kMagenta);
+    }
+}
+
+TEST_F(QuadRendererTest, EachRendererGetsItsOwnTextures) {
+    auto picture = quadOver("pics/quads.png", {0, 0, 4, 4}, {0, 0, 100, 100});
+    eng::Screenshot second(store, 100, 100);
+    {
+        eng::Screenshot first(store, 100, 100);
+        first.render({picture}, kGreyBg);
+        second.render({picture}, kGreyBg);
+        EXPECT_EQ(probe(first, 10, 90), kRed);
+        EXPECT_EQ(probe(second, 10, 90), kRed);
+    }
+    // The first renderer is gone with its textures; the second still draws.
+    second.render({picture}, kGreyBg);
+    EXPECT_EQ(probe(second, 90, 10), kYellow);
+    EXPECT_NE(store.surface("pics/quads.png"), nullptr) << "the decoded picture is kept";
+}
+
+TEST_F(QuadRendererTest, SurfacesAreDecodedAsArgb) {
+    SDL_Surface* s = store.surface("pics/quads.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->format->format, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_EQ(s->w, 4);
+    EXPECT_EQ(s->h, 4);
+    EXPECT_EQ(static_cast<Uint32*>(s->pixels)[0], 0xFFFF0000u);
+    EXPECT_FALSE(store.has("pics/none.png"));
+}
+
+}  // namespace
