@@ -33,16 +33,23 @@ PixelClip intersect(const PixelClip& a, const PixelClip& b) {
             std::min(a.y1, b.y1)};
 }
 
-// Whether the quad is an upright rectangle whose picture is turned a
-// quarter (its x axis runs up or down the screen).
-bool transposedRectangle(const std::array<Vec2, 4>& c) {
+// How a quad sits on the screen.
+enum class Shape {
+    Upright,     // an axis-aligned rectangle, the picture possibly mirrored
+    QuarterTurn, // an axis-aligned rectangle with the picture turned a quarter
+    Other,       // rotated or sheared
+};
+
+Shape shapeOf(const std::array<Vec2, 4>& c) {
     const float eps = 1e-3f;
     auto same = [eps](float a, float b) { return std::fabs(a - b) <= eps; };
-    bool upright = (same(c[0].x, c[1].x) && same(c[2].x, c[3].x) && same(c[1].y, c[2].y) &&
-                    same(c[3].y, c[0].y)) ||
-                   (same(c[0].y, c[1].y) && same(c[2].y, c[3].y) && same(c[1].x, c[2].x) &&
-                    same(c[3].x, c[0].x));
-    return upright && same(c[0].x, c[1].x) && !same(c[0].y, c[1].y);
+    if (same(c[0].y, c[1].y) && same(c[2].y, c[3].y) && same(c[1].x, c[2].x) &&
+        same(c[3].x, c[0].x))
+        return Shape::Upright;
+    if (same(c[0].x, c[1].x) && same(c[2].x, c[3].x) && same(c[1].y, c[2].y) &&
+        same(c[3].y, c[0].y))
+        return Shape::QuarterTurn;
+    return Shape::Other;
 }
 
 float uvClamp(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
@@ -51,8 +58,44 @@ float uvClamp(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0
 
 QuadRenderer::QuadRenderer(TextureStore& textures) : textures_(textures) {}
 
+bool QuadRenderer::copyUpright(SDL_Renderer* renderer, const TexturedQuad& q,
+                               const TextureRef& tex, int height) {
+    // An upright rectangle is drawn as a (mirrored) copy: the geometry call
+    // of SDL's software renderer makes that same copy itself but shifts rows
+    // or loses the clip in some cases, and the copy is what it meant to do.
+    SDL_Rect src{0, 0, tex.width, tex.height};
+    if (!tex.placeholder) {
+        const int x0 = std::clamp(edge(q.source.minX()), 0, tex.width);
+        const int y0 = std::clamp(edge(q.source.minY()), 0, tex.height);
+        const int x1 = std::clamp(edge(q.source.maxX()), 0, tex.width);
+        const int y1 = std::clamp(edge(q.source.maxY()), 0, tex.height);
+        if (x1 <= x0 || y1 <= y0) return false;
+        src = {x0, y0, x1 - x0, y1 - y0};
+    }
+    const Vec2 bottomLeft = q.corners[0], bottomRight = q.corners[1], topLeft = q.corners[3];
+    const float w = std::fabs(bottomRight.x - bottomLeft.x);
+    const float h = std::fabs(topLeft.y - bottomLeft.y);
+    if (w <= 0 || h <= 0) return false;
+    int flip = SDL_FLIP_NONE;
+    if (bottomRight.x < bottomLeft.x) flip |= SDL_FLIP_HORIZONTAL;
+    if (topLeft.y < bottomLeft.y) flip |= SDL_FLIP_VERTICAL;
+    const SDL_FRect dst{std::min(bottomLeft.x, bottomRight.x),
+                        static_cast<float>(height) - std::max(bottomLeft.y, topLeft.y), w, h};
+    SDL_SetTextureColorMod(tex.texture, q.tint.r, q.tint.g, q.tint.b);
+    SDL_SetTextureAlphaMod(tex.texture, q.opacity);
+    if (SDL_RenderCopyExF(renderer, tex.texture, &src, &dst, 0.0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip)) != 0) {
+        ENG_LOGE("drawing a quad failed: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 void QuadRenderer::flush(SDL_Renderer* renderer) {
     if (!vertices_.empty() && batchTexture_) {
+        // Triangles take their colour from the vertices alone.
+        SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
+        SDL_SetTextureAlphaMod(batchTexture_, 255);
         if (SDL_RenderGeometry(renderer, batchTexture_, vertices_.data(),
                                static_cast<int>(vertices_.size()), indices_.data(),
                                static_cast<int>(indices_.size())) != 0)
@@ -128,13 +171,18 @@ DrawStats QuadRenderer::draw(SDL_Renderer* renderer, const std::vector<DrawComma
             }
             TextureRef tex = textures_.texture(renderer, q.texture);
             if (!tex.texture) break;
+            if (tex.placeholder) ++stats.placeholders;
+            const Shape shape = shapeOf(q.corners);
+            if (shape == Shape::Upright) {
+                flush(renderer);
+                if (copyUpright(renderer, q, tex, height)) ++stats.quadsDrawn;
+                break;
+            }
             if (tex.texture != batchTexture_) flush(renderer);
             batchTexture_ = tex.texture;
 
             float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-            if (tex.placeholder) {
-                ++stats.placeholders;
-            } else {
+            if (!tex.placeholder) {
                 u0 = uvClamp(q.source.minX() / tex.width);
                 u1 = uvClamp(q.source.maxX() / tex.width);
                 v0 = uvClamp(q.source.minY() / tex.height);
@@ -152,8 +200,8 @@ DrawStats QuadRenderer::draw(SDL_Renderer* renderer, const std::vector<DrawComma
                 v.tex_coord = uv[i];
                 vertices_.push_back(v);
             }
-            if (!transposedRectangle(q.corners)) {
-                const int tri[6] = {0, 1, 2, 0, 2, 3};
+            if (shape == Shape::Other) {
+                static const int tri[6] = {0, 1, 2, 0, 2, 3};
                 for (int i : tri) indices_.push_back(base + i);
             } else {
                 // SDL's software renderer turns two triangles that form an
@@ -166,7 +214,7 @@ DrawStats QuadRenderer::draw(SDL_Renderer* renderer, const std::vector<DrawComma
                 centre.color = colour;
                 centre.tex_coord = {(u0 + u1) / 2, (v0 + v1) / 2};
                 vertices_.push_back(centre);
-                const int fan[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
+                static const int fan[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
                 for (int i : fan) indices_.push_back(base + i);
             }
             ++stats.quadsDrawn;

@@ -1,8 +1,10 @@
 #pragma once
 // Draws a draw list onto any SDL renderer: each quad becomes two triangles
-// through SDL_RenderGeometry (so any affine transform, mirrors included,
-// comes out right), coloured per vertex with tint and opacity and alpha
-// blended; window pixels with y up become SDL's y down (SDL y = H - y).
+// through SDL_RenderGeometry (so any affine transform comes out right),
+// coloured per vertex with tint and opacity and alpha blended; window pixels
+// with y up become SDL's y down (SDL y = H - y). Upright rectangles, the
+// common case, go through SDL's (mirrored) copy instead, which is what the
+// software renderer turns them into anyway, minus its faults.
 // Clip commands keep a stack: a pushed rectangle is intersected with the one
 // in force, and a subtree whose clip is empty is skipped until its matching
 // pop, so SDL is never handed a zero-size clip.
@@ -41,6 +43,8 @@ public:
 
 private:
     void flush(SDL_Renderer* renderer);
+    bool copyUpright(SDL_Renderer* renderer, const TexturedQuad& q, const TextureRef& tex,
+                     int height);
 
     TextureStore& textures_;
     // The batch of consecutive quads sharing one texture.

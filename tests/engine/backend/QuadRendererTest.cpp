@@ -31,7 +31,9 @@ protected:
         writePicture(dir.path, "pics/quads.png", 4, 4,
                      {{{0, 0, 2, 2}, 0xFFFF0000}, {{2, 0, 2, 2}, 0xFF00FF00},
                       {{0, 2, 2, 2}, 0xFF0000FF}, {{2, 2, 2, 2}, 0xFFFFFF00}});
-        writePicture(dir.path, "white.png", 2, 2, {{{0, 0, 2, 2}, 0xFFFFFFFF}});
+        // Drawn 1:1 over the whole screen: SDL's scaled copy rounds a clipped
+        // source to whole texels, which a tiny picture blown up would show.
+        writePicture(dir.path, "white.png", 100, 100, {{{0, 0, 100, 100}, 0xFFFFFFFF}});
     }
 
     TempDir dir;
@@ -108,6 +110,29 @@ TEST_F(QuadRendererTest, TransformsMapThePictureMirroredAndRotated) {
     }
 }
 
+TEST_F(QuadRendererTest, UprightQuadsChangeTexelExactlyAtTheTexelBoundary) {
+    // Red top row, blue bottom row: the colour must change at the quad's
+    // middle, mirrored or not, however small the picture.
+    writePicture(dir.path, "rows.png", 2, 2, {{{0, 0, 2, 1}, 0xFFFF0000}, {{0, 1, 2, 1}, 0xFF0000FF}});
+    struct Case {
+        int height;
+        bool mirrored;  // upside down: blue on top
+    };
+    for (const Case& c : {Case{2, false}, Case{40, false}, Case{48, false}, Case{40, true},
+                          Case{18, true}}) {
+        SCOPED_TRACE(::testing::Message() << "height " << c.height << (c.mirrored ? " mirrored" : ""));
+        eng::Rect where(10, 10, 30, float(c.height));
+        auto q = quadOver("rows.png", {0, 0, 2, 2}, where);
+        if (c.mirrored) std::swap(q.quad.corners[0], q.quad.corners[3]), std::swap(q.quad.corners[1], q.quad.corners[2]);
+        shot.render({q}, kGreyBg);
+        const int mid = 10 + c.height / 2;
+        EXPECT_EQ(probe(shot, 20, mid), c.mirrored ? kBlue : kRed);
+        EXPECT_EQ(probe(shot, 20, mid - 1), c.mirrored ? kRed : kBlue);
+        EXPECT_EQ(probe(shot, 20, 10), c.mirrored ? kRed : kBlue);
+        EXPECT_EQ(probe(shot, 20, 9 + c.height), c.mirrored ? kBlue : kRed);
+    }
+}
+
 TEST_F(QuadRendererTest, QuadRotatedByFortyFiveDegreesIsADiamond) {
     shot.render({quadWithCorners(transformed({50, 50}, 1, 1, 45))}, kGreyBg);
     // Clockwise: the picture's top-left corner (red) points up, its
@@ -146,7 +171,7 @@ TEST_F(QuadRendererTest, TintAndOpacityMultiplyThePicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "tint " << int(c.tint.r) << "," << int(c.tint.g)
                                           << "," << int(c.tint.b) << " opacity " << int(c.opacity));
-        shot.render({quadOver("white.png", {0, 0, 2, 2}, {10, 10, 80, 80}, c.tint, c.opacity)},
+        shot.render({quadOver("white.png", {0, 0, 100, 100}, {10, 10, 80, 80}, c.tint, c.opacity)},
                     eng::Color3B(0, 0, 255));
         Rgb got = probe(shot, 50, 50);
         EXPECT_NEAR(got.r, c.expected.r, 3);
@@ -156,7 +181,7 @@ TEST_F(QuadRendererTest, TintAndOpacityMultiplyThePicture) {
 }
 
 TEST_F(QuadRendererTest, NestedClipsIntersect) {
-    const auto full = quadOver("white.png", {0, 0, 2, 2}, {0, 0, 100, 100});
+    const auto full = quadOver("white.png", {0, 0, 100, 100}, {0, 0, 100, 100});
     eng::DrawStats stats = shot.render({eng::DrawCommand::pushClip({10, 10, 50, 50}),
                                         eng::DrawCommand::pushClip({30, 30, 50, 50}), full,
                                         eng::DrawCommand::popClip(), eng::DrawCommand::popClip()},
@@ -170,7 +195,7 @@ TEST_F(QuadRendererTest, NestedClipsIntersect) {
 }
 
 TEST_F(QuadRendererTest, PopRestoresTheOuterClip) {
-    const auto full = quadOver("white.png", {0, 0, 2, 2}, {0, 0, 100, 100});
+    const auto full = quadOver("white.png", {0, 0, 100, 100}, {0, 0, 100, 100});
     const auto red = quadOver("pics/quads.png", {0, 0, 2, 2}, {0, 0, 100, 100});
     shot.render({eng::DrawCommand::pushClip({0, 0, 50, 100}), eng::DrawCommand::pushClip({0, 0, 20, 20}),
                  full, eng::DrawCommand::popClip(), red, eng::DrawCommand::popClip()},
@@ -181,7 +206,7 @@ TEST_F(QuadRendererTest, PopRestoresTheOuterClip) {
 }
 
 TEST_F(QuadRendererTest, EmptyClipSkipsItsSubtreeUntilTheMatchingPop) {
-    const auto full = quadOver("white.png", {0, 0, 2, 2}, {0, 0, 100, 100});
+    const auto full = quadOver("white.png", {0, 0, 100, 100}, {0, 0, 100, 100});
     struct Case {
         const char* name;
         eng::Rect empty;
@@ -214,7 +239,7 @@ TEST_F(QuadRendererTest, EmptyClipSkipsItsSubtreeUntilTheMatchingPop) {
 
 TEST_F(QuadRendererTest, UnbalancedClipsAreLoggedAndDoNotLeakIntoTheNextDraw) {
     eng::LogCapture log;
-    const auto full = quadOver("white.png", {0, 0, 2, 2}, {0, 0, 100, 100});
+    const auto full = quadOver("white.png", {0, 0, 100, 100}, {0, 0, 100, 100});
     eng::DrawStats stats =
         shot.render({eng::DrawCommand::popClip(), eng::DrawCommand::pushClip({0, 0, 10, 10}), full},
                     kGreyBg);
@@ -228,7 +253,7 @@ TEST_F(QuadRendererTest, UnbalancedClipsAreLoggedAndDoNotLeakIntoTheNextDraw) {
 
 TEST_F(QuadRendererTest, NonFiniteCornersAreSkippedNotDrawn) {
     eng::LogCapture log;
-    auto bad = quadOver("white.png", {0, 0, 2, 2}, {0, 0, 100, 100});
+    auto bad = quadOver("white.png", {0, 0, 100, 100}, {0, 0, 100, 100});
     bad.quad.corners[2].x = std::nanf("");
     eng::DrawStats stats =
         shot.render({bad, quadOver("pics/quads.png", {0, 0, 2, 2}, {0, 0, 10, 10})}, kGreyBg);
