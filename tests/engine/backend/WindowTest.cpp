@@ -41,7 +41,6 @@ TEST(Window, OpensFixedSizeWithALogicalSizeAndPresentsAFrame) {
               0)
         << SDL_GetError();
     auto at = [&](int x, int yUp) { return pixels[(95 - yUp) * 160 + x] & 0xFFFFFF; };
-    for (int y = 0; y < 96; y += 4) printf("%d:%06x ", y, at(10, y)); printf("\n");
     EXPECT_EQ(at(10, 40), 0xFF0000u);
     EXPECT_EQ(at(10, 5), 0x0000FFu);
     EXPECT_EQ(at(100, 40), 0x00FF00u);
