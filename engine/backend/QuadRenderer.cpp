@@ -33,6 +33,8 @@ PixelClip intersect(const PixelClip& a, const PixelClip& b) {
             std::min(a.y1, b.y1)};
 }
 
+constexpr float kFarOut = 1.0e6f;  // window pixels
+
 // How a quad sits on the screen.
 enum class Shape {
     Upright,     // an axis-aligned rectangle, the picture possibly mirrored
@@ -141,9 +143,9 @@ DrawStats QuadRenderer::draw(SDL_Renderer* renderer, const std::vector<DrawComma
             flush(renderer);
             if (stack.size() <= 1) {
                 ++stats.malformed;
-                if (!warnedMalformed_) {
+                if (!warnedPop_) {
                     ENG_LOGW("draw list pops a clip that was never pushed; ignored");
-                    warnedMalformed_ = true;
+                    warnedPop_ = true;
                 }
                 break;
             }
@@ -158,14 +160,18 @@ DrawStats QuadRenderer::draw(SDL_Renderer* renderer, const std::vector<DrawComma
                 break;
             }
             if (q.opacity == 0) break;
-            bool finite = std::all_of(q.corners.begin(), q.corners.end(), [](const Vec2& v) {
-                return std::isfinite(v.x) && std::isfinite(v.y);
+            // SDL turns coordinates into ints; anything this far out is a
+            // broken transform, not a picture.
+            bool usable = std::all_of(q.corners.begin(), q.corners.end(), [](const Vec2& v) {
+                return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) < kFarOut &&
+                       std::fabs(v.y) < kFarOut;
             });
-            if (!finite) {
+            if (!usable) {
                 ++stats.malformed;
-                if (!warnedMalformed_) {
-                    ENG_LOGW("quad of '%s' has non-finite corners; not drawn", q.texture.c_str());
-                    warnedMalformed_ = true;
+                if (!warnedCorners_) {
+                    ENG_LOGW("quad of '%s' has non-finite or far-out corners; not drawn",
+                             q.texture.c_str());
+                    warnedCorners_ = true;
                 }
                 break;
             }
@@ -225,9 +231,9 @@ DrawStats QuadRenderer::draw(SDL_Renderer* renderer, const std::vector<DrawComma
     flush(renderer);
     if (stack.size() > 1) {
         ++stats.malformed;
-        if (!warnedMalformed_) {
+        if (!warnedOpen_) {
             ENG_LOGW("draw list leaves %d clip(s) open; closed at the end", int(stack.size() - 1));
-            warnedMalformed_ = true;
+            warnedOpen_ = true;
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);

@@ -27,7 +27,7 @@ struct DrawStats {
     int quadsDrawn = 0;
     int quadsClipped = 0;     // skipped under an empty clip
     int placeholders = 0;     // quads whose picture was missing
-    int malformed = 0;        // quads with non-finite corners, or unbalanced pops
+    int malformed = 0;        // quads with unusable corners, unbalanced clips
 };
 
 class QuadRenderer {
@@ -51,7 +51,10 @@ private:
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    bool warnedMalformed_ = false;
+    // Each kind of bad input is logged the first time only, not every frame.
+    bool warnedCorners_ = false;
+    bool warnedPop_ = false;
+    bool warnedOpen_ = false;
 };
 
 }  // namespace eng

@@ -251,17 +251,35 @@ TEST_F(QuadRendererTest, UnbalancedClipsAreLoggedAndDoNotLeakIntoTheNextDraw) {
     EXPECT_EQ(probe(shot, 50, 50), kWhite) << "a clip left open does not outlive its draw list";
 }
 
-TEST_F(QuadRendererTest, NonFiniteCornersAreSkippedNotDrawn) {
-    eng::LogCapture log;
-    auto bad = quadOver("white.png", {0, 0, 100, 100}, {0, 0, 100, 100});
-    bad.quad.corners[2].x = std::nanf("");
-    eng::DrawStats stats =
-        shot.render({bad, quadOver("pics/quads.png", {0, 0, 2, 2}, {0, 0, 10, 10})}, kGreyBg);
-    EXPECT_EQ(stats.malformed, 1);
-    EXPECT_EQ(stats.quadsDrawn, 1);
-    EXPECT_EQ(probe(shot, 50, 50), kGrey);
-    EXPECT_EQ(probe(shot, 5, 5), kRed);
-    EXPECT_TRUE(log.contains("non-finite"));
+TEST_F(QuadRendererTest, UnusableCornersAreSkippedNotDrawn) {
+    struct Case {
+        const char* name;
+        int corner;
+        float x;
+    };
+    const Case cases[] = {{"not a number", 2, std::nanf("")},
+                          {"infinite", 0, INFINITY},
+                          {"absurdly far", 1, 3.0e9f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::LogCapture log;
+        eng::QuadRenderer quads(store);  // a fresh renderer logs again
+        auto bad = quadOver("white.png", {0, 0, 100, 100}, {0, 0, 100, 100});
+        bad.quad.corners[c.corner].x = c.x;
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(shot.surface());
+        SDL_SetRenderDrawColor(r, 40, 40, 40, 255);
+        SDL_RenderClear(r);
+        eng::DrawStats stats =
+            quads.draw(r, {bad, quadOver("pics/quads.png", {0, 0, 2, 2}, {0, 0, 10, 10})}, 100, 100);
+        SDL_RenderPresent(r);
+        store.forgetRenderer(r);
+        SDL_DestroyRenderer(r);
+        EXPECT_EQ(stats.malformed, 1);
+        EXPECT_EQ(stats.quadsDrawn, 1);
+        EXPECT_EQ(probe(shot, 50, 50), kGrey);
+        EXPECT_EQ(probe(shot, 5, 5), kRed);
+        EXPECT_TRUE(log.contains("far-out corners"));
+    }
 }
 
 TEST_F(QuadRendererTest, MissingOrDamagedPictureShowsThePlaceholderAndLogsOnce) {
