@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/DrawCommand.h"
+#include "backend/RenderCommand.h"
 #include "backend/QuadRenderer.h"
 #include "backend/SdlHandles.h"
 #include "backend/TextureStore.h"
@@ -61,7 +61,7 @@ void benchBackendRender() {
     // The draw list: upright sprites of varied size and tint, every tenth one
     // rotated and every seventh mirrored, as a busy screen has.
     eng::Random random(12345);
-    std::vector<eng::DrawCommand> commands;
+    std::vector<eng::RenderCommand> commands;
     for (int i = 0; i < kQuads; ++i) {
         float cx = random.uniform() * kW, cy = random.uniform() * kH;
         float half = 12 + random.uniform() * 20;
@@ -78,7 +78,7 @@ void benchBackendRender() {
         }
         q.tint = eng::Color3B(255, static_cast<unsigned char>(128 + i % 128), 255);
         q.opacity = static_cast<uint8_t>(155 + i % 100);
-        commands.push_back(eng::DrawCommand::makeQuad(q));
+        commands.push_back(eng::RenderCommand::makeQuad(q));
     }
 
     eng::QuadRenderer quads(store);
@@ -96,7 +96,7 @@ void benchBackendRender() {
     start = std::chrono::steady_clock::now();
     for (int f = 0; f < kFrames; ++f) {
         SDL_RenderClear(renderer.get());
-        for (const eng::DrawCommand& c : commands) {
+        for (const eng::RenderCommand& c : commands) {
             const eng::TexturedQuad& q = c.quad;
             SDL_SetTextureColorMod(texture, q.tint.r, q.tint.g, q.tint.b);
             SDL_SetTextureAlphaMod(texture, q.opacity);

@@ -93,6 +93,20 @@ bool QuadRenderer::copyUpright(SDL_Renderer* renderer, const TexturedQuad& q,
     return true;
 }
 
+void QuadRenderer::fillFlat(SDL_Renderer* renderer, const TexturedQuad& q, int height) {
+    const SDL_Color colour{q.tint.r, q.tint.g, q.tint.b, q.opacity};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = {q.corners[i].x, static_cast<float>(height) - q.corners[i].y};
+        v[i].color = colour;
+        v[i].tex_coord = {0, 0};
+    }
+    static const int tri[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    if (SDL_RenderGeometry(renderer, nullptr, v, 4, tri, 6) != 0)
+        ENG_LOGE("drawing a flat quad failed: %s", SDL_GetError());
+}
+
 void QuadRenderer::flush(SDL_Renderer* renderer) {
     if (!vertices_.empty() && batchTexture_) {
         // Triangles take their colour from the vertices alone.
@@ -108,7 +122,7 @@ void QuadRenderer::flush(SDL_Renderer* renderer) {
     batchTexture_ = nullptr;
 }
 
-DrawStats QuadRenderer::draw(SDL_Renderer* renderer, const std::vector<DrawCommand>& commands,
+DrawStats QuadRenderer::draw(SDL_Renderer* renderer, const std::vector<RenderCommand>& commands,
                              int width, int height) {
     DrawStats stats;
     const PixelClip screen{0, 0, width, height};
@@ -129,9 +143,9 @@ DrawStats QuadRenderer::draw(SDL_Renderer* renderer, const std::vector<DrawComma
         clipSet = true;
     };
 
-    for (const DrawCommand& cmd : commands) {
+    for (const RenderCommand& cmd : commands) {
         switch (cmd.kind) {
-        case DrawKind::PushClip: {
+        case RenderKind::PushClip: {
             flush(renderer);
             PixelClip inner = intersect(stack.back(), toPixels(cmd.clip, height));
             if (inner.empty()) inner = {0, 0, 0, 0};
@@ -139,7 +153,7 @@ DrawStats QuadRenderer::draw(SDL_Renderer* renderer, const std::vector<DrawComma
             applyClip(inner);
             break;
         }
-        case DrawKind::PopClip: {
+        case RenderKind::PopClip: {
             flush(renderer);
             if (stack.size() <= 1) {
                 ++stats.malformed;
@@ -153,7 +167,7 @@ DrawStats QuadRenderer::draw(SDL_Renderer* renderer, const std::vector<DrawComma
             applyClip(stack.back());
             break;
         }
-        case DrawKind::Quad: {
+        case RenderKind::Quad: {
             const TexturedQuad& q = cmd.quad;
             if (stack.back().empty()) {
                 ++stats.quadsClipped;
@@ -173,6 +187,12 @@ DrawStats QuadRenderer::draw(SDL_Renderer* renderer, const std::vector<DrawComma
                              q.texture.c_str());
                     warnedCorners_ = true;
                 }
+                break;
+            }
+            if (q.texture.empty()) {
+                flush(renderer);
+                fillFlat(renderer, q, height);
+                ++stats.quadsDrawn;
                 break;
             }
             TextureRef tex = textures_.texture(renderer, q.texture);

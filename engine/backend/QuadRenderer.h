@@ -17,7 +17,7 @@
 
 #include <vector>
 
-#include "backend/DrawCommand.h"
+#include "backend/RenderCommand.h"
 #include "backend/TextureStore.h"
 
 namespace eng {
@@ -38,11 +38,12 @@ public:
     // Draws the commands onto the renderer, whose drawing area is width x
     // height pixels (its logical size when it has one). The clip is reset
     // afterwards.
-    DrawStats draw(SDL_Renderer* renderer, const std::vector<DrawCommand>& commands, int width,
+    DrawStats draw(SDL_Renderer* renderer, const std::vector<RenderCommand>& commands, int width,
                    int height);
 
 private:
     void flush(SDL_Renderer* renderer);
+    void fillFlat(SDL_Renderer* renderer, const TexturedQuad& q, int height);
     bool copyUpright(SDL_Renderer* renderer, const TexturedQuad& q, const TextureRef& tex,
                      int height);
 

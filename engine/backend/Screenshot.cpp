@@ -59,7 +59,7 @@ Screenshot::~Screenshot() {
     if (renderer_) textures_.forgetRenderer(renderer_.get());
 }
 
-DrawStats Screenshot::render(const std::vector<DrawCommand>& commands, Color3B background) {
+DrawStats Screenshot::render(const std::vector<RenderCommand>& commands, Color3B background) {
     if (!renderer_) return {};
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     SDL_SetRenderDrawColor(renderer_.get(), background.r, background.g, background.b, 255);

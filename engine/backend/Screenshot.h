@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/DrawCommand.h"
+#include "backend/RenderCommand.h"
 #include "backend/QuadRenderer.h"
 #include "backend/SdlHandles.h"
 #include "backend/TextureStore.h"
@@ -32,7 +32,7 @@ public:
     // Whether the surface and its renderer were made.
     bool valid() const { return renderer_ != nullptr; }
     // Clears to the background colour and draws the commands.
-    DrawStats render(const std::vector<DrawCommand>& commands,
+    DrawStats render(const std::vector<RenderCommand>& commands,
                      Color3B background = Color3B(0, 0, 0));
     // The picture drawn last (ARGB8888, width x height); null when not valid.
     SDL_Surface* surface() const { return surface_.get(); }

@@ -57,7 +57,7 @@ bool Window::open(const std::string& title, int width, int height) {
     return true;
 }
 
-DrawStats Window::present(const std::vector<DrawCommand>& commands, Color3B background) {
+DrawStats Window::present(const std::vector<RenderCommand>& commands, Color3B background) {
     if (!renderer_) return {};
     SDL_Renderer* r = renderer_.get();
     SDL_RenderSetClipRect(r, nullptr);

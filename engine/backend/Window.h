@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/DrawCommand.h"
+#include "backend/RenderCommand.h"
 #include "backend/QuadRenderer.h"
 #include "backend/SdlHandles.h"
 #include "backend/TextureStore.h"
@@ -35,7 +35,7 @@ public:
     // Whether the window is open.
     bool isOpen() const { return renderer_ != nullptr; }
     // Clears to the background, draws the commands and shows the frame.
-    DrawStats present(const std::vector<DrawCommand>& commands,
+    DrawStats present(const std::vector<RenderCommand>& commands,
                       Color3B background = Color3B(0, 0, 0));
     // Starts or stops SDL text input (while an edit box has focus).
     void setTextInput(bool on);

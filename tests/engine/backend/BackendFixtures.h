@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "backend/DrawCommand.h"
+#include "backend/RenderCommand.h"
 #include "backend/Screenshot.h"
 #include "base/FileSystem.h"
 
@@ -58,7 +58,7 @@ inline Rgb probe(const eng::Screenshot& shot, int x, int y) {
 }
 
 // An untransformed quad of the whole picture (or its source part) over a window rectangle.
-inline eng::DrawCommand quadOver(const std::string& texture, eng::Rect source, eng::Rect where,
+inline eng::RenderCommand quadOver(const std::string& texture, eng::Rect source, eng::Rect where,
                                  eng::Color3B tint = eng::Color3B::white(),
                                  uint8_t opacity = 255) {
     eng::TexturedQuad q;
@@ -67,7 +67,7 @@ inline eng::DrawCommand quadOver(const std::string& texture, eng::Rect source, e
     q.corners = eng::rectCorners(where);
     q.tint = tint;
     q.opacity = opacity;
-    return eng::DrawCommand::makeQuad(q);
+    return eng::RenderCommand::makeQuad(q);
 }
 
 }  // namespace backend_test

@@ -56,12 +56,12 @@ std::array<eng::Vec2, 4> transformed(eng::Vec2 c, float sx, float sy, float deg)
     return local;
 }
 
-eng::DrawCommand quadWithCorners(std::array<eng::Vec2, 4> corners) {
+eng::RenderCommand quadWithCorners(std::array<eng::Vec2, 4> corners) {
     eng::TexturedQuad q;
     q.texture = "pics/quads.png";
     q.source = eng::Rect(0, 0, 4, 4);
     q.corners = corners;
-    return eng::DrawCommand::makeQuad(q);
+    return eng::RenderCommand::makeQuad(q);
 }
 
 TEST_F(QuadRendererTest, UntransformedQuadCoversExactlyItsCornersWithYUp) {
@@ -154,37 +154,54 @@ TEST_F(QuadRendererTest, SourceRectangleSelectsPartOfThePicture) {
     for (auto [x, y] : {std::pair{52, 52}, {75, 75}, {97, 97}}) EXPECT_EQ(probe(shot, x, y), kBlue);
 }
 
-TEST_F(QuadRendererTest, TintAndOpacityMultiplyThePicture) {
+TEST_F(QuadRendererTest, TintAndOpacityMultiplyThePictureWhateverItsShape) {
+    writePicture(dir.path, "glass.png", 100, 100, {{{0, 0, 100, 100}, 0x80FFFFFF}});
     struct Case {
+        const char* texture;
         eng::Color3B tint;
         uint8_t opacity;
         Rgb expected;  // over the blue background
     };
     const Case cases[] = {
-        {{255, 255, 255}, 255, {255, 255, 255}},
-        {{255, 128, 0}, 255, {255, 128, 0}},
-        {{255, 255, 255}, 128, {128, 128, 255}},
-        {{255, 128, 0}, 128, {128, 64, 127}},
-        {{100, 200, 50}, 64, {25, 50, 204}},
-        {{255, 255, 255}, 0, {0, 0, 255}},
+        {"white.png", {255, 255, 255}, 255, {255, 255, 255}},
+        {"white.png", {255, 128, 0}, 255, {255, 128, 0}},
+        {"white.png", {255, 255, 255}, 128, {128, 128, 255}},
+        {"white.png", {255, 128, 0}, 128, {128, 64, 127}},
+        {"white.png", {100, 200, 50}, 64, {25, 50, 204}},
+        {"white.png", {255, 255, 255}, 0, {0, 0, 255}},
+        // The picture's own alpha and the opacity multiply.
+        {"glass.png", {255, 255, 255}, 255, {128, 128, 255}},
+        {"glass.png", {255, 0, 0}, 128, {64, 0, 191}},
     };
+    struct Shape {
+        const char* name;
+        float deg;
+    };
+    const Shape shapes[] = {{"upright", 0}, {"rotated", 30}, {"quarter turn", 90}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "tint " << int(c.tint.r) << "," << int(c.tint.g)
-                                          << "," << int(c.tint.b) << " opacity " << int(c.opacity));
-        shot.render({quadOver("white.png", {0, 0, 100, 100}, {10, 10, 80, 80}, c.tint, c.opacity)},
-                    eng::Color3B(0, 0, 255));
-        Rgb got = probe(shot, 50, 50);
-        EXPECT_NEAR(got.r, c.expected.r, 3);
-        EXPECT_NEAR(got.g, c.expected.g, 3);
-        EXPECT_NEAR(got.b, c.expected.b, 3);
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(::testing::Message()
+                         << c.texture << " tint " << int(c.tint.r) << "," << int(c.tint.g) << ","
+                         << int(c.tint.b) << " opacity " << int(c.opacity) << ", " << shape.name);
+            auto quad = quadWithCorners(transformed({50, 50}, 1, 1, shape.deg));
+            quad.quad.texture = c.texture;
+            quad.quad.source = eng::Rect(0, 0, 100, 100);
+            quad.quad.tint = c.tint;
+            quad.quad.opacity = c.opacity;
+            shot.render({quad}, eng::Color3B(0, 0, 255));
+            Rgb got = probe(shot, 50, 50);
+            EXPECT_NEAR(got.r, c.expected.r, 3);
+            EXPECT_NEAR(got.g, c.expected.g, 3);
+            EXPECT_NEAR(got.b, c.expected.b, 3);
+        }
     }
 }
 
 TEST_F(QuadRendererTest, NestedClipsIntersect) {
     const auto full = quadOver("white.png", {0, 0, 100, 100}, {0, 0, 100, 100});
-    eng::DrawStats stats = shot.render({eng::DrawCommand::pushClip({10, 10, 50, 50}),
-                                        eng::DrawCommand::pushClip({30, 30, 50, 50}), full,
-                                        eng::DrawCommand::popClip(), eng::DrawCommand::popClip()},
+    eng::DrawStats stats = shot.render({eng::RenderCommand::pushClip({10, 10, 50, 50}),
+                                        eng::RenderCommand::pushClip({30, 30, 50, 50}), full,
+                                        eng::RenderCommand::popClip(), eng::RenderCommand::popClip()},
                                        kGreyBg);
     EXPECT_EQ(stats.quadsDrawn, 1);
     // Only (30,30)-(60,60) is inside both.
@@ -197,8 +214,8 @@ TEST_F(QuadRendererTest, NestedClipsIntersect) {
 TEST_F(QuadRendererTest, PopRestoresTheOuterClip) {
     const auto full = quadOver("white.png", {0, 0, 100, 100}, {0, 0, 100, 100});
     const auto red = quadOver("pics/quads.png", {0, 0, 2, 2}, {0, 0, 100, 100});
-    shot.render({eng::DrawCommand::pushClip({0, 0, 50, 100}), eng::DrawCommand::pushClip({0, 0, 20, 20}),
-                 full, eng::DrawCommand::popClip(), red, eng::DrawCommand::popClip()},
+    shot.render({eng::RenderCommand::pushClip({0, 0, 50, 100}), eng::RenderCommand::pushClip({0, 0, 20, 20}),
+                 full, eng::RenderCommand::popClip(), red, eng::RenderCommand::popClip()},
                 kGreyBg);
     EXPECT_EQ(probe(shot, 40, 80), kRed) << "after the pop the outer clip holds again";
     EXPECT_EQ(probe(shot, 60, 80), kGrey);
@@ -221,12 +238,12 @@ TEST_F(QuadRendererTest, EmptyClipSkipsItsSubtreeUntilTheMatchingPop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         eng::DrawStats stats = shot.render(
-            {eng::DrawCommand::pushClip({10, 10, 50, 50}), eng::DrawCommand::pushClip(c.empty), full,
+            {eng::RenderCommand::pushClip({10, 10, 50, 50}), eng::RenderCommand::pushClip(c.empty), full,
              // A clip inside the empty one stays empty, however large.
-             eng::DrawCommand::pushClip({0, 0, 100, 100}), full, eng::DrawCommand::popClip(),
-             eng::DrawCommand::popClip(),
+             eng::RenderCommand::pushClip({0, 0, 100, 100}), full, eng::RenderCommand::popClip(),
+             eng::RenderCommand::popClip(),
              // Back in the outer clip: drawn again.
-             quadOver("pics/quads.png", {0, 0, 2, 2}, {40, 40, 60, 60}), eng::DrawCommand::popClip()},
+             quadOver("pics/quads.png", {0, 0, 2, 2}, {40, 40, 60, 60}), eng::RenderCommand::popClip()},
             kGreyBg);
         EXPECT_EQ(stats.quadsClipped, 2);
         EXPECT_EQ(stats.quadsDrawn, 1);
@@ -241,7 +258,7 @@ TEST_F(QuadRendererTest, UnbalancedClipsAreLoggedAndDoNotLeakIntoTheNextDraw) {
     eng::LogCapture log;
     const auto full = quadOver("white.png", {0, 0, 100, 100}, {0, 0, 100, 100});
     eng::DrawStats stats =
-        shot.render({eng::DrawCommand::popClip(), eng::DrawCommand::pushClip({0, 0, 10, 10}), full},
+        shot.render({eng::RenderCommand::popClip(), eng::RenderCommand::pushClip({0, 0, 10, 10}), full},
                     kGreyBg);
     EXPECT_EQ(stats.malformed, 2);
     EXPECT_TRUE(log.contains("never pushed"));
@@ -303,6 +320,30 @@ TEST_F(QuadRendererTest, MissingOrDamagedPictureShowsThePlaceholderAndLogsOnce) 
         EXPECT_EQ(probe(shot, 12, 62), kBlack);
         EXPECT_EQ(probe(shot, 37, 62), kMagenta);
     }
+}
+
+TEST_F(QuadRendererTest, QuadWithoutATextureIsAFlatQuadOfItsTint) {
+    eng::LogCapture log;
+    struct Case {
+        const char* name;
+        float deg;
+    };
+    for (const Case& c : {Case{"upright", 0}, Case{"rotated", 45}}) {
+        SCOPED_TRACE(c.name);
+        auto flat = quadWithCorners(transformed({50, 50}, 1, 1, c.deg));
+        flat.quad.texture.clear();
+        flat.quad.tint = eng::Color3B(255, 0, 255);
+        flat.quad.opacity = 128;
+        eng::DrawStats stats = shot.render({flat}, eng::Color3B(0, 0, 0));
+        EXPECT_EQ(stats.quadsDrawn, 1);
+        EXPECT_EQ(stats.placeholders, 0);
+        Rgb got = probe(shot, 50, 50);
+        EXPECT_NEAR(got.r, 128, 3);
+        EXPECT_EQ(got.g, 0);
+        EXPECT_NEAR(got.b, 128, 3);
+        EXPECT_EQ(probe(shot, 5, 5), kBlack);
+    }
+    EXPECT_TRUE(log.lines().empty()) << "a flat quad is not a missing picture";
 }
 
 TEST_F(QuadRendererTest, EachRendererGetsItsOwnTextures) {

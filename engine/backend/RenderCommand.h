@@ -19,41 +19,41 @@ namespace eng {
 // top-left end up, in window pixels with y up; any affine transform (mirror,
 // rotation, per-axis scale) is already applied to them.
 struct TexturedQuad {
-    std::string texture;   // asset-relative picture path
+    std::string texture;   // asset-relative picture path; empty: a flat quad of the tint
     Rect source;           // in texture pixels, y down from the top
     std::array<Vec2, 4> corners;  // bottom-left, bottom-right, top-right, top-left
     Color3B tint;          // multiplies the picture's colour
     uint8_t opacity = 255; // effective opacity, multiplies the picture's alpha
 };
 
-enum class DrawKind { Quad, PushClip, PopClip };
+enum class RenderKind { Quad, PushClip, PopClip };
 
 // One entry of the draw list: a quad, or the start or end of a clipped
 // subtree. Clips nest; a pushed rectangle is intersected with the clip
 // already in force.
-struct DrawCommand {
-    DrawKind kind = DrawKind::Quad;
+struct RenderCommand {
+    RenderKind kind = RenderKind::Quad;
     TexturedQuad quad;  // for Quad
     Rect clip;          // for PushClip, window pixels, y up
 
     // A quad command.
-    static DrawCommand makeQuad(TexturedQuad q) {
-        DrawCommand c;
-        c.kind = DrawKind::Quad;
+    static RenderCommand makeQuad(TexturedQuad q) {
+        RenderCommand c;
+        c.kind = RenderKind::Quad;
         c.quad = std::move(q);
         return c;
     }
     // The start of a subtree clipped to the rectangle.
-    static DrawCommand pushClip(Rect r) {
-        DrawCommand c;
-        c.kind = DrawKind::PushClip;
+    static RenderCommand pushClip(Rect r) {
+        RenderCommand c;
+        c.kind = RenderKind::PushClip;
         c.clip = r;
         return c;
     }
     // The end of the innermost clipped subtree.
-    static DrawCommand popClip() {
-        DrawCommand c;
-        c.kind = DrawKind::PopClip;
+    static RenderCommand popClip() {
+        RenderCommand c;
+        c.kind = RenderKind::PopClip;
         return c;
     }
 };
