@@ -167,6 +167,32 @@ TEST(Lifetime, CleanupReachesEveryDescendant) {
     EXPECT_TRUE(mid->timerKeys().empty());
 }
 
+// A node whose exit handler removes it again (and adds a sibling).
+class Restless : public Node {
+public:
+    int exits = 0;
+    void onExit() override {
+        ++exits;
+        Node* p = parent();
+        removeFromParent(true);
+        if (p) p->addChild(Node::create());
+        Node::onExit();
+    }
+};
+
+TEST(Lifetime, ExitHandlerThatRemovesItselfAgainRunsOnce) {
+    Harness h;
+    auto holder = Node::create();
+    h.scene()->addChild(holder);
+    RefPtr<Restless> r(new Restless());
+    holder->addChild(r);
+    holder->removeChild(r.get());
+    EXPECT_EQ(r->exits, 1);
+    EXPECT_EQ(r->parent(), nullptr);
+    EXPECT_TRUE(holder->children().empty());
+    EXPECT_FALSE(r->isRunning());
+}
+
 // A player (like an armature) that removes itself in its completion event.
 class SelfRemovingPlayer : public Node {
 public:

@@ -89,7 +89,9 @@ TEST(SpriteFrameCache, DamagedSheetsAreRefusedOrSkippedWithALogLine) {
         Harness h;
         EXPECT_EQ(h.director().frameCache().addSheetFromText("s.plist", c.text), c.loads) << c.what;
         EXPECT_EQ(h.director().frameCache().names().size(), c.names) << c.what;
-        if (*c.logged) EXPECT_TRUE(h.logged(c.logged)) << c.what;
+        if (*c.logged) {
+            EXPECT_TRUE(h.logged(c.logged)) << c.what;
+        }
     }
     Harness h;
     EXPECT_FALSE(h.director().frameCache().addSheet("missing/sheet.plist"));
