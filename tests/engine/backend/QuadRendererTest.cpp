@@ -362,6 +362,22 @@ TEST_F(QuadRendererTest, EachRendererGetsItsOwnTextures) {
     EXPECT_NE(store.surface("pics/quads.png"), nullptr) << "the decoded picture is kept";
 }
 
+TEST_F(QuadRendererTest, UnloadedPictureIsReadAgainOnNextUse) {
+    auto picture = quadOver("swap.png", {0, 0, 1, 1}, {0, 0, 100, 100});
+    shot.render({picture}, kGreyBg);
+    EXPECT_EQ(probe(shot, 12, 87), kMagenta) << "missing at first";
+    writePicture(dir.path, "swap.png", 1, 1, {{{0, 0, 1, 1}, 0xFF00FF00}});
+    shot.render({picture}, kGreyBg);
+    EXPECT_EQ(probe(shot, 12, 87), kMagenta) << "a missing picture is remembered";
+    store.unload("swap.png");
+    shot.render({picture}, kGreyBg);
+    EXPECT_EQ(probe(shot, 50, 50), kGreen);
+    writePicture(dir.path, "swap.png", 1, 1, {{{0, 0, 1, 1}, 0xFFFF0000}});
+    store.unload("swap.png");
+    shot.render({picture}, kGreyBg);
+    EXPECT_EQ(probe(shot, 50, 50), kRed) << "its texture was rebuilt too";
+}
+
 TEST_F(QuadRendererTest, SurfacesAreDecodedAsArgb) {
     SDL_Surface* s = store.surface("pics/quads.png");
     ASSERT_NE(s, nullptr);
