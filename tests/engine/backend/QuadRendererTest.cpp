@@ -133,6 +133,45 @@ TEST_F(QuadRendererTest, UprightQuadsChangeTexelExactlyAtTheTexelBoundary) {
     }
 }
 
+TEST_F(QuadRendererTest, QuarterTurnsMoveEveryTexelWhole) {
+    // Sixteen different texels, drawn 1:1 and turned: each must land on
+    // exactly one pixel, where the turn puts it.
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            static_cast<Uint32*>(pic->pixels)[y * 4 + x] = 0xFF000000u | Uint32(40 + x * 60) << 16 | Uint32(40 + y * 60) << 8;
+    IMG_SavePNG(pic, (dir.path + "/texels.png").c_str());
+    SDL_FreeSurface(pic);
+    struct Case {
+        const char* name;
+        float sx, deg;
+        // Where texel (col, row) lands, as a window pixel with y up, for a
+        // 4x4 picture whose box spans (48..52, 48..52).
+        std::pair<int, int> (*land)(int col, int row);
+    };
+    const Case cases[] = {
+        {"clockwise 90", 1, 90, [](int c, int r) { return std::pair{51 - r, 51 - c}; }},
+        {"clockwise 270", 1, 270, [](int c, int r) { return std::pair{48 + r, 48 + c}; }},
+        {"mirrored, clockwise 90", -1, 90, [](int c, int r) { return std::pair{51 - r, 48 + c}; }},
+        {"mirrored, clockwise 270", -1, 270, [](int c, int r) { return std::pair{48 + r, 51 - c}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<eng::Vec2, 4> corners = transformed({50, 50}, c.sx * 0.1f, 0.1f, c.deg);
+        eng::TexturedQuad q;
+        q.texture = "texels.png";
+        q.source = eng::Rect(0, 0, 4, 4);
+        q.corners = corners;
+        shot.render({eng::RenderCommand::makeQuad(q)}, kGreyBg);
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 4; ++col) {
+                auto [x, y] = c.land(col, row);
+                EXPECT_EQ(probe(shot, x, y), (Rgb{40 + col * 60, 40 + row * 60, 0}))
+                    << "texel " << col << "," << row << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST_F(QuadRendererTest, QuadRotatedByFortyFiveDegreesIsADiamond) {
     shot.render({quadWithCorners(transformed({50, 50}, 1, 1, 45))}, kGreyBg);
     // Clockwise: the picture's top-left corner (red) points up, its
