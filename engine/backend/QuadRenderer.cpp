@@ -76,7 +76,7 @@ static bool sourcePixels(const TexturedQuad& q, const TextureRef& tex, SDL_Rect&
 }
 
 bool QuadRenderer::copyUpright(SDL_Renderer* renderer, const TexturedQuad& q,
-                               const TextureRef& tex, int height) {
+                               const TextureRef& tex, int height, const SDL_Rect& clip) {
     // An upright rectangle is drawn as a (mirrored) copy: the geometry call
     // of SDL's software renderer makes that same copy itself but shifts rows
     // or loses the clip in some cases, and the copy is what it meant to do.
@@ -91,9 +91,21 @@ bool QuadRenderer::copyUpright(SDL_Renderer* renderer, const TexturedQuad& q,
     if (topLeft.y < bottomLeft.y) flip |= SDL_FLIP_VERTICAL;
     const SDL_FRect dst{std::min(bottomLeft.x, bottomRight.x),
                         static_cast<float>(height) - std::max(bottomLeft.y, topLeft.y), w, h};
+    double angle = 0.0;
+    const bool scaled = std::fabs(w - src.w) > 1e-3f || std::fabs(h - src.h) > 1e-3f;
+    const bool inside = dst.x >= clip.x && dst.y >= clip.y && dst.x + dst.w <= clip.x + clip.w &&
+                        dst.y + dst.h <= clip.y + clip.h;
+    if (scaled && !inside) {
+        // A scaled copy that the clip cuts is cut by SDL in texels, rounded,
+        // which slides the picture under the clip's edge. Turned by 180 and
+        // flipped both ways it is the same picture, but SDL then scales it
+        // whole first and clips the result pixel by pixel.
+        angle = 180.0;
+        flip ^= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
+    }
     SDL_SetTextureColorMod(tex.texture, q.tint.r, q.tint.g, q.tint.b);
     SDL_SetTextureAlphaMod(tex.texture, q.opacity);
-    if (SDL_RenderCopyExF(renderer, tex.texture, &src, &dst, 0.0, nullptr,
+    if (SDL_RenderCopyExF(renderer, tex.texture, &src, &dst, angle, nullptr,
                           static_cast<SDL_RendererFlip>(flip)) != 0) {
         ENG_LOGE("drawing a quad failed: %s", SDL_GetError());
         return false;
@@ -235,7 +247,9 @@ DrawStats QuadRenderer::draw(SDL_Renderer* renderer, const std::vector<RenderCom
             const Shape shape = shapeOf(q.corners);
             if (shape == Shape::Upright) {
                 flush(renderer);
-                if (copyUpright(renderer, q, tex, height)) ++stats.quadsDrawn;
+                const PixelClip& c = stack.back();
+                const SDL_Rect clip{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+                if (copyUpright(renderer, q, tex, height, clip)) ++stats.quadsDrawn;
                 break;
             }
             if (shape == Shape::QuarterTurn) {

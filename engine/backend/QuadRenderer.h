@@ -49,7 +49,7 @@ private:
                          int height);
     void fillFlat(SDL_Renderer* renderer, const TexturedQuad& q, int height);
     bool copyUpright(SDL_Renderer* renderer, const TexturedQuad& q, const TextureRef& tex,
-                     int height);
+                     int height, const SDL_Rect& clip);
 
     TextureStore& textures_;
     // The batch of consecutive quads sharing one texture.

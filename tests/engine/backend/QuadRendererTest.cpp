@@ -31,8 +31,7 @@ protected:
         writePicture(dir.path, "pics/quads.png", 4, 4,
                      {{{0, 0, 2, 2}, 0xFFFF0000}, {{2, 0, 2, 2}, 0xFF00FF00},
                       {{0, 2, 2, 2}, 0xFF0000FF}, {{2, 2, 2, 2}, 0xFFFFFF00}});
-        // Drawn 1:1 over the whole screen: SDL's scaled copy rounds a clipped
-        // source to whole texels, which a tiny picture blown up would show.
+        // A plain white picture, drawn 1:1 over the whole screen.
         writePicture(dir.path, "white.png", 100, 100, {{{0, 0, 100, 100}, 0xFFFFFFFF}});
     }
 
@@ -259,6 +258,41 @@ TEST_F(QuadRendererTest, PopRestoresTheOuterClip) {
     EXPECT_EQ(probe(shot, 40, 80), kRed) << "after the pop the outer clip holds again";
     EXPECT_EQ(probe(shot, 60, 80), kGrey);
     EXPECT_EQ(probe(shot, 10, 10), kRed) << "drawn over by the later quad";
+}
+
+TEST_F(QuadRendererTest, ClipCutsAScaledPictureWhereItsPixelsAre) {
+    // The four quadrants of a 4x4 picture blown up 25 times: the clip must
+    // cut the picture where it stands, not shift it under the cut.
+    struct Case {
+        const char* name;
+        float sx;
+        eng::Rect clip;
+    };
+    const Case cases[] = {
+        {"clip across the middle", 1, {30, 40, 40, 20}},
+        {"clip off the centre", 1, {45, 10, 7, 83}},
+        {"mirrored under the clip", -1, {30, 40, 40, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::TexturedQuad q;
+        q.texture = "pics/quads.png";
+        q.source = eng::Rect(0, 0, 4, 4);
+        q.corners = transformed({50, 50}, c.sx * 2.5f, 2.5f, 0);  // covers the whole 100x100
+        shot.render({eng::RenderCommand::pushClip(c.clip), eng::RenderCommand::makeQuad(q),
+                     eng::RenderCommand::popClip()},
+                    kGreyBg);
+        const bool m = c.sx < 0;
+        for (int y = 0; y < 100; y += 3)
+            for (int x = 0; x < 100; x += 3) {
+                Rgb want = kGrey;
+                if (c.clip.contains(eng::Vec2(x + 0.5f, y + 0.5f))) {
+                    bool left = (x < 50) != m, top = y >= 50;
+                    want = top ? (left ? kRed : kGreen) : (left ? kBlue : kYellow);
+                }
+                ASSERT_EQ(probe(shot, x, y), want) << "at " << x << "," << y;
+            }
+    }
 }
 
 TEST_F(QuadRendererTest, EmptyClipSkipsItsSubtreeUntilTheMatchingPop) {
