@@ -56,13 +56,9 @@ Shape shapeOf(const std::array<Vec2, 4>& c) {
 
 float uvClamp(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
-}  // namespace
-
-QuadRenderer::QuadRenderer(TextureStore& textures) : textures_(textures) {}
-
 // The quad's source in whole texels, inside the texture (all of it for the
 // placeholder); false when nothing of it is left.
-static bool sourcePixels(const TexturedQuad& q, const TextureRef& tex, SDL_Rect& src) {
+bool sourcePixels(const TexturedQuad& q, const TextureRef& tex, SDL_Rect& src) {
     src = {0, 0, tex.width, tex.height};
     if (tex.placeholder) return true;
     auto texel = [](float v, int limit) {
@@ -74,6 +70,10 @@ static bool sourcePixels(const TexturedQuad& q, const TextureRef& tex, SDL_Rect&
     src = {x0, y0, x1 - x0, y1 - y0};
     return true;
 }
+
+}  // namespace
+
+QuadRenderer::QuadRenderer(TextureStore& textures) : textures_(textures) {}
 
 bool QuadRenderer::copyUpright(SDL_Renderer* renderer, const TexturedQuad& q,
                                const TextureRef& tex, int height, const SDL_Rect& clip) {

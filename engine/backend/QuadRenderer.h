@@ -12,8 +12,8 @@
 // pop, so SDL is never handed a zero-size clip.
 //
 // Owned by whoever draws (the window, a screenshot, a benchmark); it keeps
-// only a reference to the texture store, which must outlive it, and holds no
-// state between draw calls.
+// a reference to the texture store, which must outlive it, and between draw
+// calls only remembers which kinds of bad input it has logged already.
 
 #include <SDL.h>
 
