@@ -483,9 +483,9 @@ Motion walk(float p, float stride) {
     return m;
 }
 
-Motion attack(float p) {
-    Motion m = idle(0);
-    Motion rest = idle(0);
+// The one-shot clips start and end in the rest pose (the start of "stand_").
+Motion attack(float p, const Motion& rest) {
+    Motion m = rest;
     // Wind up (0-0.35), strike (0.35-0.55), return (0.55-1).
     float up = p < 0.35f ? ease(p / 0.35f) : 1.f;
     float strike = p < 0.35f ? 0.f : p < 0.55f ? ease((p - 0.35f) / 0.2f) : 1.f;
@@ -494,57 +494,57 @@ Motion attack(float p) {
     float armHit = lerp(armUp, 70, strike);
     m.armF = lerp(armHit, rest.armF, back);
     m.weapon = lerp(lerp(lerp(rest.weapon, -60, up), -150, strike), rest.weapon, back);
-    m.lean = lerp(lerp(lerp(0, 8, up), -14, strike), 0, back);
-    m.rootX = lerp(lerp(0, 30, strike), 0, back);
+    m.lean = lerp(lerp(lerp(rest.lean, 8, up), -14, strike), rest.lean, back);
+    m.rootX = lerp(lerp(rest.rootX, 30, strike), rest.rootX, back);
     m.armB = lerp(lerp(rest.armB, -40, up), rest.armB, back);
-    m.legF = 18 * bump(p, 0.3f, 0.9f);
-    m.legB = -14 * bump(p, 0.3f, 0.9f);
-    m.cape = 14 * bump(p, 0.3f, 1.f);
-    m.head = -6 * bump(p, 0.3f, 0.8f);
+    m.legF = rest.legF + 18 * bump(p, 0.3f, 0.9f);
+    m.legB = rest.legB - 14 * bump(p, 0.3f, 0.9f);
+    m.cape = rest.cape + 14 * bump(p, 0.3f, 1.f);
+    m.head = rest.head - 6 * bump(p, 0.3f, 0.8f);
     return m;
 }
 
-Motion skill(float p) {
-    Motion m = idle(0);
-    Motion rest = idle(0);
+Motion skill(float p, const Motion& rest) {
+    Motion m = rest;
     // Crouch (0-0.25), leap with the weapon raised (0.25-0.6), slam (0.6-0.75), return (0.75-1).
     float crouch = bump(p, 0, 0.35f);
     float leap = bump(p, 0.2f, 0.72f);
     float raise = p < 0.25f ? ease(p / 0.25f) : 1.f;
     float slam = p < 0.6f ? 0.f : p < 0.75f ? ease((p - 0.6f) / 0.15f) : 1.f;
     float back = p < 0.75f ? 0.f : ease((p - 0.75f) / 0.25f);
-    m.bob = -14 * crouch + 46 * leap;
-    m.bodySy = 1 - 0.06f * crouch;
+    m.bob = rest.bob - 14 * crouch + 46 * leap;
+    m.bodySy = rest.bodySy - 0.06f * crouch;
     m.armF = lerp(lerp(lerp(rest.armF, 150, raise), 60, slam), rest.armF, back);
     m.weapon = lerp(lerp(lerp(rest.weapon, -150, raise), -150, slam), rest.weapon, back);
     m.armB = lerp(lerp(rest.armB, 120, raise), rest.armB, std::max(slam, back));
-    m.lean = lerp(lerp(lerp(0, 6, raise), -16, slam), 0, back);
-    m.rootX = 20 * bump(p, 0.5f, 1.f);
-    m.legF = 20 * leap;
-    m.legB = -24 * leap;
-    m.head = 6 * leap;
-    m.cape = 18 * leap;
-    m.tail = 20 * leap;
+    m.lean = lerp(lerp(lerp(rest.lean, 6, raise), -16, slam), rest.lean, back);
+    m.rootX = rest.rootX + 20 * bump(p, 0.5f, 1.f);
+    m.legF = rest.legF + 20 * leap;
+    m.legB = rest.legB - 24 * leap;
+    m.head = rest.head + 6 * leap;
+    m.cape = rest.cape + 18 * leap;
+    m.tail = rest.tail + 20 * leap;
     m.aura = std::min(1.f, 1.6f * bump(p, 0.1f, 0.95f));
-    m.auraScale = 0.6f + 0.6f * ease(std::min(1.f, p / 0.7f));
-    m.shadow = 1 - 0.004f * std::max(0.f, m.bob);
+    // The aura grows while it shows and is back at rest size once it has faded.
+    m.auraScale = m.aura > 0 ? rest.auraScale + 0.6f * ease(std::min(1.f, p / 0.7f)) : rest.auraScale;
+    m.shadow = rest.shadow - 0.004f * std::max(0.f, m.bob - rest.bob);
     m.skillFace = p > 0.15f && p < 0.85f;
     return m;
 }
 
-Motion hop(float p) {  // the small walker's skill: a happy jump
-    Motion m = idle(0);
+Motion hop(float p, const Motion& rest) {  // the small walker's skill: a happy jump
+    Motion m = rest;
     float j = bump(p, 0.1f, 0.8f);
-    m.bob = 60 * j - 8 * bump(p, 0, 0.15f) - 8 * bump(p, 0.8f, 1.f);
-    m.armF = 18 + 120 * j;
-    m.armB = -10 + 100 * j;
-    m.legF = 24 * j;
-    m.legB = -24 * j;
-    m.tail = 30 * j;
+    m.bob = rest.bob + 60 * j - 8 * bump(p, 0, 0.15f) - 8 * bump(p, 0.8f, 1.f);
+    m.armF = rest.armF + 120 * j;
+    m.armB = rest.armB + 100 * j;
+    m.legF = rest.legF + 24 * j;
+    m.legB = rest.legB - 24 * j;
+    m.tail = rest.tail + 30 * j;
     m.aura = 0.8f * j;
-    m.auraScale = 0.5f + 0.3f * j;
+    m.auraScale = rest.auraScale + 0.3f * j;
     m.skillFace = j > 0.2f;
-    m.shadow = 1 - 0.006f * std::max(0.f, m.bob);
+    m.shadow = rest.shadow - 0.006f * std::max(0.f, m.bob - rest.bob);
     return m;
 }
 
@@ -703,7 +703,9 @@ Skeleton CreatureMaker::build() const {
         }
         return out;
     };
-    sk.setSetup(posed(idle(0)));
+    // The rest pose: the setup pose and the start and end of every clip.
+    const Motion rest = k.walker ? walk(0, 26) : idle(0);
+    sk.setSetup(posed(rest));
 
     auto clip = [&](const char* name, float duration, const std::function<Motion(float)>& motion) {
         Clip c;
@@ -718,13 +720,13 @@ Skeleton CreatureMaker::build() const {
     };
     if (k.walker) {
         clip("stand_", 0.8f, [](float p) { return walk(p, 26); });
-        clip("skill_", 0.9f, hop);
+        clip("skill_", 0.9f, [&](float p) { return hop(p, rest); });
     } else {
         clip("stand_", 1.2f, idle);
-        clip("skill_", 1.0f, skill);
+        clip("skill_", 1.0f, [&](float p) { return skill(p, rest); });
     }
     clip("run_", 0.6f, [](float p) { return walk(p, 30); });
-    clip("attack_", 0.8f, attack);
+    clip("attack_", 0.8f, [&](float p) { return attack(p, rest); });
     return sk;
 }
 
