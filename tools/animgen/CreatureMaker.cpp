@@ -219,8 +219,9 @@ Canvas drawHead(const Look& k, bool skill) {
         if (k.head == "horned") {
             Layer horns(c);
             horns.add([](Mask& m, float g) {
-                m.polygon({{-30, 92}, {-14, 100}, {-40, 150}, {-56, 150}, {-44, 130}}, g);
-                m.polygon({{18, 98}, {34, 92}, {48, 140}, {34, 146}}, g);
+                // Two curved horns sweeping back from the brow.
+                m.polygon({{-36, 84}, {-16, 98}, {-40, 116}, {-76, 132}, {-58, 110}}, g);
+                m.polygon({{10, 100}, {30, 94}, {34, 122}, {14, 150}, {20, 122}}, g);
             });
             shaded(c, horns, hexColor("efe4c8"), 150, 90, k.ink);
             Mask hair = c.mask();
@@ -390,12 +391,12 @@ Canvas drawWeapon(const Look& k) {
 }
 
 Canvas drawCape(const Look& k) {
-    Canvas c(150, 230, 80, 20);
+    Canvas c(170, 240, 110, 220);  // hangs from the neck, so the joint is near the top
     Layer cape(c);
-    cape.add([](Mask& m, float g) { m.polygon({{-22, 4}, {22, 4}, {40, -196}, {0, -188}, {-62, -200}}, g); });
+    cape.add([](Mask& m, float g) { m.polygon({{-24, 6}, {18, 6}, {4, -196}, {-60, -206}, {-96, -180}}, g); });
     shaded(c, cape, scaled(k.accent, 0.75f), 4, -200, k.ink);
     Mask inner = c.mask();
-    inner.polygon({{10, 0}, {22, 0}, {38, -190}, {18, -186}});
+    inner.polygon({{4, 2}, {16, 2}, {2, -192}, {-14, -196}});
     c.fill(inner, scaled(k.second, 0.8f));
     return c;
 }
@@ -477,7 +478,7 @@ Motion walk(float p, float stride) {
     m.armB = -6 + 0.8f * stride * s;
     m.bob = 5 * std::fabs(std::cos(2 * kPi * p)) - 2;
     m.lean = -6;
-    m.cape = 10 + 6 * std::sin(4 * kPi * p);
+    m.cape = -10 - 6 * std::sin(4 * kPi * p);  // blown back
     m.tail = 12 * std::sin(2 * kPi * p);
     m.shadow = 1 - 0.05f * m.bob;
     return m;
@@ -499,7 +500,7 @@ Motion attack(float p, const Motion& rest) {
     m.armB = lerp(lerp(rest.armB, -40, up), rest.armB, back);
     m.legF = rest.legF + 18 * bump(p, 0.3f, 0.9f);
     m.legB = rest.legB - 14 * bump(p, 0.3f, 0.9f);
-    m.cape = rest.cape + 14 * bump(p, 0.3f, 1.f);
+    m.cape = rest.cape - 14 * bump(p, 0.3f, 1.f);
     m.head = rest.head - 6 * bump(p, 0.3f, 0.8f);
     return m;
 }
@@ -522,7 +523,7 @@ Motion skill(float p, const Motion& rest) {
     m.legF = rest.legF + 20 * leap;
     m.legB = rest.legB - 24 * leap;
     m.head = rest.head + 6 * leap;
-    m.cape = rest.cape + 18 * leap;
+    m.cape = rest.cape - 18 * leap;
     m.tail = rest.tail + 20 * leap;
     m.aura = std::min(1.f, 1.6f * bump(p, 0.1f, 0.95f));
     // The aura grows while it shows and is back at rest size once it has faded.
