@@ -11,7 +11,7 @@
 
 #include "assets/AnimJson.h"
 #include "assets/AnimSheet.h"
-#include "assets/AssetTestFiles.h"
+#include "assets/FontAnimTestFiles.h"
 
 using namespace assettest;
 

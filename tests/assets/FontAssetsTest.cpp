@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <set>
 
-#include "assets/AssetTestFiles.h"
+#include "assets/FontAnimTestFiles.h"
 #include "assets/FontFile.h"
 
 using namespace assettest;

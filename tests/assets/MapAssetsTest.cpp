@@ -11,7 +11,7 @@
 #include <map>
 #include <sstream>
 
-#include "assets/AssetTestFiles.h"
+#include "assets/FontAnimTestFiles.h"
 
 using namespace assettest;
 

@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "assets/AssetTestFiles.h"
+#include "assets/FontAnimTestFiles.h"
 
 using namespace assettest;
 
