@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -28,14 +31,14 @@ struct SkeletonEntry {
 const SkeletonEntry kSkeletons[] = {
     {"boss/3171600", true, nullptr, 500, 700},  {"boss/3601000", true, nullptr, 120, 200},
     {"boss/23053", false, "23053", 120, 320},   {"boss/23017", false, "23017", 100, 220},
-    {"boss/23052", false, "23052", 80, 260},    {"monter/3173000", true, nullptr, 330, 410},
-    {"monter/3170700", true, nullptr, 330, 410}, {"monter/3500300", true, nullptr, 330, 410},
-    {"monter/3500400", true, nullptr, 330, 410}, {"monter/3171200", true, nullptr, 330, 410},
-    {"monter/3171300", true, nullptr, 330, 410}, {"monter/3171400", true, nullptr, 330, 410},
-    {"monter/3171500", true, nullptr, 330, 410}, {"monter/3171700", true, nullptr, 330, 410},
-    {"monter/3171800", true, nullptr, 330, 410}, {"monter/3171900", true, nullptr, 330, 410},
-    {"monter/3500500", true, nullptr, 330, 410}, {"monter/3172200", true, nullptr, 330, 410},
-    {"monter/3172400", true, nullptr, 330, 410}, {"monter/3172800", true, nullptr, 330, 410},
+    {"boss/23052", false, "23052", 80, 260},    {"monter/3173000", true, nullptr, 330, 420},
+    {"monter/3170700", true, nullptr, 330, 420}, {"monter/3500300", true, nullptr, 330, 420},
+    {"monter/3500400", true, nullptr, 330, 420}, {"monter/3171200", true, nullptr, 330, 420},
+    {"monter/3171300", true, nullptr, 330, 420}, {"monter/3171400", true, nullptr, 330, 420},
+    {"monter/3171500", true, nullptr, 330, 420}, {"monter/3171700", true, nullptr, 330, 420},
+    {"monter/3171800", true, nullptr, 330, 420}, {"monter/3171900", true, nullptr, 330, 420},
+    {"monter/3500500", true, nullptr, 330, 420}, {"monter/3172200", true, nullptr, 330, 420},
+    {"monter/3172400", true, nullptr, 330, 420}, {"monter/3172800", true, nullptr, 330, 420},
 };
 
 struct ArmatureEntry {
@@ -109,7 +112,74 @@ void expectSamePose(const Json& a, const Json& b, double tolerance, const std::s
     for (size_t i = 0; i < va.size(); ++i) EXPECT_NEAR(va[i], vb[i], tolerance) << what << " value " << i;
 }
 
+// The alpha channel of a page picture, row by row from the top.
+struct Alpha {
+    int w = 0, h = 0;
+    std::vector<uint8_t> a;
+    uint8_t at(int x, int y) const { return a[static_cast<size_t>(y) * w + x]; }
+};
+
+Alpha loadAlpha(const std::string& path) {
+    Alpha out;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return out;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return out;
+    out.w = rgba->w;
+    out.h = rgba->h;
+    for (int y = 0; y < rgba->h; ++y)
+        for (int x = 0; x < rgba->w; ++x) out.a.push_back(static_cast<const uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3]);
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
 }  // namespace
+
+TEST(AnimAssets, PicturesAreNeitherBlankNorCutOffAtTheirEdges) {
+    // A skeleton region is trimmed to its picture with a clear margin, so ink
+    // on its outer ring means the drawing ran off its canvas and lost a piece.
+    for (const SkeletonEntry& e : kSkeletons) {
+        const std::string base = std::string("spine/") + e.path;
+        SCOPED_TRACE(base);
+        Sheet atlas = readSheet(builtAssets() + "/" + base + ".atlas");
+        Alpha page = loadAlpha(builtAssets() + "/" + folderOf(base) + atlas.texture);
+        ASSERT_EQ(page.w, atlas.width);
+        for (const auto& [frame, r] : atlas.frames) {
+            int visible = 0, edge = 0;
+            for (int y = 0; y < r.h; ++y)
+                for (int x = 0; x < r.w; ++x) {
+                    uint8_t a = page.at(r.x + x, r.y + y);
+                    visible += a > 0;
+                    if (x == 0 || y == 0 || x == r.w - 1 || y == r.h - 1) edge += a > 0;
+                }
+            EXPECT_GT(visible, 0) << frame << " is blank";
+            EXPECT_EQ(edge, 0) << frame << " is cut off at its edge";
+        }
+    }
+    // Armature frames cover their whole box; each must show something, but
+    // a one-shot effect fades out completely on its last frame, so the held
+    // last frame leaves nothing behind.
+    for (const ArmatureEntry& e : kArmatures) {
+        SCOPED_TRACE(e.name);
+        Sheet sheet = readSheet(builtAssets() + "/" + e.list);
+        Alpha page = loadAlpha(builtAssets() + "/" + e.picture);
+        ASSERT_EQ(page.w, sheet.width);
+        const Json first = loadJson(e.json)["movements"].items.at(0);
+        const auto& frames = first["frames"].items;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const SheetRect& r = sheet.frames[frames[i]["frame"].s];
+            int visible = 0;
+            for (int y = 0; y < r.h; ++y)
+                for (int x = 0; x < r.w; ++x) visible += page.at(r.x + x, r.y + y) > 8;
+            if (!first["loop"].b && i + 1 == frames.size()) {
+                EXPECT_EQ(visible, 0) << frames[i]["frame"].s << " is the held last frame and must be clear";
+            } else {
+                EXPECT_GT(visible, r.w * r.h / 200) << frames[i]["frame"].s << " shows next to nothing";
+            }
+        }
+    }
+}
 
 TEST(AnimAssets, EverySkeletonIsCompleteAndConsistentWithItsAtlas) {
     for (const SkeletonEntry& e : kSkeletons) {
@@ -238,8 +308,10 @@ TEST(AnimAssets, SetupPosesHaveTheSizesTheScenesImply) {
         Json sk = loadJson(std::string("spine/") + e.path + ".json");
         std::map<std::string, const Json*> regions;
         for (const Json& r : sk["regions"].items) regions[r["name"].s] = &r;
-        double minx = 1e9, maxx = -1e9, miny = 1e9, maxy = -1e9;
-        for (const Json& pose : sk["setup"].items) {
+        double minx = 1e9, maxx = -1e9, miny = 1e9, maxy = -1e9, feet = 1e9;
+        const auto& parts = sk["parts"].items;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const Json& pose = sk["setup"].items[i];
             if (pose["alpha"].n <= 0) continue;
             const Json& r = *regions.at(pose["region"].s);
             double w = r["width"].n, h = r["height"].n, ax = r["anchorX"].n, ay = r["anchorY"].n;
@@ -252,12 +324,13 @@ TEST(AnimAssets, SetupPosesHaveTheSizesTheScenesImply) {
                     maxx = std::max(maxx, x);
                     miny = std::min(miny, y);
                     maxy = std::max(maxy, y);
+                    if (parts[i]["name"].s.rfind("leg_", 0) == 0) feet = std::min(feet, y);
                 }
         }
         EXPECT_GE(maxy - miny, e.minHeight);
         EXPECT_LE(maxy - miny, e.maxHeight);
         if (e.creature) {
-            EXPECT_NEAR(miny, 0, 15) << "feet (and their shadow) at the origin";
+            EXPECT_NEAR(feet, 0, 8) << "the feet stand on the origin";
             EXPECT_LT(minx, 0);
             EXPECT_GT(maxx, 0);
         }

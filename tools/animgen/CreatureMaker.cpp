@@ -56,7 +56,7 @@ Color wood() { return hexColor("8a5a32"); }
 // ---- Pictures. Each canvas has its origin at the part's joint, y up.
 
 Canvas drawBody(const Look& k, float shade) {
-    Canvas c(190, 300, 95, 130);
+    Canvas c(240, 340, 120, 150);
     Color main = scaled(k.main, shade), second = scaled(k.second, shade), accent = scaled(k.accent, shade);
     if (k.body == "knight") {
         Layer torso(c);
@@ -153,7 +153,7 @@ void drawMouth(Canvas& c, const Look& k, bool open) {
 }
 
 Canvas drawHead(const Look& k, bool skill) {
-    Canvas c(190, 200, 95, 40);
+    Canvas c(260, 260, 130, 60);
     auto face = [&](float r) {
         Layer f(c);
         f.add([r](Mask& m, float g) { m.ellipse({6, 54}, r, r * 0.96f, 0, g); });
@@ -263,7 +263,7 @@ Canvas drawHead(const Look& k, bool skill) {
 }
 
 Canvas drawArm(const Look& k, float shade, bool front) {
-    Canvas c(90, 170, 45, 140);
+    Canvas c(120, 200, 60, 160);
     Color sleeve = scaled(k.body == "slim" ? k.second : k.main, shade);
     Color hand = scaled(k.skin, shade);
     bool gauntlet = k.body == "knight";
@@ -300,7 +300,7 @@ Canvas drawArm(const Look& k, float shade, bool front) {
 }
 
 Canvas drawLeg(const Look& k, float shade) {
-    Canvas c(100, 170, 40, 140);
+    Canvas c(130, 200, 60, 160);
     Color pants = scaled(k.body == "knight" ? metal() : k.second, shade * (k.body == "knight" ? 0.85f : 1.f));
     if (k.body == "beast") pants = scaled(k.main, shade * 0.9f);
     Layer thigh(c);
@@ -316,7 +316,7 @@ Canvas drawLeg(const Look& k, float shade) {
 }
 
 Canvas drawWeapon(const Look& k) {
-    Canvas c(140, 330, 70, 110);
+    Canvas c(180, 360, 90, 130);
     Color ink = k.ink;
     auto handle = [&](float y0, float y1, float r) {
         Layer h(c);
@@ -391,7 +391,7 @@ Canvas drawWeapon(const Look& k) {
 }
 
 Canvas drawCape(const Look& k) {
-    Canvas c(170, 240, 110, 220);  // hangs from the neck, so the joint is near the top
+    Canvas c(220, 280, 140, 250);  // hangs from the neck, so the joint is near the top
     Layer cape(c);
     cape.add([](Mask& m, float g) { m.polygon({{-24, 6}, {18, 6}, {4, -196}, {-60, -206}, {-96, -180}}, g); });
     shaded(c, cape, scaled(k.accent, 0.75f), 4, -200, k.ink);
@@ -402,7 +402,7 @@ Canvas drawCape(const Look& k) {
 }
 
 Canvas drawTail(const Look& k) {
-    Canvas c(200, 140, 180, 40);
+    Canvas c(240, 180, 210, 60);
     Layer tail(c);
     tail.add([](Mask& m, float g) {
         m.capsule({0, 0}, {-60, 10}, 20, 16, g);
@@ -417,15 +417,15 @@ Canvas drawTail(const Look& k) {
 }
 
 Canvas drawShadow() {
-    Canvas c(200, 50, 100, 25);
+    Canvas c(200, 200, 100, 100);
     c.glow({0, 0}, 90, Color{0, 0, 0, 0.45f}, 1.2f);
-    Canvas squash(200, 50, 100, 25);
-    squash.drawTransformed(c, {0, 0}, 0, 1, 0.3f, 1);
+    Canvas squash(200, 70, 100, 35);
+    squash.drawTransformed(c, {0, 0}, 0, 1, 0.15f, 1);  // a flat ellipse on the ground
     return squash;
 }
 
 Canvas drawAura(const Look& k) {
-    Canvas c(300, 300, 150, 150);
+    Canvas c(320, 320, 160, 160);
     c.glow({0, 0}, 150, withAlpha(k.accent, 0.55f), 1.6f);
     Mask ring = c.mask();
     ring.ring({0, 0}, 120, 130);
@@ -630,7 +630,7 @@ Skeleton CreatureMaker::build() const {
     for (const std::string& p : order) sk.addPart(p, region(p));
 
     const float s = k.size * 0.94f;  // size 1 stands about 390 px tall
-    const float hipY = 124;
+    const float hipY = 130;  // the boots' outline ends on the ground line
     auto posed = [&](const Motion& m) {
         std::vector<PartPose> out;
         Pt hip{m.rootX, hipY + m.bob};
