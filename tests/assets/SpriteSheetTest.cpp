@@ -673,6 +673,24 @@ TEST(ArtGenerator, ColourFunctions) {
     fs::remove_all(out);
 }
 
+// Review mode lays every frame out on pages of thirty and writes no sheet.
+TEST(ArtGenerator, ContactModeWritesPagesOfEveryFrame) {
+    std::string src = makeTempDir(), out = makeTempDir();
+    ASSERT_FALSE(src.empty());
+    std::ofstream(src + "/a.art") << "sheet t/s\nfor i 1 31\n  frame f$i.png 8 8\n    fill #336699\n  end\nend\n";
+    std::string log;
+    ASSERT_EQ(run(quote(kArtgen) + " --src " + quote(src) + " --contact " + quote(out), &log), 0) << log;
+    auto files = filesUnder(out);
+    ASSERT_EQ(files.size(), 2u);
+    Picture page;
+    ASSERT_TRUE(loadPicture(out + "/page-01.png", &page));
+    EXPECT_EQ(page.w, 1320);
+    EXPECT_EQ(page.h, 950);
+    EXPECT_TRUE(files.count("page-02.png"));
+    fs::remove_all(src);
+    fs::remove_all(out);
+}
+
 struct BadCase {
     const char* text;
     const char* message;
