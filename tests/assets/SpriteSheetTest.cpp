@@ -691,6 +691,30 @@ TEST(ArtGenerator, ContactModeWritesPagesOfEveryFrame) {
     fs::remove_all(out);
 }
 
+// Drawing pushed far outside the frame by large moves and scales draws
+// nothing there and harms nothing.
+TEST(ArtGenerator, FarOffDrawingLeavesTheFrameClear) {
+    std::string src = makeTempDir(), out = makeTempDir();
+    ASSERT_FALSE(src.empty());
+    std::ofstream(src + "/a.art") << "sheet t/s\nframe x.png 6 6\n"
+                                     "  push\n  translate 999999 -999999\n  scale 999999\n  scale 999999\n"
+                                     "  circle 900000 1 1 #ffffff\n  rect 900000 900000 5 5 #ffffff stroke=3\n"
+                                     "  poly #ffffff -900000 0 -899999 0 -900000 1\n  pop\n"
+                                     "  shadow 999999 -999999 999999 #000000\nend\n";
+    std::string log;
+    ASSERT_EQ(run(quote(kArtgen) + " --src " + quote(src) + " --out " + quote(out), &log), 0) << log;
+    SheetFile sheet;
+    std::string why;
+    ASSERT_TRUE(readPlist(out + "/t/s.plist", &sheet, &why)) << why;
+    Picture tex;
+    ASSERT_TRUE(loadPicture(out + "/t/" + sheet.texture, &tex));
+    const FrameRect r = sheet.frames.at(0).second;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) EXPECT_EQ(tex.alpha(x, y), 0) << x << "," << y;
+    fs::remove_all(src);
+    fs::remove_all(out);
+}
+
 struct BadCase {
     const char* text;
     const char* message;
@@ -715,6 +739,9 @@ const BadCase kBadCases[] = {
     {"sheet a/b\nframe x.png 4 4\n  rect 0 0 2\nend\n", "bad.art:3: rect: too few arguments"},
     {"sheet a/b\nframe x.png 4 4\n  rect 0 0 2 2 lin(0,0,#fff)\nend\n", "needs its geometry"},
     {"let xs 1 2\nsheet a/b\nframe x.png $xs[3] 4\nend\n", "bad.art:3: $xs[3] is outside its 2 values"},
+    {"sheet a/b\nframe x.png 4 4\n  circle 1e30 0 1 #ffffff\nend\n", "bad.art:3: '1e30' is out of range"},
+    {"sheet a/b\nframe x.png 4 4\n  star 2 2 2 1 1e5 0 #ffffff\nend\n", "bad.art:3: star: 3 to 64 points"},
+    {"sheet a/b\nframe x.png 9 9\n  text 4 4 8 #ffffff \"x\" outline=900\nend\n", "bad.art:3: text outline"},
 };
 
 TEST(ArtGenerator, RefusesBrokenDescriptionsAndWritesNothing) {
