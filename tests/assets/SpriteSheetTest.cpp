@@ -735,6 +735,8 @@ const BadCase kBadCases[] = {
     {"def loop\n  use loop\nend\nsheet a/b\nframe x.png 4 4\n  use loop\nend\n", "too deeply"},
     {"sheet a/b\nframe x.png 2048 2048\nend\nframe y.png 2048 8\nend\n", "a/b: frames do not fit"},
     {"sheet a/b\nend\n", "bad.art:2: 'end' without an open block"},
+    {"sheet a/b\ncircle 1 1 1 #ffffff\n", "bad.art:2: 'circle' draws, so it belongs inside a frame"},
+    {"sheet a/b\nwobble\n", "bad.art:2: unknown command 'wobble'"},
     {"sheet a/b\nframe x.png 10 10\n  text 5 5 9000 #ffffff \"hi\"\nend\n", "bad.art:3: text size"},
     {"sheet a/b\nframe x.png 4 4\n  rect 0 0 2\nend\n", "bad.art:3: rect: too few arguments"},
     {"sheet a/b\nframe x.png 4 4\n  rect 0 0 2 2 lin(0,0,#fff)\nend\n", "needs its geometry"},

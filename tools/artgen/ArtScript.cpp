@@ -789,7 +789,15 @@ bool ArtScript::execNode(const Node& n) {
         }
         return true;
     }
-    if (!canvas_) return fail(n, "'" + k + "' draws, so it belongs inside a frame");
+    if (!canvas_) {
+        static const char* const kDrawing[] = {"rect", "rrect", "circle", "ellipse", "line", "arc", "poly", "star",
+                                               "ngon", "fill", "text", "push", "pop", "translate", "scale", "rotate",
+                                               "blend", "alpha", "desat", "bright", "fade", "tint", "shadow",
+                                               "clipcircle", "cliprrect", "grain"};
+        for (const char* d : kDrawing)
+            if (k == d) return fail(n, "'" + k + "' draws, so it belongs inside a frame");
+        return fail(n, "unknown command '" + k + "'");
+    }
     return draw(n, args);
 }
 
