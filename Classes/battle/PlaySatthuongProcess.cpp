@@ -151,6 +151,7 @@ void PlaySatthuongProcess::updateSatthuong(int slot, MapClass& field, MonterObje
 }
 
 void PlaySatthuongProcess::pickLines(const UnitList& other, const int (*lines)[3], int lineCount) {
+    targets_.clear();
     for (int l = 0; l < lineCount; ++l) {
         for (const auto& u : other)
             if (onPlace(*u, lines[l])) targets_.push_back(u);
