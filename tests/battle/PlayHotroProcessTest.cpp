@@ -153,6 +153,7 @@ TEST_F(SupportTest, SecondCastsAddEffectsThatDoNotMerge) {
 TEST_F(SupportTest, ADrainedUnitBelowOneHitPointLeavesAndTheShareStaysPositive) {
     enemy2->hp = 300;
     player.expTally = 0;
+    std::shared_ptr<MonterObject> keep = field.units(false)[1];  // outlives its removal
     queue({0.99, 0.0, 0.0});  // pick the second enemy; its kill's experience and gold
     cast(46);
     EXPECT_EQ(enemy2->hp, -200);
