@@ -29,8 +29,14 @@ const char* badgeFor(bool own) { return own ? "mvishero.png" : "mvismonter.png";
 
 BattleFieldSceneView::BattleFieldSceneView(eng::Node* battleScene) : scene_(battleScene) {}
 
-void BattleFieldSceneView::fieldBuilt(const std::string& frame) {
-    field_ = frame.empty() ? eng::Sprite::create() : eng::Sprite::create(frame);
+void BattleFieldSceneView::fieldBuilt(const std::string& frame, eng::Size mapSize) {
+    if (frame.empty()) {
+        field_ = eng::Sprite::create();
+        field_->setContentSize(mapSize);
+        field_->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    } else {
+        field_ = eng::Sprite::create(frame);
+    }
     field_->setPosition(400, 240);
     if (scene_) scene_->addChild(field_, 0, kFieldTag);
     // The tiled map's own layers are not drawn; the node keeps its place in the tree.

@@ -28,7 +28,7 @@ public:
     // A view drawing into the battle scene's node (not owned).
     explicit BattleFieldSceneView(eng::Node* battleScene);
 
-    void fieldBuilt(const std::string& frame) override;
+    void fieldBuilt(const std::string& frame, eng::Size mapSize) override;
     void placeAdded(const MapObject& tile, bool own) override;
     void unitPlaced(const MonterObject& unit, int skeletonKind) override;
     void unitRemoved(const MonterObject& unit) override;

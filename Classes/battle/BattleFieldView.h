@@ -18,8 +18,9 @@ class BattleFieldView {
 public:
     virtual ~BattleFieldView() = default;
 
-    // The field node was built with that background frame (empty: no picture).
-    virtual void fieldBuilt(const std::string& frame) {}
+    // The field node was built with that background frame (empty: no
+    // picture, the node then takes the map's size).
+    virtual void fieldBuilt(const std::string& frame, eng::Size mapSize) {}
     // A place tile ("mvherostand_dis.png", 80×80) was added on a side.
     virtual void placeAdded(const MapObject& tile, bool own) {}
     // A unit was placed; skeletonKind 0 monster list, 1 boss list.

@@ -18,7 +18,7 @@ MapClass::~MapClass() { ENG_LOGD("REMOVE LEVEL CLASS ALL"); }
 
 void MapClass::iniMap(const std::string& frame, eng::TmxMap map) {
     map_ = std::move(map);
-    view_->fieldBuilt(frame);
+    view_->fieldBuilt(frame, map_.contentSize());
 }
 
 void MapClass::iniMap(const eng::FileSystem& files, const std::string& frame, const std::string& mapFile) {

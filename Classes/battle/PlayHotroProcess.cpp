@@ -120,7 +120,8 @@ void PlayHotroProcess::update6(const UnitList& own, const UnitList& other) {
     removeFallen(other);
 }
 
-void PlayHotroProcess::removeFallen(const UnitList& units) {
+void PlayHotroProcess::removeFallen(UnitList units) {
+    // A copy: removal shrinks the field's lists, which callers may have passed.
     if (!field_) return;
     for (const auto& u : units)
         if (u->hp < 1) field_->removeHeroEp(u.get(), u->own);

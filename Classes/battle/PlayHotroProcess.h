@@ -53,7 +53,7 @@ public:
 private:
     void addEffect(MonterObject* unit, const SkillObject& skill, int uses);
     void flash(const MonterObject& unit);
-    void removeFallen(const UnitList& units);
+    void removeFallen(UnitList units);
 
     eng::Random& random_;
     PlayerClass* player_ = nullptr;

@@ -13,7 +13,9 @@ void RecordingBattleFieldView::push(const std::string& what, UnitKey unit, int v
     events_.push_back(Event{what, unit, value, std::move(name), p});
 }
 
-void RecordingBattleFieldView::fieldBuilt(const std::string& frame) { push("fieldBuilt", {}, 0, frame); }
+void RecordingBattleFieldView::fieldBuilt(const std::string& frame, eng::Size mapSize) {
+    push("fieldBuilt", {}, 0, frame, eng::Vec2(mapSize.width, mapSize.height));
+}
 
 void RecordingBattleFieldView::placeAdded(const MapObject& tile, bool own) {
     push("placeAdded", {own, tile.place}, tile.z, {}, tile.position);

@@ -30,7 +30,7 @@ public:
         int max = 0;
     };
 
-    void fieldBuilt(const std::string& frame) override;
+    void fieldBuilt(const std::string& frame, eng::Size mapSize) override;
     void placeAdded(const MapObject& tile, bool own) override;
     void unitPlaced(const MonterObject& unit, int skeletonKind) override;
     void hpChanged(const MonterObject& unit) override;

@@ -167,6 +167,16 @@ TEST_F(SupportTest, ADrainedUnitBelowOneHitPointLeavesAndTheShareStaysPositive) 
     EXPECT_FALSE(view.onField({false, 12}));
 }
 
+TEST_F(SupportTest, DrainingStraightFromTheFieldsListsRemovesTheFallenSafely) {
+    enemy1->hp = 100;
+    std::shared_ptr<MonterObject> keep = field.units(false)[0];
+    queue({0.0, 0.0, 0.0});
+    support.update6(field.units(true), field.units(false));
+    ASSERT_EQ(field.units(false).size(), 1u);
+    EXPECT_EQ(field.units(false).front().get(), enemy2);
+    EXPECT_EQ(caster->hp, 1250);
+}
+
 TEST_F(SupportTest, AnEnemyDrainKillsAnOwnUnitWithoutReward) {
     ally->hp = 100;
     queue({0.99});
