@@ -55,6 +55,11 @@ void BattleFieldSceneView::unitPlaced(const MonterObject& unit, int skeletonKind
     if (!field_) return;
     auto s = sprite("mvherostand.png", unit.position.x, unit.position.y);
     s->setContentSize(eng::Size(80, 80));
+    // The skeleton's slot: the scene hangs the skeleton player here. Enemies face left.
+    auto skeleton = eng::Node::create();
+    skeleton->setPosition(40, 40);
+    skeleton->setScale(unit.own ? 0.3f : -0.3f, 0.3f);
+    s->addChild(skeleton, 10, kSkeletonTag);
     field_->addChild(s, unit.z);
     units_[{unit.own, unit.heroIdrd}] = s;
 }

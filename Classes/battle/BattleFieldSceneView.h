@@ -21,6 +21,8 @@ public:
     // Tag of the field node in the battle scene and of the tiled map under it.
     static constexpr int kFieldTag = 0;
     static constexpr int kMapTag = 1111;
+    // Tag of a unit's skeleton slot.
+    static constexpr int kSkeletonTag = 0;
     // Tag of a unit's effect icons and of the turn-bar icons and actor panel.
     static constexpr int kEffectTag = 50;
     static constexpr int kIconTag = 5;
@@ -28,6 +30,7 @@ public:
     // A view drawing into the battle scene's node (not owned).
     explicit BattleFieldSceneView(eng::Node* battleScene);
 
+    // Each call changes the nodes as told in BattleFieldView.
     void fieldBuilt(const std::string& frame, eng::Size mapSize) override;
     void placeAdded(const MapObject& tile, bool own) override;
     void unitPlaced(const MonterObject& unit, int skeletonKind) override;

@@ -11,7 +11,7 @@
 
 #include "base/Geometry.h"
 
-class MonterObject;
+struct MonterObject;
 struct MapObject;
 
 class BattleFieldView {

@@ -7,7 +7,7 @@
 // Created by the battle scene while it places the units and deleted after;
 // it only reads the model.
 
-class MonterObject;
+struct MonterObject;
 class PlayerClass;
 struct HeroObject;
 struct HeroObjectOpen;

@@ -13,8 +13,7 @@
 #include "base/Random.h"
 #include "battle/EffectObject.h"
 
-class MonterObject {
-public:
+struct MonterObject {
     // The wait counter a unit of speed `speed` gets for its next turn:
     // int(150 − speed − r × 10), at least 30.
     static int waitCounterFor(int speed, eng::Random& random);

@@ -45,8 +45,10 @@ public:
     MonterObject* acting() const { return acting_; }
     // The turn list, head first.
     const UnitList& turnList() const { return turnList_; }
-    // Seconds left of the current turn; the battle scene runs it.
-    int countdown = 0;
+    // Seconds left of the current turn (0 on creation).
+    int countdown() const { return countdown_; }
+    // The battle scene sets it to 10 at each new turn, lowers it each tick and sets 1 after an attack.
+    void setCountdown(int seconds) { countdown_ = seconds; }
 
 private:
     void sortTurnList();
@@ -59,4 +61,5 @@ private:
     MapClass* field_ = nullptr;
     MonterObject* acting_ = nullptr;
     UnitList turnList_;
+    int countdown_ = 0;
 };

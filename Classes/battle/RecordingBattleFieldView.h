@@ -30,6 +30,7 @@ public:
         int max = 0;
     };
 
+    // Each call is recorded as an event and updates the drawn state.
     void fieldBuilt(const std::string& frame, eng::Size mapSize) override;
     void placeAdded(const MapObject& tile, bool own) override;
     void unitPlaced(const MonterObject& unit, int skeletonKind) override;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <tuple>
 
 #include "battle/BattleFieldSceneView.h"
 #include "battle/BattleFixture.h"
@@ -52,6 +52,15 @@ TEST_F(BattleFieldSceneViewTest, FieldTilesAndUnitsStandWhereTheRulesPutThem) {
     EXPECT_EQ(s->position(), u->position);
     EXPECT_EQ(s->zOrder(), u->z);
     EXPECT_EQ(s->frameName(), "mvherostand.png");
+    // Skeletons rest at (0.3, 0.3) on the own side and mirrored on the enemy side.
+    put(false, 8, 1, 5, 60);
+    for (const auto& [own, idrd, sx] : {std::tuple{true, 7, 0.3f}, std::tuple{false, 8, -0.3f}}) {
+        eng::Node* skeleton = drawing.unitSprite(own, idrd)->getChildByTag(BattleFieldSceneView::kSkeletonTag);
+        ASSERT_NE(skeleton, nullptr);
+        EXPECT_FLOAT_EQ(skeleton->scaleX(), sx);
+        EXPECT_FLOAT_EQ(skeleton->scaleY(), 0.3f);
+        EXPECT_EQ(skeleton->position(), eng::Vec2(40, 40));
+    }
     int tiles = 0;
     for (const auto& c : f->children())
         if (c->frameName() == "mvherostand_dis.png") {
@@ -61,7 +70,9 @@ TEST_F(BattleFieldSceneViewTest, FieldTilesAndUnitsStandWhereTheRulesPutThem) {
     EXPECT_EQ(tiles, 18);
     board.removeHeroEp(u, true);
     EXPECT_EQ(drawing.unitSprite(true, 7), nullptr);
-    for (const auto& c : f->children()) EXPECT_NE(c->frameName(), "mvherostand.png");
+    int unitsLeft = 0;
+    for (const auto& c : f->children()) unitsLeft += c->frameName() == "mvherostand.png";
+    EXPECT_EQ(unitsLeft, 1);
 }
 
 TEST_F(BattleFieldSceneViewTest, TurnIconsRiseIntoTheirSlotsAndSlideForwardOnADeath) {
