@@ -68,6 +68,12 @@ public:
     // The armature a skill effect kind plays.
     static const char* skillArmature(int kind);
 
+    // First touch test of the scene: always passes, whatever the tolerance.
+    bool checkPress(eng::Vec2 point, float tolerance) const { return true; }
+    // Whether a point in field coordinates lies on an object tile; a battle
+    // field has none, so a touch on it never opens anything.
+    bool checkOpen(eng::Vec2 point) const { return false; }
+
     // The first tile of a side with that place number, or null.
     const MapObject* getMapObjectByStatus(int place, bool own) const;
     // The hero catalog entry with that id, or null.
