@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"recipe beside the bag", 9999, entry(30, 18), item(30, 1), {{136, 1}, {193, 11}, {144, 6}}},
         ButtonCase{"gem in the gem-removing tab", 10003, entry(40, 19), item(40, 2), {{136, 1}}},
         ButtonCase{"gem in the gem-setting tab", 10005, entry(40, 19), item(40, 2), {{136, 1}, {142, 9}}},
+        ButtonCase{"equipment in the gem-socket tab", 10004, entry(3, 3), item(3, 1), {{136, 1}, {142, 9}}},
+        ButtonCase{"stone in the gem-socket tab", 10004, entry(15, 15), item(15, 2), {{136, 1}}},
         ButtonCase{"stone in the upgrade tab", 10001, entry(15, 15), item(15, 2), {{136, 1}, {142, 9}}},
         ButtonCase{"recipe in the crafting tab", 10002, entry(30, 18), item(30, 1), {{136, 1}, {142, 9}}},
         ButtonCase{"nothing left in a forge tab", 10001, entry(3, 3), item(3, 0), {}},

@@ -47,6 +47,7 @@ struct SpringCase {
     const char* picture;
     float apex;
     eng::Vec2 close;
+    eng::Vec2 title;
 };
 
 void PrintTo(const SpringCase& c, std::ostream* os) { *os << c.picture; }
@@ -68,6 +69,12 @@ TEST_P(PopupFrameSpring, RisesToTheApexSettlesAtTheCentreAndDropsAwayBeforeRepor
     EXPECT_EQ(p->opacity(), 0);
     EXPECT_FLOAT_EQ(p->closeButton->position().x, c.close.x);
     EXPECT_FLOAT_EQ(p->closeButton->position().y, c.close.y);
+    eng::Node* plate = panel->getChildByTag(PopupFrame::kTitleTag);
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->frameName(), "mvtitle.png");
+    EXPECT_FLOAT_EQ(plate->position().x, c.title.x);
+    EXPECT_FLOAT_EQ(plate->position().y, c.title.y);
+    EXPECT_EQ(labelTexts(plate), std::vector<std::string>{"Title"});
 
     p->frame.open();
     w.harness.advance(0.3);
@@ -102,9 +109,9 @@ TEST_P(PopupFrameSpring, RisesToTheApexSettlesAtTheCentreAndDropsAwayBeforeRepor
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, PopupFrameSpring,
-    ::testing::Combine(::testing::Values(SpringCase{PanelKind::Large, "formview.png", 340, {650, 391}},
-                                         SpringCase{PanelKind::Medium, "formview4.png", 300, {366, 392}},
-                                         SpringCase{PanelKind::Small, "formview2.png", 300, {366, 222}}),
+    ::testing::Combine(::testing::Values(SpringCase{PanelKind::Large, "formview.png", 340, {650, 391}, {100, 420}},
+                                         SpringCase{PanelKind::Medium, "formview4.png", 300, {366, 392}, {100, 420}},
+                                         SpringCase{PanelKind::Small, "formview2.png", 300, {366, 222}, {100, 245}}),
                        ::testing::Values(1, 2)));
 
 TEST(PopupFrame, CloseDuringTheOpeningStillClosesAndReportsOnce) {
