@@ -67,6 +67,12 @@ public:
     static constexpr eng::Vec2 kCentre{400, 240};
     static constexpr float kBelowScreen = -240;
 
+    // A frame with nothing built yet.
+    PopupFrame() = default;
+    // The frame's call-backs name it: it stays inside its popup.
+    PopupFrame(const PopupFrame&) = delete;
+    PopupFrame& operator=(const PopupFrame&) = delete;
+
     // The figures of a panel kind.
     static const PanelSpec& spec(PanelKind kind);
 

@@ -1,5 +1,6 @@
 #include "widgets/WidgetLabel.h"
 
+#include "base/Log.h"
 #include "scene/DrawList.h"
 
 namespace {
@@ -16,7 +17,13 @@ bool WidgetLabel::init(const std::string& text, const std::string& font, float w
     setAnchorPoint({0.5f, 0.5f});
     fontPath_ = font;
     wrap_ = wrapWidth;
-    if (gFonts) font_ = gFonts->font(font);
+    if (gFonts) {
+        font_ = gFonts->font(font);
+    } else {
+        static bool told = false;
+        if (!told) ENG_LOGW("labels have no font cache; their texts are kept but not drawn");
+        told = true;
+    }
     text_ = text;
     relayout();
     return true;
