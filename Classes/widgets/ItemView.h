@@ -76,6 +76,7 @@ public:
     // The button menu, or null.
     eng::Menu* buttonMenu() const { return menu_; }
 
+    // A touch no button or list took has ended: answers viewItem(0, null, false) once.
     void onTouchesEnded(const std::vector<eng::Touch>& touches) override;
 
 protected:

@@ -54,9 +54,13 @@ public:
     // The rows, filled, emptied and ordered by the owner; row i shows in cell i.
     std::vector<eng::RefPtr<AppObject>> rows;
 
+    // As many cells as rows.
     int numberOfCells(eng::TableView* table) override;
+    // Every cell has the size given to setTable.
     eng::Size cellSize(eng::TableView* table) override;
+    // A (recycled) cell emptied and given row `index`, moved out of its old cell.
     eng::RefPtr<eng::TableViewCell> cellAtIndex(eng::TableView* table, int index) override;
+    // Reports the touched row while enabled, unless built with noTouch.
     void cellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
 
 protected:

@@ -50,6 +50,7 @@ public:
     // The detail list, or null before setItem.
     ListApp* detailList() const { return list_; }
 
+    // A touch no button or list took has ended: answers viewSkill(0, …) once.
     void onTouchesEnded(const std::vector<eng::Touch>& touches) override;
 
 protected:

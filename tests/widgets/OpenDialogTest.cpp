@@ -116,6 +116,17 @@ TEST(OpenDialog, MessageHasOneScaledButtonAndWrapsItsText) {
     EXPECT_FLOAT_EQ(message->contentSize().height, 40);
     EXPECT_FLOAT_EQ(message->position().x, 207.5f);
     EXPECT_FLOAT_EQ(message->position().y, 170);
+
+    // Once open, the message's glyphs are drawn inside the panel.
+    w.harness.advance(0.45);
+    eng::DrawList list = w.harness.director().buildDrawList();
+    std::vector<eng::DrawQuad> glyphs = list.quadsOf("font.png");
+    EXPECT_GE(glyphs.size(), 60u);
+    eng::Rect panel = d->panel()->worldBox();
+    for (const eng::DrawQuad& q : glyphs) {
+        EXPECT_GE(q.bounds().minX(), panel.minX());
+        EXPECT_LE(q.bounds().maxX(), panel.maxX());
+    }
 }
 
 TEST(OpenDialog, CancelDuringTheOpeningStillAnswersOnce) {
