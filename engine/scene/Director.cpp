@@ -5,6 +5,7 @@
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "scene/DestroyQueue.h"
+#include "text/FontCache.h"
 
 namespace eng {
 namespace {
@@ -21,6 +22,7 @@ Director::Director(Size window, const FileSystem* files, ManualClock* clock)
 #else
     missingMarks_ = true;
 #endif
+    if (files) fonts_ = std::make_unique<FontCache>(*files);
     gCurrent = this;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "base/Geometry.h"
@@ -25,6 +26,7 @@
 namespace eng {
 
 class FileSystem;
+class FontCache;
 class ManualClock;
 
 class Director {
@@ -66,6 +68,8 @@ public:
     SpriteFrameCache& frameCache() { return frames_; }
     // The input dispatcher.
     InputDispatcher& input() { return input_; }
+    // The bitmap fonts labels are made from (null without a file system).
+    FontCache* fontCache() { return fonts_.get(); }
 
     // Registers a node whose player is stepped in step (5) while it runs.
     void registerPlayer(Node* node);
@@ -130,6 +134,7 @@ private:
     Scheduler scheduler_;
     TaskQueue tasks_;
     SpriteFrameCache frames_;
+    std::unique_ptr<FontCache> fonts_;
     InputDispatcher input_;
     std::vector<Node*> players_;
     std::vector<QueuedInput> queuedInput_;

@@ -6,8 +6,12 @@
 // taking touches loses the touch silently. The back key goes to every
 // key-enabled receiver front to back, each re-checked just before delivery;
 // auto-repeat is ignored. Every receiver is held for the length of its call.
-// Owned by the director.
+// A node may hold the keyboard focus (an edit box while editing): then every
+// key and all typed text go to it alone, and a touch that begins without it
+// claiming ends the focus. Owned by the director.
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "base/Geometry.h"
@@ -29,8 +33,21 @@ public:
     Node* probe(Node* root, Vec2 window, Node** target) const;
     // The receiver holding a touch id, or null.
     Node* claimant(int id) const;
-    // Forgets every claim.
+    // Forgets every claim and ends any focus.
     void clear();
+
+    // Gives a running node the keyboard focus (a holder ends its focus
+    // first); onText receives typed UTF-8, onLost is called when a touch
+    // elsewhere ends the focus.
+    void setKeyFocus(Node* node, std::function<void(const std::string&)> onText, std::function<void()> onLost);
+    // Ends the focus if the node holds it (no call-back).
+    void clearKeyFocus(const Node* node);
+    // The node holding the focus, or null.
+    Node* keyFocus() const { return focus_.get(); }
+    // Delivers typed UTF-8 to the focused node; false when none holds the focus.
+    bool textInput(const std::string& utf8);
+    // Sets what turns the platform's text input on and off as focus comes and goes.
+    void setTextInputSwitch(std::function<void(bool)> onOff) { textSwitch_ = std::move(onOff); }
 
 private:
     struct Claim {
@@ -40,7 +57,12 @@ private:
     };
     static void collectTouch(Node* n, std::vector<Node*>& out);
     static void collectKey(Node* n, std::vector<Node*>& out);
+    void loseFocus();
     std::vector<Claim> claims_;
+    RefPtr<Node> focus_;
+    std::function<void(const std::string&)> focusText_;
+    std::function<void()> focusLost_;
+    std::function<void(bool)> textSwitch_;
 };
 
 }  // namespace eng
