@@ -15,7 +15,7 @@ Director* gCurrent = nullptr;
 }  // namespace
 
 Director::Director(Size window, const FileSystem* files, ManualClock* clock)
-    : window_(window), clock_(clock), frames_(files) {
+    : window_(window), clock_(clock), frames_(files), armatures_(files) {
     if (gCurrent) ENG_LOGW("a second director replaces the current one");
 #ifdef NDEBUG
     missingMarks_ = false;
@@ -176,6 +176,7 @@ void Director::shutdown() {
     }
     DestroyQueue::drain();
     frames_.clear();
+    armatures_.clear();
 }
 
 }  // namespace eng

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "anim/ArmatureStore.h"
 #include "base/Geometry.h"
 #include "scene/ActionManager.h"
 #include "scene/DrawList.h"
@@ -70,6 +71,8 @@ public:
     InputDispatcher& input() { return input_; }
     // The bitmap fonts labels are made from (null without a file system).
     FontCache* fontCache() { return fonts_.get(); }
+    // The armature animations loaded so far.
+    ArmatureStore& armatures() { return armatures_; }
 
     // Registers a node whose player is stepped in step (5) while it runs.
     void registerPlayer(Node* node);
@@ -110,7 +113,8 @@ public:
     void setMissingFrameMarks(bool on) { missingMarks_ = on; }
 
     // Orderly end: runs the remaining tasks once, refuses further posts,
-    // releases the scene (with cleanup) and clears the frame cache.
+    // releases the scene (with cleanup) and clears the frame cache and the
+    // armature store.
     void shutdown();
     // Whether shutdown ran.
     bool isShutDown() const { return shutDown_; }
@@ -135,6 +139,7 @@ private:
     TaskQueue tasks_;
     SpriteFrameCache frames_;
     std::unique_ptr<FontCache> fonts_;
+    ArmatureStore armatures_;
     InputDispatcher input_;
     std::vector<Node*> players_;
     std::vector<QueuedInput> queuedInput_;
