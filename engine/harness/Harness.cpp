@@ -180,10 +180,7 @@ bool Harness::focus(Node* editBox) {
     return true;
 }
 
-bool Harness::type(const std::string& utf8) {
-    DestroyQueue::Scope scope;
-    return director_->input().textInput(utf8);
-}
+bool Harness::type(const std::string& utf8) { return director_->injectText(utf8); }
 
 bool Harness::setText(Node* editBox, const std::string& utf8) {
     auto* box = dynamic_cast<EditBox*>(editBox);

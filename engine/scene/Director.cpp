@@ -68,7 +68,8 @@ void Director::frame(double dt) {
     std::vector<QueuedInput> events;              // (2)
     events.swap(queuedInput_);
     for (const QueuedInput& e : events) {
-        if (e.isKey) input_.key(scene_.get(), e.key, e.pressed, e.repeat);
+        if (e.isText) input_.textInput(e.text);
+        else if (e.isKey) input_.key(scene_.get(), e.key, e.pressed, e.repeat);
         else input_.touch(scene_.get(), e.phase, e.id, e.location);
     }
     actions_.step(dt, frameIndex_);               // (3)
@@ -143,6 +144,18 @@ void Director::queueKey(Key k, bool pressed, bool repeat) {
     e.pressed = pressed;
     e.repeat = repeat;
     queuedInput_.push_back(e);
+}
+
+void Director::queueText(const std::string& utf8) {
+    QueuedInput e;
+    e.isText = true;
+    e.text = utf8;
+    queuedInput_.push_back(e);
+}
+
+bool Director::injectText(const std::string& utf8) {
+    DestroyQueue::Scope scope;
+    return input_.textInput(utf8);
 }
 
 void Director::injectTouch(TouchPhase phase, int id, Vec2 window) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "anim/ArmatureStore.h"
@@ -98,6 +99,10 @@ public:
     void queueTouch(TouchPhase phase, int id, Vec2 window);
     // Queues a key event for step (2) of the next frame (back ends).
     void queueKey(Key k, bool pressed, bool repeat = false);
+    // Queues typed UTF-8 for the focused edit box in step (2) (back ends).
+    void queueText(const std::string& utf8);
+    // Delivers typed UTF-8 to the focused edit box now; false when none is focused.
+    bool injectText(const std::string& utf8);
     // Dispatches a touch now, between frames (the harness).
     void injectTouch(TouchPhase phase, int id, Vec2 window);
     // Dispatches a key now, between frames (the harness).
@@ -122,6 +127,8 @@ public:
 private:
     struct QueuedInput {
         bool isKey = false;
+        bool isText = false;
+        std::string text;
         TouchPhase phase = TouchPhase::Began;
         int id = 0;
         Vec2 location;

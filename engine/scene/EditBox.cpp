@@ -125,11 +125,9 @@ bool EditBox::wouldClaim(Vec2 world, Node*& target) const {
 }
 
 void EditBox::keyPressed(Key k) {
+    // Acts on the way down: a back end may send edit keys as presses only.
     if (k == Key::Backspace) deleteBackward();
-}
-
-void EditBox::keyReleased(Key k) {
-    if (k == Key::Enter || k == Key::Escape || k == Key::Back) endEditing();
+    else if (k == Key::Enter || k == Key::Escape || k == Key::Back) endEditing();
 }
 
 std::string EditBox::describe() const {

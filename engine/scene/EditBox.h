@@ -82,7 +82,6 @@ public:
     void touchEnded(const Touch& t) override;
     bool wouldClaim(Vec2 world, Node*& target) const override;
     void keyPressed(Key k) override;
-    void keyReleased(Key k) override;
     std::string describe() const override;
 
 private:

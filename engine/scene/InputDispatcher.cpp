@@ -77,11 +77,17 @@ void InputDispatcher::key(Node* root, Key k, bool pressed, bool repeat) {
     if (repeat) return;
     if (focus_ && !focus_->isRunning()) clearKeyFocus(focus_.get());
     if (focus_) {
+        if (pressed) focusPressed_.insert(k);
+        else focusPressed_.erase(k);
         RefPtr<Node> f = focus_;
         if (pressed) f->keyPressed(k);
         else f->keyReleased(k);
         return;
     }
+    // A key whose press went to the focused node (and ended its focus) does
+    // not reach the layers on its way up.
+    if (pressed) focusPressed_.erase(k);
+    else if (focusPressed_.erase(k)) return;
     if (!root || !root->isRunning()) return;
     std::vector<Node*> receivers;
     collectKey(root, receivers);

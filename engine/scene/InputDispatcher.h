@@ -7,10 +7,12 @@
 // key-enabled receiver front to back, each re-checked just before delivery;
 // auto-repeat is ignored. Every receiver is held for the length of its call.
 // A node may hold the keyboard focus (an edit box while editing): then every
-// key and all typed text go to it alone, and a touch that begins without it
-// claiming ends the focus. Owned by the director.
+// key and all typed text go to it alone, the release of a key pressed while
+// it held the focus never reaches the layers, and a touch that begins
+// without it claiming ends the focus. Owned by the director.
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,7 @@ private:
     std::function<void(const std::string&)> focusText_;
     std::function<void()> focusLost_;
     std::function<void(bool)> textSwitch_;
+    std::set<Key> focusPressed_;  // keys pressed while a node held the focus
 };
 
 }  // namespace eng

@@ -144,6 +144,9 @@ TEST(EditBox, EveryWayOfEndingEditingEndsIt) {
         {"Enter", [](BoxWorld& w) { w.h.key(Key::Enter); }},
         {"Escape", [](BoxWorld& w) { w.h.key(Key::Escape); }},
         {"back key", [](BoxWorld& w) { w.h.back(); }},
+        {"Enter pressed only (as the desktop back end sends it)",
+         [](BoxWorld& w) { w.h.director().injectKey(Key::Enter, true); }},
+        {"Escape pressed only", [](BoxWorld& w) { w.h.director().injectKey(Key::Escape, true); }},
         {"tap elsewhere", [](BoxWorld& w) { w.tapAt(w.outside()); }},
         {"disabling", [](BoxWorld& w) { w.box->setEnabled(false); }},
         {"removal", [](BoxWorld& w) { w.box->removeFromParent(); }},
@@ -168,6 +171,26 @@ TEST(EditBox, TheBackKeyReachesTheLayersAgainAfterEditing) {
     w.h.back();
     EXPECT_EQ(w.layer->released, std::vector<Key>{Key::Back});
     EXPECT_EQ(w.box->getText(), "");
+}
+
+TEST(EditBox, TextAndKeysQueuedByABackEndArriveInTheFrame) {
+    BoxWorld w;
+    ASSERT_TRUE(w.h.focus(w.box.get()));
+    w.h.director().queueText("Trần");
+    w.h.director().queueKey(Key::Backspace, true);
+    w.h.director().queueText("ờ");
+    EXPECT_EQ(w.box->getText(), "") << "nothing before the frame";
+    w.h.frame(1.0 / 60);
+    EXPECT_EQ(w.box->getText(), "Trầờ");
+    // The back key held down across the end of editing never acts as back.
+    w.h.director().queueKey(Key::Back, true);
+    w.h.director().queueKey(Key::Back, false);
+    w.h.frame(1.0 / 60);
+    EXPECT_FALSE(w.box->isEditing());
+    EXPECT_TRUE(w.layer->released.empty());
+    w.h.director().queueText("x");
+    w.h.frame(1.0 / 60);
+    EXPECT_EQ(w.box->getText(), "Trầờ") << "typing after the end changes nothing";
 }
 
 TEST(EditBox, ATapOnASecondBoxMovesTheFocus) {
