@@ -24,11 +24,15 @@ public:
 
     // The value's type.
     Type type() const { return type_; }
-    // Whether it is an object / array / string / number / bool.
+    // Whether it is an object.
     bool isObject() const { return type_ == Type::Object; }
+    // Whether it is an array.
     bool isArray() const { return type_ == Type::Array; }
+    // Whether it is a string.
     bool isString() const { return type_ == Type::String; }
+    // Whether it is a number.
     bool isNumber() const { return type_ == Type::Number; }
+    // Whether it is true or false.
     bool isBool() const { return type_ == Type::Bool; }
     // The member of an object with the key, or null (also for non-objects).
     const Json* get(const std::string& key) const;

@@ -25,6 +25,17 @@ int sequenceLength(unsigned char c) {
     return 0;
 }
 
+// The tree dump keeps one node per line.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 RefPtr<EditBox> EditBox::create(Size size, const std::string& backgroundFrame) {
@@ -131,7 +142,7 @@ void EditBox::keyPressed(Key k) {
 }
 
 std::string EditBox::describe() const {
-    std::string s = "text=\"" + text_ + "\"";
+    std::string s = "text=\"" + oneLine(text_) + "\"";
     if (editing_) s += " editing";
     return s;
 }

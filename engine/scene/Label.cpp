@@ -6,6 +6,20 @@
 #include "text/FontCache.h"
 
 namespace eng {
+namespace {
+
+// The tree dump keeps one node per line.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else out += c;
+    }
+    return out;
+}
+
+}  // namespace
 
 RefPtr<Label> Label::create(const std::string& text, const std::string& fontPath, float wrapWidth, TextAlign align) {
     return makeRef<Label>(text, fontPath, wrapWidth, align);
@@ -81,6 +95,6 @@ void Label::drawSelf(DrawList& list, const Affine& world, uint8_t opacity) const
     }
 }
 
-std::string Label::describe() const { return "text=\"" + text_ + "\""; }
+std::string Label::describe() const { return "text=\"" + oneLine(text_) + "\""; }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -150,6 +151,11 @@ TEST(Label, HarnessReportsTextAndSize) {
     EXPECT_EQ(info.text, "AB");
     EXPECT_EQ(info.size, Size(22, 20));
     EXPECT_NE(w.h.dump().find("text=\"AB\""), std::string::npos);
+    // A text of several lines still dumps as one line per node.
+    label->setString("A\nB");
+    std::string dump = w.h.dump();
+    EXPECT_NE(dump.find("text=\"A\\nB\""), std::string::npos) << dump;
+    EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 2) << "the scene and the label";
 }
 
 TEST(Label, AMissingFontGivesALabelThatShowsNothing) {
