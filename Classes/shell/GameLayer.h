@@ -37,7 +37,8 @@ public:
     // The root layer's service interface, or null.
     GameplayDelegate* delegate() const { return delegate_; }
 
-    // A new sprite of the named frame with the tag at (x, y); not added anywhere.
+    // A new sprite of the named frame with the tag at (x, y); not added anywhere
+    // (addChild sets the tag again, so callers pass it there too).
     eng::RefPtr<eng::Sprite> getSprite(int tag, const std::string& frame, float x, float y) const;
     // A new skeletal animation at (x, y): monster skeleton id for kind 0,
     // boss skeleton id otherwise; it plays "skill_" once, then stands. An

@@ -58,7 +58,7 @@ void loading::loadSheets(std::initializer_list<const char*> sheets) {
 
 void loading::setPlayer(PlayerClass* player) {
     player_ = player;
-    container_->addChild(getSprite(30, "mapbg0.png", 400, 240), 20);
+    container_->addChild(getSprite(30, "mapbg0.png", 400, 240), 20, 30);
 
     gauge_ = RuneClass::create();
     gauge_->setPro(0, "logoload1.png", "logoload2.png", "logoload3.png", 513, 20, 400, 100, 1);
@@ -66,7 +66,7 @@ void loading::setPlayer(PlayerClass* player) {
     gauge_->setMax(100);
     gauge_->setEmpty();
 
-    container_->addChild(getSprite(30, "holmbrek.png", 400, 240), 100);
+    container_->addChild(getSprite(30, "holmbrek.png", 400, 240), 100, 30);
 
     step_ = 0;
     stepLoading();

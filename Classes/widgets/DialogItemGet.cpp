@@ -33,9 +33,8 @@ void DialogItemGet::setDialog(const ItemObject& item, int count, int index, int 
 
     std::snprintf(name, sizeof name, "itemicon%d_%d.png", item.id, item.lv);
     eng::RefPtr<eng::Sprite> icon = eng::Sprite::create(std::string(name));
-    icon->setTag(0);
     icon->setPosition(30, 30);
-    addChild(icon, -5);
+    addChild(icon, -5, 0);
 
     std::snprintf(name, sizeof name, "+%d", count);
     eng::RefPtr<TextLabel> label = TextLabel::create(name, kCountFont);

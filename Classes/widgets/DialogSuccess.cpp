@@ -18,22 +18,19 @@ void DialogSuccess::movefinish(eng::Node* node) {
 
 void DialogSuccess::setDialog(const ArchiObjectOpen& quest) {
     eng::RefPtr<eng::Sprite> mask = eng::Sprite::create("bgmask.png");
-    mask->setTag(0);
     mask->setPosition(400, 240);
     mask->setOpacity(0);
-    addChild(mask);
+    addChild(mask, 0, 0);
 
     eng::RefPtr<eng::Sprite> panel = eng::Sprite::create("mvlistmid.png");
-    panel->setTag(1);
     panel->setPosition(400, -200);
-    addChild(panel, 5);
+    addChild(panel, 5, 1);
 
     char frame[50];
     std::snprintf(frame, sizeof frame, "donghanh%d.png", quest.star);
     eng::RefPtr<eng::Sprite> star = eng::Sprite::create(std::string(frame));
-    star->setTag(0);
     star->setPosition(35, 35);
-    panel->addChild(star, 15);
+    panel->addChild(star, 15, 0);
 
     eng::RefPtr<TextLabel> name = TextLabel::create(quest.name, kNameFont);
     name->setScale(0.8f);
