@@ -33,7 +33,8 @@ Harness::Harness(HarnessOptions options)
     if (options_.captureLog) {
         capturing_ = true;
         previousSink_ = log::setSink([this](LogLevel level, const std::string& text) {
-            records_.push_back({director_ ? director_->elapsedTime() : 0.0, level, text});
+            std::lock_guard<std::mutex> lock(logMutex_);
+            records_.push_back({logTime_.load(), level, text});
         });
     }
     tempDir_ = makeTempDir();
@@ -42,9 +43,11 @@ Harness::Harness(HarnessOptions options)
         root = tempDir_ + "/assets";
         makeDirectories(root);
     }
-    files_ = std::make_unique<FileSystem>(root, tempDir_ + "/writable/");
-    makeDirectories(files_->writablePath());
+    std::string writable = options_.writablePath.empty() ? tempDir_ + "/writable/" : options_.writablePath;
+    files_ = std::make_unique<FileSystem>(root, writable);
+    if (!makeDirectories(files_->writablePath())) ENG_LOGE("harness: cannot create the writable directory");
     director_ = std::make_unique<Director>(Size(options_.width, options_.height), files_.get(), &clock_);
+    director_->setMissingFrameMarks(options_.missingFrameMarks);
     sx_ = options_.width / 800.0f;
     sy_ = options_.height / 480.0f;
     director_->runWithScene(Scene::create());
@@ -58,9 +61,15 @@ Harness::~Harness() {
     if (tempDir_.rfind("/tmp/belq_harness_", 0) == 0) std::filesystem::remove_all(tempDir_, ec);
 }
 
+std::vector<LogRecord> Harness::logRecords() const {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    return records_;
+}
+
 bool Harness::logged(const std::string& text) const { return loggedCount(text) > 0; }
 
 int Harness::loggedCount(const std::string& text) const {
+    std::lock_guard<std::mutex> lock(logMutex_);
     int n = 0;
     for (const auto& r : records_)
         if (r.text.find(text) != std::string::npos) ++n;
@@ -72,6 +81,8 @@ void Harness::frame(double dt) {
         clock_.advance(dt);
         return;
     }
+    // Lines written during the frame carry the time the frame reaches.
+    if (!director_->isShutDown()) logTime_.store(director_->elapsedTime() + (dt > 0 ? dt : 0));
     director_->frame(dt);
 }
 
@@ -201,7 +212,9 @@ NodeInfo Harness::info(const Node* node) const {
     i.enabled = node->isEnabled();
     Rect w = node->worldBox();
     i.worldBox = Rect(w.minX() / sx_, w.minY() / sy_, w.size.width / sx_, w.size.height / sy_);
+    i.size = node->contentSize();
     i.frameName = node->frameName();
+    i.text = node->text();
     i.opacity = node->opacity();
     i.color = node->color();
     i.runningActions = node->numberOfRunningActions();

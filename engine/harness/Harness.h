@@ -1,13 +1,16 @@
 #pragma once
 // Drives the engine headless for tests and scripted runs: a window size, an
-// asset root, a fresh temporary writable directory (removed afterwards), a
+// asset root, a writable directory (by default a fresh temporary one,
+// removed afterwards; a scripted run may name its save folder), a
 // manual clock that follows frame time, a seeded random stream, a captured
 // log, a director with its running scene, synchronous input between
 // frames, tag-path look-ups, per-node queries and a text dump of the tree.
 // One per test (or per scripted run); owns everything it creates.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,10 +28,12 @@ struct HarnessOptions {
     int width = 800;
     int height = 480;
     std::string assetRoot;          // empty: an empty temporary directory tests may fill
+    std::string writablePath;       // empty: a fresh temporary directory, removed afterwards
     uint32_t seed = 1;
     int64_t epoch = 1767225600;     // the manual clock's start
     int tzOffsetSeconds = 0;
     bool captureLog = true;         // keep log lines for inspection instead of printing
+    bool missingFrameMarks = false; // off, so draw lists are the same in every build type
 };
 
 // One captured log line with the frame time at which it was written.
@@ -47,7 +52,9 @@ struct NodeInfo {
     bool running = false;
     bool enabled = true;
     Rect worldBox;                  // in design units (window pixels / sx, sy)
+    Size size;                      // content size, unscaled
     std::string frameName;
+    std::string text;               // for nodes that show a text
     int opacity = 255;
     Color3B color;
     int runningActions = 0;
@@ -72,8 +79,9 @@ public:
     ManualClock& clock() { return clock_; }
     // The seeded random stream.
     Random& random() { return random_; }
-    // The captured log lines, oldest first (empty when not capturing).
-    const std::vector<LogRecord>& logRecords() const { return records_; }
+    // A copy of the captured log lines, oldest first (empty when not
+    // capturing). Lines from other threads are captured too.
+    std::vector<LogRecord> logRecords() const;
     // Whether some captured line contains the text.
     bool logged(const std::string& text) const;
     // How many captured lines contain the text.
@@ -132,7 +140,9 @@ private:
     void dumpNode(const Node* n, int depth, std::string& out) const;
     HarnessOptions options_;
     std::string tempDir_;
+    mutable std::mutex logMutex_;
     std::vector<LogRecord> records_;
+    std::atomic<double> logTime_{0};
     bool capturing_ = false;
     LogSink previousSink_;
     std::unique_ptr<FileSystem> files_;

@@ -42,6 +42,9 @@ public:
 protected:
     // Whether the run this action belongs to was stopped.
     bool cancelled() const { return state_ && state_->cancelled; }
+    // Whether the run must go no further in this frame: it was stopped, or
+    // its node left the running tree (its remaining steps are held).
+    bool held() const;
     Node* target_ = nullptr;
     const RunState* state_ = nullptr;
 };

@@ -72,6 +72,13 @@ void InputDispatcher::touch(Node* root, TouchPhase phase, int id, Vec2 window) {
 
 void InputDispatcher::key(Node* root, Key k, bool pressed, bool repeat) {
     if (repeat || !root || !root->isRunning()) return;
+    if (k != Key::Back) {
+        RefPtr<Node> f = focus_;
+        if (!f || !f->isRunning()) return;
+        if (pressed) f->keyPressed(k);
+        else f->keyReleased(k);
+        return;
+    }
     std::vector<Node*> receivers;
     collectKey(root, receivers);
     std::vector<RefPtr<Node>> held(receivers.rbegin(), receivers.rend());
@@ -102,6 +109,9 @@ Node* InputDispatcher::claimant(int id) const {
     return nullptr;
 }
 
-void InputDispatcher::clear() { claims_.clear(); }
+void InputDispatcher::clear() {
+    claims_.clear();
+    focus_.reset();
+}
 
 }  // namespace eng

@@ -5,7 +5,8 @@
 // the touch's later events. A claimant that left the tree or stopped
 // taking touches loses the touch silently. The back key goes to every
 // key-enabled receiver front to back, each re-checked just before delivery;
-// auto-repeat is ignored. Every receiver is held for the length of its call.
+// other keys go only to the focused receiver (an edit box); auto-repeat is
+// ignored. Every receiver is held for the length of its call.
 // Owned by the director.
 
 #include <vector>
@@ -29,7 +30,11 @@ public:
     Node* probe(Node* root, Vec2 window, Node** target) const;
     // The receiver holding a touch id, or null.
     Node* claimant(int id) const;
-    // Forgets every claim.
+    // Gives the keys other than back to a node (null: nobody).
+    void setKeyFocus(Node* node) { focus_ = node; }
+    // The node holding the key focus, or null.
+    Node* keyFocus() const { return focus_.get(); }
+    // Forgets every claim and the focus.
     void clear();
 
 private:
@@ -41,6 +46,7 @@ private:
     static void collectTouch(Node* n, std::vector<Node*>& out);
     static void collectKey(Node* n, std::vector<Node*>& out);
     std::vector<Claim> claims_;
+    RefPtr<Node> focus_;
 };
 
 }  // namespace eng

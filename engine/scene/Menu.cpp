@@ -31,9 +31,10 @@ MenuItem* Menu::itemAt(Vec2 window) const {
 }
 
 bool Menu::touchBegan(const Touch& t) {
-    if (!enabled_ || !isRunning() || !shownInTree(this)) return false;
+    if (tracking_ || !enabled_ || !isRunning() || !shownInTree(this)) return false;
     MenuItem* item = itemAt(t.location);
     if (!item) return false;
+    tracking_ = true;
     pressed_ = item;
     item->selected();
     return true;
@@ -48,9 +49,12 @@ void Menu::touchMoved(const Touch& t) {
 }
 
 void Menu::touchEnded(const Touch& t) {
+    tracking_ = false;
     RefPtr<MenuItem> item = std::move(pressed_);
     if (!item) return;
     item->unselected();
+    // Only a release over the pressed item accepts it.
+    if (itemAt(t.location) != item.get()) return;
     bool live = item->isEnabled() && item->isRunning() && shownInTree(item.get()) && item->parent() == this &&
                 enabled_ && isRunning();
     if (!live) return;
@@ -60,6 +64,7 @@ void Menu::touchEnded(const Touch& t) {
 }
 
 void Menu::touchCancelled(const Touch& t) {
+    tracking_ = false;
     if (pressed_) pressed_->unselected();
     pressed_.reset();
 }
@@ -67,7 +72,7 @@ void Menu::touchCancelled(const Touch& t) {
 void Menu::touchAbandoned(const Touch& t) { touchCancelled(t); }
 
 bool Menu::wouldClaim(Vec2 world, Node*& target) const {
-    if (!enabled_ || !isRunning() || !shownInTree(this)) return false;
+    if (tracking_ || !enabled_ || !isRunning() || !shownInTree(this)) return false;
     MenuItem* item = itemAt(world);
     target = item;
     return item != nullptr;

@@ -7,7 +7,8 @@
 // item it unselects it and calls its call-back, but only if item and menu
 // are still enabled, visible and running; after the call it does not touch
 // itself again. Disabling the menu changes neither the items' flags nor
-// their pictures. A plain container at (0,0) with no size; held like any node.
+// their pictures. It follows one touch at a time. A plain container at
+// (0,0) with no size; held like any node.
 
 #include <vector>
 
@@ -39,6 +40,7 @@ public:
 
 private:
     bool enabled_ = true;
+    bool tracking_ = false;  // one touch at a time
     RefPtr<MenuItem> pressed_;
 };
 

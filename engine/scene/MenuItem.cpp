@@ -39,10 +39,14 @@ bool MenuItem::adopt(RefPtr<Node>& slot, RefPtr<Node> picture) {
         ENG_LOGE("MenuItem: a picture that already has a parent is refused");
         return false;
     }
-    if (slot) attachHelper(slot.get(), nullptr);
+    if (slot) {
+        if (slot->isRunning()) slot->onExit();
+        attachHelper(slot.get(), nullptr);
+    }
     slot = std::move(picture);
     if (slot) {
         attachHelper(slot.get(), this);
+        if (isRunning()) slot->onEnter();
         slot->setAnchorPoint({0, 0});
         slot->setPosition(0, 0);
         slot->setColor(color());
@@ -75,6 +79,24 @@ void MenuItem::activate() {
     RefPtr<MenuItem> keep(this);
     Callback cb = callback_;  // the call-back may replace itself
     cb(this);
+}
+
+void MenuItem::onEnter() {
+    Node::onEnter();
+    for (RefPtr<Node>* p : {&normal_, &selected_, &disabled_})
+        if (*p && !(*p)->isRunning()) (*p)->onEnter();
+}
+
+void MenuItem::onExit() {
+    for (RefPtr<Node>* p : {&normal_, &selected_, &disabled_})
+        if (*p && (*p)->isRunning()) (*p)->onExit();
+    Node::onExit();
+}
+
+void MenuItem::cleanup() {
+    Node::cleanup();
+    for (RefPtr<Node>* p : {&normal_, &selected_, &disabled_})
+        if (*p) (*p)->cleanup();
 }
 
 void MenuItem::setContentSize(Size s) { Node::setContentSize(s); }

@@ -6,7 +6,9 @@
 // normal one; the picture counts as the item's own picture in draw order.
 // Size = the normal picture's until set by hand; setting a picture resets
 // it. An item made with no picture starts disabled with anchor (0,0) and
-// size 0. Anchor (0.5,0.5) otherwise. Children of a Menu; held like any node.
+// size 0. Anchor (0.5,0.5) otherwise. The pictures are not children, but
+// enter, exit and clean up with the item. Children of a Menu; held like
+// any node.
 
 #include <functional>
 #include <string>
@@ -58,6 +60,9 @@ public:
     // Replaces the call-back.
     void setCallback(Callback callback) { callback_ = std::move(callback); }
 
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
     void setContentSize(Size s) override;
     void setColor(Color3B c) override;
     std::string frameName() const override;

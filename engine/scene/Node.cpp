@@ -45,6 +45,8 @@ void Node::insertSorted(RefPtr<Node> child) {
     children_.insert(at, std::move(child));
 }
 
+bool Node::addChild(const RefPtr<Node>& child, int z) { return addChild(child, z, child ? child->tag_ : kNoTag); }
+
 bool Node::addChild(const RefPtr<Node>& child, int z, int tag) {
     if (!child) {
         ENG_LOGE("addChild: null child refused (parent %s tag %d)", typeName(), tag_);
@@ -73,14 +75,13 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
     auto it = std::find_if(children_.begin(), children_.end(), [&](const RefPtr<Node>& c) { return c.get() == child; });
     if (it == children_.end()) return;
-    // Keep the child alive through its exit even if the vector held the last reference.
+    // Detach first, so an exit handler that removes the node again finds nothing to do;
+    // keep it alive through its exit even if the vector held the last reference.
     RefPtr<Node> keep = *it;
+    children_.erase(it);
+    child->parent_ = nullptr;
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
-    // onExit may have restructured the children; look again.
-    it = std::find_if(children_.begin(), children_.end(), [&](const RefPtr<Node>& c) { return c.get() == child; });
-    if (it != children_.end()) children_.erase(it);
-    child->parent_ = nullptr;
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {

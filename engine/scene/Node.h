@@ -48,7 +48,9 @@ public:
     // ---- tree ----
     // Adds a child at z with a tag; refused (logged) when the child already
     // has a parent, is null, or is this node or one of its ancestors.
-    bool addChild(const RefPtr<Node>& child, int z = 0, int tag = kNoTag);
+    bool addChild(const RefPtr<Node>& child, int z, int tag);
+    // Adds a child at z, keeping the child's own tag.
+    bool addChild(const RefPtr<Node>& child, int z = 0);
     // Detaches a child; with cleanup its actions and timers (and those of
     // its descendants) stop for good. Does nothing for a node not a child.
     void removeChild(Node* child, bool cleanup = true);
@@ -218,6 +220,8 @@ public:
     virtual void stepPlayer(double dt) {}
     // The sprite frame name shown, if any (for queries).
     virtual std::string frameName() const { return std::string(); }
+    // The text shown, for nodes that show one (labels); empty otherwise.
+    virtual std::string text() const { return std::string(); }
     // Whether the node is enabled (items, menus, layers; others always).
     virtual bool isEnabled() const { return true; }
     // Extra words for the tree dump.

@@ -27,9 +27,16 @@ void RepeatForever::start(Node* target, const RunState* state) {
 double RepeatForever::step(double dt) {
     RefPtr<Action> self(this);
     const bool instant = inner_->duration() <= kEpsilon;
-    while (!cancelled()) {
+    while (!held()) {
         double left = round_->step(dt);
-        if (left < 0 || cancelled()) return kNotDone;
+        if (left < 0 || held()) {
+            // A round that ended just as the node left starts afresh on its return.
+            if (left >= 0 && !cancelled()) {
+                round_ = inner_->clone();
+                round_->start(target_, state_);
+            }
+            return kNotDone;
+        }
         round_ = inner_->clone();
         round_->start(target_, state_);
         if (instant) return kNotDone;  // once per frame

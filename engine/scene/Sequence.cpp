@@ -31,7 +31,7 @@ void Sequence::start(Node* target, const RunState* state) {
 double Sequence::step(double dt) {
     RefPtr<Action> self(this);
     while (index_ < steps_.size()) {
-        if (cancelled()) return kNotDone;
+        if (held()) return kNotDone;
         Action* s = steps_[index_].get();
         if (!current_) {
             s->start(target_, state_);

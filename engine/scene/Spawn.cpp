@@ -34,7 +34,7 @@ double Spawn::step(double dt) {
     bool all = true;
     double left = dt;
     for (size_t i = 0; i < members_.size(); ++i) {
-        if (cancelled()) return kNotDone;
+        if (held()) return kNotDone;
         if (leftover_[i] < 0) leftover_[i] = members_[i]->step(dt);
         if (leftover_[i] < 0) all = false;
         else left = std::min(left, leftover_[i]);

@@ -44,11 +44,8 @@ RefPtr<SpriteFrame> Sprite::lookUp(const std::string& name) {
 }
 
 bool Sprite::setSpriteFrame(const std::string& frameName) {
-    RefPtr<SpriteFrame> f = lookUp(frameName);
-    if (!f) {
-        ENG_LOGW("sprite %s: frame %s not found; the old picture stays", name_.c_str(), frameName.c_str());
-        return false;
-    }
+    RefPtr<SpriteFrame> f = lookUp(frameName);  // a miss is logged once per name
+    if (!f) return false;
     setSpriteFrame(f, frameName);
     return true;
 }

@@ -212,7 +212,8 @@ void TableView::setTouchEnabled(bool on) {
 }
 
 bool TableView::touchBegan(const Touch& t) {
-    if (!touchEnabled_ || !isRunning() || !shownInTree(this) || !hitTest(t.location)) return false;
+    // One finger at a time: a second one falls through.
+    if (touching_ || !touchEnabled_ || !isRunning() || !shownInTree(this) || !hitTest(t.location)) return false;
     RefPtr<TableView> keep(this);
     touching_ = true;
     dragging_ = gliding_ = bouncing_ = false;
@@ -281,7 +282,15 @@ void TableView::touchCancelled(const Touch& t) {
 void TableView::endDrag() {
     // Released past an end: straight back to it; otherwise glide on.
     if (offset() != clamp(offset())) startBounce();
-    else if (std::fabs(velocity_) >= 1) gliding_ = true;
+    else if (std::fabs(velocity_) >= 1) {
+        gliding_ = true;
+        noteMotionStart();
+    }
+}
+
+void TableView::noteMotionStart() {
+    Director* d = Director::current();
+    motionFrame_ = d ? d->frameIndex() : 0;
 }
 
 void TableView::startBounce() {
@@ -290,10 +299,14 @@ void TableView::startBounce() {
     if (bounceFrom_ == bounceTo_) return;
     bouncing_ = true;
     bounceElapsed_ = 0;
+    noteMotionStart();
 }
 
 void TableView::stepPlayer(double dt) {
     if (touching_) return;
+    // Motion started in this frame counts from the next one.
+    Director* d = Director::current();
+    if (d && d->frameIndex() <= motionFrame_) return;
     if (gliding_) {
         double frames = dt * 60.0;
         float o = offset();
@@ -321,7 +334,7 @@ void TableView::stepPlayer(double dt) {
 }
 
 bool TableView::wouldClaim(Vec2 world, Node*& target) const {
-    if (!touchEnabled_ || !isRunning() || !shownInTree(this) || !hitTest(world)) return false;
+    if (touching_ || !touchEnabled_ || !isRunning() || !shownInTree(this) || !hitTest(world)) return false;
     Node* cell = cellUnder(world);
     target = cell ? cell : const_cast<TableView*>(this);
     return true;

@@ -99,6 +99,7 @@ private:
     TableViewCell* cellUnder(Vec2 world) const;
     void endDrag();
     void startBounce();
+    void noteMotionStart();
     float clamp(float o) const;
 
     TableViewDataSource* source_ = nullptr;
@@ -122,6 +123,7 @@ private:
     double bounceElapsed_ = 0;
     RefPtr<TableViewCell> touchedCell_;
     bool updating_ = false;
+    uint64_t motionFrame_ = 0;  // the frame in which the glide or bounce started
 };
 
 }  // namespace eng

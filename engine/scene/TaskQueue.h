@@ -4,7 +4,10 @@
 // start of each frame, in arrival order. A task posted while the queue is
 // being drained runs in the next frame. Nothing is drained while the frame
 // loop is stopped. At orderly shutdown the remaining tasks run once and the
-// queue refuses posts from then on. Owned by the director.
+// queue refuses posts from then on. Reference counts change only on the
+// game thread, so a task made on another thread must not copy engine
+// handles there (capture them on the game thread before handing work
+// off). Owned by the director.
 
 #include <deque>
 #include <functional>

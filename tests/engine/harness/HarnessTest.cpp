@@ -100,6 +100,7 @@ TEST(Harness, QueriesReportANodeInDesignUnits) {
     EXPECT_TRUE(i.running);
     EXPECT_TRUE(i.enabled);
     EXPECT_EQ(i.frameName, "icon.png");
+    EXPECT_EQ(i.size, eng::Size(60, 60));
     EXPECT_EQ(i.opacity, 50);
     EXPECT_EQ(i.color, eng::Color3B(1, 2, 3));
     EXPECT_EQ(i.runningActions, 1);
@@ -157,8 +158,9 @@ TEST(Harness, LogLinesCarryTheirFrameTime) {
     Harness h;
     h.advance(0.5);
     ENG_LOGW("probe %d", 7);
-    ASSERT_FALSE(h.logRecords().empty());
-    const eng::LogRecord& r = h.logRecords().back();
+    auto records = h.logRecords();
+    ASSERT_FALSE(records.empty());
+    const eng::LogRecord& r = records.back();
     EXPECT_NE(r.text.find("probe 7"), std::string::npos);
     EXPECT_NEAR(r.time, 0.5, 1e-9);
     EXPECT_EQ(r.level, eng::LogLevel::Warn);
@@ -172,10 +174,23 @@ TEST(Harness, WritableDirectoryIsFreshAndRemovedAfterwards) {
         EXPECT_EQ(dir.back(), '/');
         EXPECT_TRUE(std::filesystem::is_directory(dir));
         EXPECT_TRUE(std::filesystem::is_empty(dir));
-        ASSERT_TRUE(h.files().writeAtomic(h.files().writablePathFor("\\belqorin5cf.xml"), "<at/>"));
-        EXPECT_TRUE(std::filesystem::exists(dir + "\\belqorin5cf.xml"));
+        ASSERT_TRUE(h.files().writeAtomic(h.files().writablePathFor("\\settings.xml"), "<at/>"));
+        EXPECT_TRUE(std::filesystem::exists(dir + "\\settings.xml"));
     }
     EXPECT_FALSE(std::filesystem::exists(dir));
+
+    // A named save folder is used as it is and kept.
+    std::string kept = std::filesystem::temp_directory_path() / "belq_harness_kept_saves";
+    std::filesystem::remove_all(kept);
+    {
+        HarnessOptions o;
+        o.writablePath = kept;
+        Harness h(o);
+        EXPECT_EQ(h.files().writablePath(), kept + "/");
+        ASSERT_TRUE(h.files().writeAtomic(h.files().writablePathFor("\\settings.xml"), "<at/>"));
+    }
+    EXPECT_TRUE(std::filesystem::exists(kept + "/\\settings.xml"));
+    std::filesystem::remove_all(kept);
 }
 
 }  // namespace

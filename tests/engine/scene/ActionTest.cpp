@@ -174,6 +174,25 @@ TEST(Actions, StoppingAGaugeAnimationSkipsItsFinishCall) {
     EXPECT_EQ(stencil->scaleX(), 0);
 }
 
+TEST(Actions, DetachingFromACallBackHoldsTheRestOfTheSequence) {
+    Harness h;
+    auto holder = attached(h);
+    auto row = Node::create();
+    holder->addChild(row);
+    int after = 0;
+    row->runAction(Sequence::create({CallFunc::create([](Node* n) { n->removeFromParent(false); }), MoveTo::create(0.5, {50, 0}),
+                                     CallFunc::create([&](Node*) { ++after; })}));
+    h.frame(2.0);  // long enough for everything, but the row left in the first step
+    EXPECT_EQ(row->position(), Vec2(0, 0));
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(row->numberOfRunningActions(), 1);
+    holder->addChild(row);
+    h.advance(0.25);
+    EXPECT_NEAR(row->position().x, 25, 1e-3) << "the held move runs on after re-entry";
+    h.advance(0.25);
+    EXPECT_EQ(after, 1);
+}
+
 TEST(Actions, OneDescriptionUsedTwiceRunsTwice) {
     Harness h;
     auto n = attached(h);

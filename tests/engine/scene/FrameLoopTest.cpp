@@ -54,6 +54,17 @@ TEST(FrameLoop, StepsRunInTheFixedOrder) {
     h.director().unregisterPlayer(r.get());
 }
 
+TEST(FrameLoop, AFrameAskedForFromInsideAFrameIsRefused) {
+    Harness h;
+    auto n = Node::create();
+    h.scene()->addChild(n);
+    n->scheduleOnce("nested", 0, [&](float) { h.director().frame(1.0); });
+    h.frame(1.0 / 60);
+    EXPECT_EQ(h.director().frameIndex(), 1u);
+    EXPECT_NEAR(h.director().elapsedTime(), 1.0 / 60, 1e-12);
+    EXPECT_TRUE(h.logged("from inside a frame"));
+}
+
 TEST(FrameLoop, BackgroundHoldsEverythingAndForegroundResumesWhereItWas) {
     Harness h;
     int paused = 0, resumed = 0;

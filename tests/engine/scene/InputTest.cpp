@@ -92,10 +92,32 @@ TEST(Input, MenuAcceptsOnReleaseOverThePressedItemOnly) {
     EXPECT_EQ(log, (std::vector<std::string>{"a"}));
     EXPECT_FALSE(a->isSelected());
 
+    w.h.down(1, {100, 100});
+    w.h.up(1, {300, 100});  // released over another item without a move in between
+    EXPECT_EQ(log.size(), 1u);
+
     w.h.down(2, {100, 100});
     w.h.cancel(2, {100, 100});
     EXPECT_EQ(log.size(), 1u) << "cancel calls nothing";
     EXPECT_FALSE(a->isSelected());
+}
+
+TEST(Input, AMenuFollowsOneTouchAtATime) {
+    InputWorld w;
+    std::vector<std::string> log;
+    auto a = w.item(&log, "a", {100, 100});
+    auto b = w.item(&log, "b", {300, 100});
+    auto behind = TouchLog::create(&log, "behind");
+    behind->setTouchEnabled(true);
+    w.h.scene()->addChild(behind);
+    w.h.scene()->addChild(Menu::create({a, b}));
+    w.h.down(1, {100, 100});
+    w.h.down(2, {300, 100});  // a second finger on the same menu
+    EXPECT_TRUE(a->isSelected());
+    EXPECT_FALSE(b->isSelected());
+    w.h.up(2, {300, 100});
+    w.h.up(1, {100, 100});
+    EXPECT_EQ(log, (std::vector<std::string>{"behind.began", "behind.ended", "a"}));
 }
 
 TEST(Input, FrontMostItemWinsAndScaledBoxesCount) {
@@ -279,6 +301,25 @@ TEST(Input, BackKeyReachesEveryKeyLayerFrontToBackOnRelease) {
     EXPECT_TRUE(log.empty()) << "auto-repeat is ignored";
 }
 
+TEST(Input, OtherKeysGoOnlyToTheFocusedReceiver) {
+    Harness h;
+    std::vector<std::string> log;
+    auto city = TouchLog::create(&log, "city");
+    city->setKeyboardEnabled(true);
+    h.scene()->addChild(city);
+    auto box = TouchLog::create(&log, "box");
+    h.scene()->addChild(box);
+    h.director().injectKey(eng::Key::Enter, true);
+    h.director().injectKey(eng::Key::Enter, false);
+    EXPECT_TRUE(log.empty()) << "no focus: nobody gets it";
+    h.director().input().setKeyFocus(box.get());
+    h.director().injectKey(eng::Key::Enter, false);
+    EXPECT_EQ(log, (std::vector<std::string>{"box.keyup"}));
+    box->removeFromParent();
+    h.director().injectKey(eng::Key::Enter, false);
+    EXPECT_EQ(log.size(), 1u) << "a focus that left the tree takes nothing";
+}
+
 TEST(Input, QueuedEventsWaitForTheFramesInputStep) {
     InputWorld w;
     std::vector<std::string> log;
@@ -312,6 +353,11 @@ TEST(MenuItem, PicturesAndSizeRules) {
     item->setDisabledImage(nullptr);
     EXPECT_EQ(item->frameName(), "big.png");
 
+    // Pictures run with the item.
+    auto pulse = eng::Sprite::create("bt.png");
+    item->setSelectedImage(pulse);
+    pulse->runAction(eng::ScaleTo::create(0.1, 2.0f));
+
     // The picture is the item's own picture in draw order.
     item->setEnabled(true);
     item->unselected();
@@ -322,6 +368,12 @@ TEST(MenuItem, PicturesAndSizeRules) {
     std::vector<eng::Rect> sources;
     for (const auto& q : w.h.director().buildDrawList().quads()) sources.push_back(q.source);
     EXPECT_EQ(sources, (std::vector<eng::Rect>{{0, 0, 100, 40}, {0, 0, 80, 80}, {0, 40, 100, 40}}));
+    EXPECT_TRUE(pulse->isRunning());
+    w.h.advance(0.1);
+    EXPECT_EQ(pulse->scale(), 2.0f);
+    menu->removeFromParent(true);
+    EXPECT_FALSE(pulse->isRunning());
+    EXPECT_EQ(pulse->numberOfRunningActions(), 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "scene/DelayTime.h"
 #include "scene/DestroyQueue.h"
 #include "scene/MoveTo.h"
+#include "scene/RefList.h"
 #include "scene/Sequence.h"
 
 using enginetest::Marker;
@@ -164,6 +165,77 @@ TEST(Lifetime, CleanupReachesEveryDescendant) {
     EXPECT_EQ(leaf->numberOfRunningActions(), 0);
     EXPECT_TRUE(leaf->timerKeys().empty());
     EXPECT_TRUE(mid->timerKeys().empty());
+}
+
+// A node whose exit handler removes it again (and adds a sibling).
+class Restless : public Node {
+public:
+    int exits = 0;
+    void onExit() override {
+        ++exits;
+        Node* p = parent();
+        removeFromParent(true);
+        if (p) p->addChild(Node::create());
+        Node::onExit();
+    }
+};
+
+TEST(Lifetime, ExitHandlerThatRemovesItselfAgainRunsOnce) {
+    Harness h;
+    auto holder = Node::create();
+    h.scene()->addChild(holder);
+    RefPtr<Restless> r(new Restless());
+    holder->addChild(r);
+    holder->removeChild(r.get());
+    EXPECT_EQ(r->exits, 1);
+    EXPECT_EQ(r->parent(), nullptr);
+    EXPECT_TRUE(holder->children().empty());
+    EXPECT_FALSE(r->isRunning());
+}
+
+// A player (like an armature) that removes itself in its completion event.
+class SelfRemovingPlayer : public Node {
+public:
+    int steps = 0;
+    void stepPlayer(double) override {
+        if (++steps == 3) removeFromParent(true);
+    }
+};
+
+TEST(Lifetime, PlayerRemovingItselfInItsCompletionEventIsSafe) {
+    Harness h;
+    int64_t baseline = Node::liveCount();
+    {
+        RefPtr<SelfRemovingPlayer> p(new SelfRemovingPlayer());
+        p->addChild(Node::create());
+        h.scene()->addChild(p);
+        h.director().registerPlayer(p.get());
+    }
+    h.advance(0.1);
+    EXPECT_TRUE(h.scene()->children().empty());
+    EXPECT_EQ(Node::liveCount(), baseline) << "destroyed and unregistered at the destroy step";
+}
+
+TEST(Lifetime, RetainingListKeepsDetachedRowsAlive) {
+    Harness h;
+    int64_t baseline = Node::liveCount();
+    eng::RefList<Node> rows;
+    for (int i = 0; i < 3; ++i) {
+        auto row = Node::create();
+        row->setTag(i);
+        h.scene()->addChild(row);
+        rows.pushBack(row);
+    }
+    h.scene()->removeAllChildren();
+    h.frame(1.0 / 60);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows.at(2)->tag(), 2);
+    EXPECT_EQ(rows.at(3), nullptr);
+    EXPECT_EQ(rows.indexOf(rows.at(1)), 1);
+    rows.erase(rows.at(0));
+    EXPECT_EQ(rows.at(0)->tag(), 1);
+    rows.clear();
+    EXPECT_EQ(Node::liveCount(), baseline);
 }
 
 }  // namespace

@@ -58,6 +58,11 @@ TEST(NodeTree, TagLookupRemovalAndMisuse) {
     parent->addChild(early, 1, 7);
     EXPECT_EQ(parent->getChildByTag(7), early.get()) << "first in draw order, not first added";
     EXPECT_EQ(parent->getChildByTag(8), nullptr);
+    auto pretagged = Node::create();
+    pretagged->setTag(9);
+    parent->addChild(pretagged, 2);
+    EXPECT_EQ(parent->getChildByTag(9), pretagged.get()) << "adding without a tag keeps the child's own";
+    parent->removeChild(pretagged.get());
 
     parent->removeChildByTag(8);  // absent tag: nothing
     EXPECT_EQ(parent->children().size(), 2u);

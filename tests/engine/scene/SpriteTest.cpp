@@ -89,7 +89,9 @@ TEST(SpriteFrameCache, DamagedSheetsAreRefusedOrSkippedWithALogLine) {
         Harness h;
         EXPECT_EQ(h.director().frameCache().addSheetFromText("s.plist", c.text), c.loads) << c.what;
         EXPECT_EQ(h.director().frameCache().names().size(), c.names) << c.what;
-        if (*c.logged) EXPECT_TRUE(h.logged(c.logged)) << c.what;
+        if (*c.logged) {
+            EXPECT_TRUE(h.logged(c.logged)) << c.what;
+        }
     }
     Harness h;
     EXPECT_FALSE(h.director().frameCache().addSheet("missing/sheet.plist"));
@@ -139,7 +141,7 @@ TEST(Sprite, SwappingTheFrameKeepsPlacementAndChildren) {
 
 TEST(Sprite, UnknownNameGivesAnEmptyPlaceholderLoggedOnce) {
     Harness h;
-    h.director().setMissingFrameMarks(false);
+    EXPECT_FALSE(h.director().missingFrameMarks()) << "the harness draws the same in every build type";
     auto a = Sprite::create("ghost.png");
     auto b = Sprite::create("ghost.png");
     ASSERT_TRUE(a);
@@ -154,6 +156,32 @@ TEST(Sprite, UnknownNameGivesAnEmptyPlaceholderLoggedOnce) {
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q[0].tint, eng::Color3B(255, 0, 255));
     EXPECT_TRUE(q[0].texture.empty());
+}
+
+TEST(Sprite, QuadCornersCarryTheFullTransform) {
+    Harness h;
+    h.director().frameCache().addSheetFromText("c.plist", sheetText("c.png", {{"u.png", 0, 0, 40, 20}}));
+    auto parent = eng::Node::create();
+    parent->setPosition(100, 100);
+    parent->setScale(2);
+    h.scene()->addChild(parent);
+    auto s = Sprite::create("u.png");  // anchor at its centre
+    s->setRotation(90);
+    s->setScale(-1, 1);  // mirrored
+    s->setPosition(10, 0);
+    s->setOpacity(200);
+    s->setColor({9, 8, 7});
+    parent->addChild(s);
+    auto q = h.director().buildDrawList().quads();
+    ASSERT_EQ(q.size(), 1u);
+    // Local (x, y) about the centre: mirror to (-x, y), turn clockwise to (y, -x), double, move to (120, 100).
+    const Vec2 expected[4] = {{100, 60}, {100, 140}, {140, 140}, {140, 60}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(q[0].corners[i].x, expected[i].x, 1e-3) << i;
+        EXPECT_NEAR(q[0].corners[i].y, expected[i].y, 1e-3) << i;
+    }
+    EXPECT_EQ(q[0].opacity, 200);
+    EXPECT_EQ(q[0].tint, eng::Color3B(9, 8, 7));
 }
 
 TEST(Sprite, PictureLessSpriteTakesAHandSetSize) {

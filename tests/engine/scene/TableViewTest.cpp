@@ -203,6 +203,36 @@ TEST(TableView, ReleasedDragGlidesAndDecaysFrameByFrame) {
     EXPECT_NEAR(w.table->contentOffset().y, released + expected, 1e-2);
 }
 
+TEST(TableView, GlidePastTheEndReturnsToItWithinABounce) {
+    TableWorld w(4);  // 400 of content in a 250 view
+    w.h.down(1, {200, 150});
+    w.h.move(1, {200, 165});
+    w.h.move(1, {200, 205});  // a 40-unit flick towards the far end
+    w.h.up(1, {200, 205});
+    EXPECT_TRUE(w.table->isMoving());
+    int frames = 0;
+    bool overshot = false;
+    while (w.table->isMoving() && frames < 600) {
+        w.h.frame(1.0 / 60);
+        ++frames;
+        if (w.table->contentOffset().y > w.table->maxOffset()) overshot = true;
+    }
+    EXPECT_TRUE(overshot);
+    EXPECT_FLOAT_EQ(w.table->contentOffset().y, w.table->maxOffset());
+    EXPECT_LE(frames, 4 + 12) << "a few frames of glide, then at most 0.2 s back";
+}
+
+TEST(TableView, HarnessDragScrollsWithFramesInBetween) {
+    TableWorld w(10);
+    float start = w.table->contentOffset().y;
+    double t0 = w.h.director().elapsedTime();
+    w.h.drag({200, 150}, {200, 250}, 0.25, 5);  // 20 units a step, the first one under the threshold
+    EXPECT_NEAR(w.h.director().elapsedTime() - t0, 0.25, 1e-9);
+    EXPECT_FLOAT_EQ(w.table->contentOffset().y, start + 80);
+    EXPECT_TRUE(w.table->isMoving()) << "released while moving: it glides";
+    EXPECT_TRUE(w.rows.touched.empty());
+}
+
 TEST(TableView, TapOnACellIsReportedOnlyWhileReportingIsOn) {
     TableWorld w(10);
     w.h.down(1, {150, 330});

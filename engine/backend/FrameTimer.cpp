@@ -1,0 +1,17 @@
+#include "backend/FrameTimer.h"
+
+#include <chrono>
+#include <thread>
+
+namespace eng {
+
+double SystemFrameTimer::now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SystemFrameTimer::sleep(double seconds) {
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+}  // namespace eng
