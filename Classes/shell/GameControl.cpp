@@ -32,6 +32,11 @@ bool GameControl::init(const GameServices& services) {
     if (!GameLayer::init()) return false;
     services_ = std::make_unique<GameServices>(services);
     currentModel_ = 0;
+    if (screenSize_.width <= 0 || screenSize_.height <= 0) {
+        ENG_LOGE("root: no window size (%g x %g); the root layer cannot be made",
+                 static_cast<double>(screenSize_.width), static_cast<double>(screenSize_.height));
+        return false;
+    }
     scaleX_ = screenSize_.width / 800.0f;
     scaleY_ = screenSize_.height / 480.0f;
     // The layer has the window's size and scales about its centre.

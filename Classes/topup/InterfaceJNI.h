@@ -23,21 +23,32 @@ public:
     // Connects the director whose game thread the callbacks post to (null: none).
     static void connectGame(eng::Director* director);
 
-    // The game's calls into the platform part, run on the game thread.
+    // The game's calls into the platform part, all on the game thread.
+    // Starts the purchase of a store package.
     static void addBuy(int package);
+    // Opens the share dialog with four values.
     static void openDialogShare(int a, int b, int c, int d);
+    // Opens the invite dialog.
     static void openDialogInvite();
+    // Prepares a full-screen advertisement.
     static void addInterstitialAd();
+    // Shows a rewarded video advertisement.
     static void showVideoAd();
+    // Shows the prepared full-screen advertisement.
     static void showInterstitialAd();
+    // Rates the game in the store.
     static void starGame();
+    // Posts the game's message to the social network.
     static void postMessageToFB();
     // The same platform method as postMessageToFB.
     static void postMessageToTT();
     // Leaves the app through the platform method "addExit".
     static void exitGame();
+    // Shows the banner advertisement.
     static void addAds();
+    // Shows the second kind of banner advertisement.
     static void addAds2();
+    // Removes the banner advertisement.
     static void removeAds();
 
     // The platform reports a finished store purchase (any thread); false

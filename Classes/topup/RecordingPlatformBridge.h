@@ -17,6 +17,7 @@ public:
         std::vector<int> args;
     };
 
+    // The PlatformBridge calls: each is logged and recorded.
     void addBuy(int package) override;
     void openDialogShare(int a, int b, int c, int d) override;
     void openDialogInvite() override;

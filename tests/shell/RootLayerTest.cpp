@@ -202,3 +202,32 @@ TEST(RootLayer, TheEndOfTheRunSavesTheOpenCharacterOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Application, TheMusicPausesInTheBackgroundAndTheRunLeavesNoNodesBehind) {
+    const int64_t before = eng::Harness::liveNodes();
+    {
+        World w;
+        w.writeSettings(true, true);
+        GameControl& root = w.launchAndLoad();
+        root.openMessage("Bye");
+        ASSERT_TRUE(w.audio().musicPlaying());
+        w.app().applicationDidEnterBackground();
+        EXPECT_TRUE(w.audio().musicPaused());
+        EXPECT_TRUE(w.harness().director().loopStopped());
+        w.app().applicationWillEnterForeground();
+        EXPECT_TRUE(w.audio().musicPlaying());
+        EXPECT_FALSE(w.harness().director().loopStopped());
+
+        const int64_t running = eng::Harness::liveNodes();
+        w.shutdown();
+        EXPECT_TRUE(w.audio().isShutDown());
+        EXPECT_LT(eng::Harness::liveNodes(), running);
+        EXPECT_EQ(w.harness().scene()->getChildByTag(0), nullptr) << "the root layer went";
+        EXPECT_TRUE(w.harness().director().frameCache().names().empty());
+    }
+    EXPECT_EQ(eng::Harness::liveNodes(), before);
+}
+
+}  // namespace
