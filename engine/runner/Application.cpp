@@ -303,7 +303,9 @@ int Application::runWindowed() {
             pacer.reset();
             wasStopped = false;
         }
-        director.frame(pacer.nextFrame());
+        // The director hands out one nominal frame after a restart, even when
+        // background and foreground came in the same batch of events.
+        director.frame(director.realtimeDelta(pacer.nextFrame()));
     }
     director.setDrawHandler({});
     shutDownInOrder(director, *audio, http, poster);
