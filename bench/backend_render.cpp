@@ -131,3 +131,9 @@ void benchBackendRender() {
     store.forgetRenderer(renderer.get());
     std::filesystem::remove_all(root);
 }
+
+#include "BenchRegistry.h"
+
+namespace {
+bench::Register backendRender("backend_render_1000_quads", benchBackendRender);
+}  // namespace

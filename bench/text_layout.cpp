@@ -68,3 +68,9 @@ void benchTextLayout() {
     std::printf("text layout: %zu bytes, %zu lines, %zu quads, %.2f us per layout (checksum %zu)\n",
                 std::string(kText).size(), sample.lines().size(), sample.quads().size(), us, quads);
 }
+
+#include "BenchRegistry.h"
+
+namespace {
+bench::Register textLayout("text_layout_longest_entry", benchTextLayout);
+}  // namespace

@@ -19,7 +19,9 @@ public:
 // The machine's monotonic clock.
 class SystemFrameTimer final : public FrameTimer {
 public:
+    // Seconds of the steady clock.
     double now() override;
+    // Sleeps the thread.
     void sleep(double seconds) override;
 };
 
@@ -27,6 +29,7 @@ public:
 // of the sleeps asked of it.
 class ManualFrameTimer final : public FrameTimer {
 public:
+    // The clock's present reading (it starts at 100 s).
     double now() override { return now_; }
     // Sleeping moves the clock on by exactly the asked time.
     void sleep(double seconds) override {

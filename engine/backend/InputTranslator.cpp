@@ -169,7 +169,11 @@ void InputTranslator::translate(const SDL_Event& event, std::vector<InputEvent>&
         switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: cancelTouches(out); return;
         case SDL_WINDOWEVENT_MINIMIZED: goBackground(out); return;
-        case SDL_WINDOWEVENT_RESTORED: goForeground(out); return;
+        // Some window managers show a restored window without saying
+        // "restored"; a minimised window that is shown or focused is back.
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_FOCUS_GAINED: goForeground(out); return;
         default: return;
         }
     case SDL_APP_WILLENTERBACKGROUND: goBackground(out); return;

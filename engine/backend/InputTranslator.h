@@ -7,8 +7,8 @@
 // AC_Back are the back key unless an edit box has focus, when Backspace,
 // Enter and Escape go to the box and text input is passed on; auto-repeat is
 // ignored, and a key-up counts only when its key-down did. Losing window
-// focus cancels every active touch; minimising and restoring the window are
-// background and foreground.
+// focus cancels every active touch; minimising the window is background, and
+// restoring it (or showing or focusing it again) is foreground.
 //
 // Owned by the desktop runner for the whole run, next to the window; it
 // keeps only the touches and keys in progress.

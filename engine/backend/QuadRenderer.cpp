@@ -56,24 +56,32 @@ Shape shapeOf(const std::array<Vec2, 4>& c) {
 
 float uvClamp(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
+// The quad's source in whole texels, inside the texture (all of it for the
+// placeholder); false when nothing of it is left.
+bool sourcePixels(const TexturedQuad& q, const TextureRef& tex, SDL_Rect& src) {
+    src = {0, 0, tex.width, tex.height};
+    if (tex.placeholder) return true;
+    auto texel = [](float v, int limit) {
+        return std::isfinite(v) ? std::clamp(edge(std::clamp(v, -1.0e6f, 1.0e6f)), 0, limit) : 0;
+    };
+    const int x0 = texel(q.source.minX(), tex.width), x1 = texel(q.source.maxX(), tex.width);
+    const int y0 = texel(q.source.minY(), tex.height), y1 = texel(q.source.maxY(), tex.height);
+    if (x1 <= x0 || y1 <= y0) return false;
+    src = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
 }  // namespace
 
 QuadRenderer::QuadRenderer(TextureStore& textures) : textures_(textures) {}
 
 bool QuadRenderer::copyUpright(SDL_Renderer* renderer, const TexturedQuad& q,
-                               const TextureRef& tex, int height) {
+                               const TextureRef& tex, int height, const SDL_Rect& clip) {
     // An upright rectangle is drawn as a (mirrored) copy: the geometry call
     // of SDL's software renderer makes that same copy itself but shifts rows
     // or loses the clip in some cases, and the copy is what it meant to do.
-    SDL_Rect src{0, 0, tex.width, tex.height};
-    if (!tex.placeholder) {
-        const int x0 = std::clamp(edge(q.source.minX()), 0, tex.width);
-        const int y0 = std::clamp(edge(q.source.minY()), 0, tex.height);
-        const int x1 = std::clamp(edge(q.source.maxX()), 0, tex.width);
-        const int y1 = std::clamp(edge(q.source.maxY()), 0, tex.height);
-        if (x1 <= x0 || y1 <= y0) return false;
-        src = {x0, y0, x1 - x0, y1 - y0};
-    }
+    SDL_Rect src;
+    if (!sourcePixels(q, tex, src)) return false;
     const Vec2 bottomLeft = q.corners[0], bottomRight = q.corners[1], topLeft = q.corners[3];
     const float w = std::fabs(bottomRight.x - bottomLeft.x);
     const float h = std::fabs(topLeft.y - bottomLeft.y);
@@ -83,14 +91,52 @@ bool QuadRenderer::copyUpright(SDL_Renderer* renderer, const TexturedQuad& q,
     if (topLeft.y < bottomLeft.y) flip |= SDL_FLIP_VERTICAL;
     const SDL_FRect dst{std::min(bottomLeft.x, bottomRight.x),
                         static_cast<float>(height) - std::max(bottomLeft.y, topLeft.y), w, h};
+    double angle = 0.0;
+    const bool scaled = std::fabs(w - src.w) > 1e-3f || std::fabs(h - src.h) > 1e-3f;
+    const bool inside = dst.x >= clip.x && dst.y >= clip.y && dst.x + dst.w <= clip.x + clip.w &&
+                        dst.y + dst.h <= clip.y + clip.h;
+    if (scaled && !inside) {
+        // A scaled copy that the clip cuts is cut by SDL in texels, rounded,
+        // which slides the picture under the clip's edge. Turned by 180 and
+        // flipped both ways it is the same picture, but SDL then scales it
+        // whole first and clips the result pixel by pixel.
+        angle = 180.0;
+        flip ^= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
+    }
     SDL_SetTextureColorMod(tex.texture, q.tint.r, q.tint.g, q.tint.b);
     SDL_SetTextureAlphaMod(tex.texture, q.opacity);
-    if (SDL_RenderCopyExF(renderer, tex.texture, &src, &dst, 0.0, nullptr,
+    if (SDL_RenderCopyExF(renderer, tex.texture, &src, &dst, angle, nullptr,
                           static_cast<SDL_RendererFlip>(flip)) != 0) {
         ENG_LOGE("drawing a quad failed: %s", SDL_GetError());
         return false;
     }
     return true;
+}
+
+bool QuadRenderer::copyQuarterTurn(SDL_Renderer* renderer, const TexturedQuad& q,
+                                   const TextureRef& tex, int height) {
+    // A picture turned by a quarter on an upright rectangle: SDL's rotated
+    // copy moves whole texels for right angles, where triangles would
+    // resample them.
+    SDL_Rect src;
+    if (!sourcePixels(q, tex, src)) return false;
+    const Vec2 c0 = q.corners[0], c1 = q.corners[1], c3 = q.corners[3];
+    const float w = std::fabs(c1.y - c0.y);  // the picture's width runs up or down
+    const float h = std::fabs(c3.x - c0.x);
+    if (w <= 0 || h <= 0) return false;
+    const bool xDown = c1.y < c0.y;   // picture x points down: a clockwise quarter
+    const bool yRight = c3.x > c0.x;  // picture y points right
+    // Clockwise 90 sends y up to the right; 270 sends it to the left. The
+    // other pairings are the same turns of a picture mirrored top to bottom.
+    const double angle = xDown ? 90.0 : 270.0;
+    const bool mirrored = xDown ? !yRight : yRight;
+    const float cx = (q.corners[0].x + q.corners[2].x) / 2;
+    const float cy = static_cast<float>(height) - (q.corners[0].y + q.corners[2].y) / 2;
+    const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    SDL_SetTextureColorMod(tex.texture, q.tint.r, q.tint.g, q.tint.b);
+    SDL_SetTextureAlphaMod(tex.texture, q.opacity);
+    return SDL_RenderCopyExF(renderer, tex.texture, &src, &dst, angle, nullptr,
+                             mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) == 0;
 }
 
 void QuadRenderer::fillFlat(SDL_Renderer* renderer, const TexturedQuad& q, int height) {
@@ -201,8 +247,17 @@ DrawStats QuadRenderer::draw(SDL_Renderer* renderer, const std::vector<RenderCom
             const Shape shape = shapeOf(q.corners);
             if (shape == Shape::Upright) {
                 flush(renderer);
-                if (copyUpright(renderer, q, tex, height)) ++stats.quadsDrawn;
+                const PixelClip& c = stack.back();
+                const SDL_Rect clip{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+                if (copyUpright(renderer, q, tex, height, clip)) ++stats.quadsDrawn;
                 break;
+            }
+            if (shape == Shape::QuarterTurn) {
+                flush(renderer);
+                if (copyQuarterTurn(renderer, q, tex, height)) {
+                    ++stats.quadsDrawn;
+                    break;
+                }
             }
             if (tex.texture != batchTexture_) flush(renderer);
             batchTexture_ = tex.texture;

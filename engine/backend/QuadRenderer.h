@@ -2,16 +2,18 @@
 // Draws a draw list onto any SDL renderer: each quad becomes two triangles
 // through SDL_RenderGeometry (so any affine transform comes out right),
 // coloured per vertex with tint and opacity and alpha blended; window pixels
-// with y up become SDL's y down (SDL y = H - y). Upright rectangles, the
-// common case, go through SDL's (mirrored) copy instead, which is what the
-// software renderer turns them into anyway, minus its faults.
+// with y up become SDL's y down (SDL y = H - y). Quads that land on an
+// upright rectangle, the common case, go through SDL's copy instead:
+// mirrored by its flip flags, turned by a right angle by its rotated copy.
+// That is what the software renderer makes of such triangles anyway, minus
+// its faults (shifted rows, lost quarter turns), and it moves whole texels.
 // Clip commands keep a stack: a pushed rectangle is intersected with the one
 // in force, and a subtree whose clip is empty is skipped until its matching
 // pop, so SDL is never handed a zero-size clip.
 //
 // Owned by whoever draws (the window, a screenshot, a benchmark); it keeps
-// only a reference to the texture store, which must outlive it, and holds no
-// state between draw calls.
+// a reference to the texture store, which must outlive it, and between draw
+// calls only remembers which kinds of bad input it has logged already.
 
 #include <SDL.h>
 
@@ -43,9 +45,11 @@ public:
 
 private:
     void flush(SDL_Renderer* renderer);
+    bool copyQuarterTurn(SDL_Renderer* renderer, const TexturedQuad& q, const TextureRef& tex,
+                         int height);
     void fillFlat(SDL_Renderer* renderer, const TexturedQuad& q, int height);
     bool copyUpright(SDL_Renderer* renderer, const TexturedQuad& q, const TextureRef& tex,
-                     int height);
+                     int height, const SDL_Rect& clip);
 
     TextureStore& textures_;
     // The batch of consecutive quads sharing one texture.

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <climits>
 #include <optional>
 
 #include "base/Log.h"
@@ -31,6 +32,10 @@ SDL_Surface* TextureStore::load(const std::string& path) {
     std::optional<std::string> bytes = files_.readAsset(path);
     if (!bytes) {
         ENG_LOGW("picture '%s' is missing; drawing a placeholder", path.c_str());
+        return nullptr;
+    }
+    if (bytes->size() > static_cast<size_t>(INT_MAX)) {
+        ENG_LOGW("picture '%s' is too large to decode; drawing a placeholder", path.c_str());
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <set>
 
-#include "assets/AssetTestFiles.h"
+#include "assets/FontAnimTestFiles.h"
 #include "assets/FontFile.h"
 
 using namespace assettest;
@@ -209,4 +209,12 @@ TEST(FontAssets, GeneratorRefusesDamagedInputAndWritesNothing) {
     }
     EXPECT_EQ(runTool("fontgen", {"--out"}, scratch).exitCode, 2);
     std::filesystem::remove_all(scratch);
+}
+
+TEST(FontAssets, EditBoxFaceIsTheDejaVuSansCopy) {
+    auto shipped = readFile(builtAssets() + "/fonts/arial.ttf");
+    ASSERT_TRUE(shipped) << "the edit boxes' face is missing";
+    ASSERT_GE(shipped->size(), 4u);
+    EXPECT_EQ(shipped->compare(0, 4, std::string("\x00\x01\x00\x00", 4)), 0) << "not a TrueType file";
+    EXPECT_TRUE(shipped == readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
 }

@@ -56,7 +56,7 @@ Color wood() { return hexColor("8a5a32"); }
 // ---- Pictures. Each canvas has its origin at the part's joint, y up.
 
 Canvas drawBody(const Look& k, float shade) {
-    Canvas c(190, 300, 95, 130);
+    Canvas c(240, 340, 120, 150);
     Color main = scaled(k.main, shade), second = scaled(k.second, shade), accent = scaled(k.accent, shade);
     if (k.body == "knight") {
         Layer torso(c);
@@ -153,7 +153,7 @@ void drawMouth(Canvas& c, const Look& k, bool open) {
 }
 
 Canvas drawHead(const Look& k, bool skill) {
-    Canvas c(190, 200, 95, 40);
+    Canvas c(260, 260, 130, 60);
     auto face = [&](float r) {
         Layer f(c);
         f.add([r](Mask& m, float g) { m.ellipse({6, 54}, r, r * 0.96f, 0, g); });
@@ -219,8 +219,9 @@ Canvas drawHead(const Look& k, bool skill) {
         if (k.head == "horned") {
             Layer horns(c);
             horns.add([](Mask& m, float g) {
-                m.polygon({{-30, 92}, {-14, 100}, {-40, 150}, {-56, 150}, {-44, 130}}, g);
-                m.polygon({{18, 98}, {34, 92}, {48, 140}, {34, 146}}, g);
+                // Two curved horns sweeping back from the brow.
+                m.polygon({{-36, 84}, {-16, 98}, {-40, 116}, {-76, 132}, {-58, 110}}, g);
+                m.polygon({{10, 100}, {30, 94}, {34, 122}, {14, 150}, {20, 122}}, g);
             });
             shaded(c, horns, hexColor("efe4c8"), 150, 90, k.ink);
             Mask hair = c.mask();
@@ -262,7 +263,7 @@ Canvas drawHead(const Look& k, bool skill) {
 }
 
 Canvas drawArm(const Look& k, float shade, bool front) {
-    Canvas c(90, 170, 45, 140);
+    Canvas c(120, 200, 60, 160);
     Color sleeve = scaled(k.body == "slim" ? k.second : k.main, shade);
     Color hand = scaled(k.skin, shade);
     bool gauntlet = k.body == "knight";
@@ -299,7 +300,7 @@ Canvas drawArm(const Look& k, float shade, bool front) {
 }
 
 Canvas drawLeg(const Look& k, float shade) {
-    Canvas c(100, 170, 40, 140);
+    Canvas c(130, 200, 60, 160);
     Color pants = scaled(k.body == "knight" ? metal() : k.second, shade * (k.body == "knight" ? 0.85f : 1.f));
     if (k.body == "beast") pants = scaled(k.main, shade * 0.9f);
     Layer thigh(c);
@@ -315,7 +316,7 @@ Canvas drawLeg(const Look& k, float shade) {
 }
 
 Canvas drawWeapon(const Look& k) {
-    Canvas c(140, 330, 70, 110);
+    Canvas c(180, 360, 90, 130);
     Color ink = k.ink;
     auto handle = [&](float y0, float y1, float r) {
         Layer h(c);
@@ -390,18 +391,18 @@ Canvas drawWeapon(const Look& k) {
 }
 
 Canvas drawCape(const Look& k) {
-    Canvas c(150, 230, 80, 20);
+    Canvas c(220, 280, 140, 250);  // hangs from the neck, so the joint is near the top
     Layer cape(c);
-    cape.add([](Mask& m, float g) { m.polygon({{-22, 4}, {22, 4}, {40, -196}, {0, -188}, {-62, -200}}, g); });
+    cape.add([](Mask& m, float g) { m.polygon({{-24, 6}, {18, 6}, {4, -196}, {-60, -206}, {-96, -180}}, g); });
     shaded(c, cape, scaled(k.accent, 0.75f), 4, -200, k.ink);
     Mask inner = c.mask();
-    inner.polygon({{10, 0}, {22, 0}, {38, -190}, {18, -186}});
+    inner.polygon({{4, 2}, {16, 2}, {2, -192}, {-14, -196}});
     c.fill(inner, scaled(k.second, 0.8f));
     return c;
 }
 
 Canvas drawTail(const Look& k) {
-    Canvas c(200, 140, 180, 40);
+    Canvas c(240, 180, 210, 60);
     Layer tail(c);
     tail.add([](Mask& m, float g) {
         m.capsule({0, 0}, {-60, 10}, 20, 16, g);
@@ -416,15 +417,15 @@ Canvas drawTail(const Look& k) {
 }
 
 Canvas drawShadow() {
-    Canvas c(200, 50, 100, 25);
+    Canvas c(200, 200, 100, 100);
     c.glow({0, 0}, 90, Color{0, 0, 0, 0.45f}, 1.2f);
-    Canvas squash(200, 50, 100, 25);
-    squash.drawTransformed(c, {0, 0}, 0, 1, 0.3f, 1);
+    Canvas squash(200, 70, 100, 35);
+    squash.drawTransformed(c, {0, 0}, 0, 1, 0.15f, 1);  // a flat ellipse on the ground
     return squash;
 }
 
 Canvas drawAura(const Look& k) {
-    Canvas c(300, 300, 150, 150);
+    Canvas c(320, 320, 160, 160);
     c.glow({0, 0}, 150, withAlpha(k.accent, 0.55f), 1.6f);
     Mask ring = c.mask();
     ring.ring({0, 0}, 120, 130);
@@ -477,15 +478,15 @@ Motion walk(float p, float stride) {
     m.armB = -6 + 0.8f * stride * s;
     m.bob = 5 * std::fabs(std::cos(2 * kPi * p)) - 2;
     m.lean = -6;
-    m.cape = 10 + 6 * std::sin(4 * kPi * p);
+    m.cape = -10 - 6 * std::sin(4 * kPi * p);  // blown back
     m.tail = 12 * std::sin(2 * kPi * p);
     m.shadow = 1 - 0.05f * m.bob;
     return m;
 }
 
-Motion attack(float p) {
-    Motion m = idle(0);
-    Motion rest = idle(0);
+// The one-shot clips start and end in the rest pose (the start of "stand_").
+Motion attack(float p, const Motion& rest) {
+    Motion m = rest;
     // Wind up (0-0.35), strike (0.35-0.55), return (0.55-1).
     float up = p < 0.35f ? ease(p / 0.35f) : 1.f;
     float strike = p < 0.35f ? 0.f : p < 0.55f ? ease((p - 0.35f) / 0.2f) : 1.f;
@@ -494,57 +495,57 @@ Motion attack(float p) {
     float armHit = lerp(armUp, 70, strike);
     m.armF = lerp(armHit, rest.armF, back);
     m.weapon = lerp(lerp(lerp(rest.weapon, -60, up), -150, strike), rest.weapon, back);
-    m.lean = lerp(lerp(lerp(0, 8, up), -14, strike), 0, back);
-    m.rootX = lerp(lerp(0, 30, strike), 0, back);
+    m.lean = lerp(lerp(lerp(rest.lean, 8, up), -14, strike), rest.lean, back);
+    m.rootX = lerp(lerp(rest.rootX, 30, strike), rest.rootX, back);
     m.armB = lerp(lerp(rest.armB, -40, up), rest.armB, back);
-    m.legF = 18 * bump(p, 0.3f, 0.9f);
-    m.legB = -14 * bump(p, 0.3f, 0.9f);
-    m.cape = 14 * bump(p, 0.3f, 1.f);
-    m.head = -6 * bump(p, 0.3f, 0.8f);
+    m.legF = rest.legF + 18 * bump(p, 0.3f, 0.9f);
+    m.legB = rest.legB - 14 * bump(p, 0.3f, 0.9f);
+    m.cape = rest.cape - 14 * bump(p, 0.3f, 1.f);
+    m.head = rest.head - 6 * bump(p, 0.3f, 0.8f);
     return m;
 }
 
-Motion skill(float p) {
-    Motion m = idle(0);
-    Motion rest = idle(0);
+Motion skill(float p, const Motion& rest) {
+    Motion m = rest;
     // Crouch (0-0.25), leap with the weapon raised (0.25-0.6), slam (0.6-0.75), return (0.75-1).
     float crouch = bump(p, 0, 0.35f);
     float leap = bump(p, 0.2f, 0.72f);
     float raise = p < 0.25f ? ease(p / 0.25f) : 1.f;
     float slam = p < 0.6f ? 0.f : p < 0.75f ? ease((p - 0.6f) / 0.15f) : 1.f;
     float back = p < 0.75f ? 0.f : ease((p - 0.75f) / 0.25f);
-    m.bob = -14 * crouch + 46 * leap;
-    m.bodySy = 1 - 0.06f * crouch;
+    m.bob = rest.bob - 14 * crouch + 46 * leap;
+    m.bodySy = rest.bodySy - 0.06f * crouch;
     m.armF = lerp(lerp(lerp(rest.armF, 150, raise), 60, slam), rest.armF, back);
     m.weapon = lerp(lerp(lerp(rest.weapon, -150, raise), -150, slam), rest.weapon, back);
     m.armB = lerp(lerp(rest.armB, 120, raise), rest.armB, std::max(slam, back));
-    m.lean = lerp(lerp(lerp(0, 6, raise), -16, slam), 0, back);
-    m.rootX = 20 * bump(p, 0.5f, 1.f);
-    m.legF = 20 * leap;
-    m.legB = -24 * leap;
-    m.head = 6 * leap;
-    m.cape = 18 * leap;
-    m.tail = 20 * leap;
+    m.lean = lerp(lerp(lerp(rest.lean, 6, raise), -16, slam), rest.lean, back);
+    m.rootX = rest.rootX + 20 * bump(p, 0.5f, 1.f);
+    m.legF = rest.legF + 20 * leap;
+    m.legB = rest.legB - 24 * leap;
+    m.head = rest.head + 6 * leap;
+    m.cape = rest.cape - 18 * leap;
+    m.tail = rest.tail + 20 * leap;
     m.aura = std::min(1.f, 1.6f * bump(p, 0.1f, 0.95f));
-    m.auraScale = 0.6f + 0.6f * ease(std::min(1.f, p / 0.7f));
-    m.shadow = 1 - 0.004f * std::max(0.f, m.bob);
+    // The aura grows while it shows and is back at rest size once it has faded.
+    m.auraScale = m.aura > 0 ? rest.auraScale + 0.6f * ease(std::min(1.f, p / 0.7f)) : rest.auraScale;
+    m.shadow = rest.shadow - 0.004f * std::max(0.f, m.bob - rest.bob);
     m.skillFace = p > 0.15f && p < 0.85f;
     return m;
 }
 
-Motion hop(float p) {  // the small walker's skill: a happy jump
-    Motion m = idle(0);
+Motion hop(float p, const Motion& rest) {  // the small walker's skill: a happy jump
+    Motion m = rest;
     float j = bump(p, 0.1f, 0.8f);
-    m.bob = 60 * j - 8 * bump(p, 0, 0.15f) - 8 * bump(p, 0.8f, 1.f);
-    m.armF = 18 + 120 * j;
-    m.armB = -10 + 100 * j;
-    m.legF = 24 * j;
-    m.legB = -24 * j;
-    m.tail = 30 * j;
+    m.bob = rest.bob + 60 * j - 8 * bump(p, 0, 0.15f) - 8 * bump(p, 0.8f, 1.f);
+    m.armF = rest.armF + 120 * j;
+    m.armB = rest.armB + 100 * j;
+    m.legF = rest.legF + 24 * j;
+    m.legB = rest.legB - 24 * j;
+    m.tail = rest.tail + 30 * j;
     m.aura = 0.8f * j;
-    m.auraScale = 0.5f + 0.3f * j;
+    m.auraScale = rest.auraScale + 0.3f * j;
     m.skillFace = j > 0.2f;
-    m.shadow = 1 - 0.006f * std::max(0.f, m.bob);
+    m.shadow = rest.shadow - 0.006f * std::max(0.f, m.bob - rest.bob);
     return m;
 }
 
@@ -629,7 +630,7 @@ Skeleton CreatureMaker::build() const {
     for (const std::string& p : order) sk.addPart(p, region(p));
 
     const float s = k.size * 0.94f;  // size 1 stands about 390 px tall
-    const float hipY = 124;
+    const float hipY = 130;  // the boots' outline ends on the ground line
     auto posed = [&](const Motion& m) {
         std::vector<PartPose> out;
         Pt hip{m.rootX, hipY + m.bob};
@@ -703,7 +704,9 @@ Skeleton CreatureMaker::build() const {
         }
         return out;
     };
-    sk.setSetup(posed(idle(0)));
+    // The rest pose: the setup pose and the start and end of every clip.
+    const Motion rest = k.walker ? walk(0, 26) : idle(0);
+    sk.setSetup(posed(rest));
 
     auto clip = [&](const char* name, float duration, const std::function<Motion(float)>& motion) {
         Clip c;
@@ -718,13 +721,13 @@ Skeleton CreatureMaker::build() const {
     };
     if (k.walker) {
         clip("stand_", 0.8f, [](float p) { return walk(p, 26); });
-        clip("skill_", 0.9f, hop);
+        clip("skill_", 0.9f, [&](float p) { return hop(p, rest); });
     } else {
         clip("stand_", 1.2f, idle);
-        clip("skill_", 1.0f, skill);
+        clip("skill_", 1.0f, [&](float p) { return skill(p, rest); });
     }
     clip("run_", 0.6f, [](float p) { return walk(p, 30); });
-    clip("attack_", 0.8f, attack);
+    clip("attack_", 0.8f, [&](float p) { return attack(p, rest); });
     return sk;
 }
 

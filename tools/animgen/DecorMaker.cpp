@@ -15,7 +15,7 @@ constexpr float kFps = 15;
 Color ink() { return hexColor("2a1e16"); }
 
 Canvas grassTuft(Color main, float height, int blades) {
-    Canvas c(90, static_cast<int>(height) + 16, 45, 6);
+    Canvas c(120, static_cast<int>(height) + 30, 60, 10);
     Mask edge = c.mask(), fill = c.mask();
     for (int i = 0; i < blades; ++i) {
         float t = blades > 1 ? static_cast<float>(i) / (blades - 1) - 0.5f : 0.f;
@@ -30,7 +30,7 @@ Canvas grassTuft(Color main, float height, int blades) {
 }
 
 Canvas torchPost(Color wood) {
-    Canvas c(50, 150, 25, 6);
+    Canvas c(60, 170, 30, 10);
     Mask fill = c.mask(), edge = c.mask();
     fill.roundBox({0, 60}, 7, 60, 3);
     edge.roundBox({0, 60}, 7, 60, 3, 0, 3);
@@ -41,7 +41,7 @@ Canvas torchPost(Color wood) {
 }
 
 Canvas flame(Color accent, int frame) {
-    Canvas c(80, 110, 40, 10);
+    Canvas c(120, 150, 60, 30);
     float sway = (frame - 1) * 5.f;
     float h = 62 + frame * 7.f;
     c.glow({0, 30}, 44, withAlpha(accent, 0.45f));
@@ -57,13 +57,13 @@ Canvas flame(Color accent, int frame) {
 }
 
 Canvas torchGlow(Color accent) {
-    Canvas c(200, 200, 100, 100);
+    Canvas c(220, 220, 110, 110);
     c.glow({0, 0}, 100, withAlpha(accent, 0.35f), 1.8f);
     return c;
 }
 
 Canvas pole(Color wood, Color accent) {
-    Canvas c(30, 160, 15, 4);
+    Canvas c(40, 180, 20, 10);
     Mask fill = c.mask(), edge = c.mask();
     fill.capsule({0, 0}, {0, 146}, 5, 5);
     edge.capsule({0, 0}, {0, 146}, 5, 5, 3);
@@ -78,7 +78,7 @@ Canvas pole(Color wood, Color accent) {
 // One strip of the banner cloth: its left edge at the origin.
 Canvas clothStrip(Color main, Color accent, int index, int count) {
     const float w = 34, h = 70;
-    Canvas c(static_cast<int>(w) + 12, static_cast<int>(h) + 16, 4, h + 8);
+    Canvas c(static_cast<int>(w) + 24, static_cast<int>(h) + 30, 10, h + 14);
     Mask fill = c.mask(), edge = c.mask();
     bool last = index == count - 1;
     std::vector<Pt> shape = last ? std::vector<Pt>{{0, 0}, {w, 0}, {w - 14, -h / 2}, {w, -h}, {0, -h}}
@@ -98,7 +98,7 @@ Canvas clothStrip(Color main, Color accent, int index, int count) {
 }
 
 Canvas leaf(Color main, int variant) {
-    Canvas c(40, 30, 20, 15);
+    Canvas c(50, 50, 25, 25);
     Mask fill = c.mask(), edge = c.mask();
     fill.ellipse({0, 0}, 15, 7, variant * 25.f);
     edge.ellipse({0, 0}, 15, 7, variant * 25.f, 2);

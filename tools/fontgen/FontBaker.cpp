@@ -155,9 +155,10 @@ bool FontBaker::bake(const std::set<char32_t>& codePoints, const std::string& ou
         TTF_Font* face = font.get();
         if (!TTF_GlyphIsProvided32(face, code)) face = fallback.get();
         if (!TTF_GlyphIsProvided32(face, code)) {
-            ENG_LOGE("fontgen: %s: no glyph for U+%04X in either face", style_.name.c_str(),
+            // Left out rather than drawn as a box; the font tests name what is missing.
+            ENG_LOGW("fontgen: %s: no glyph for U+%04X in either face, left out", style_.name.c_str(),
                      static_cast<unsigned>(code));
-            return false;
+            continue;
         }
         int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
         if (TTF_GlyphMetrics32(face, code, &minx, &maxx, &miny, &maxy, &advance) != 0) {

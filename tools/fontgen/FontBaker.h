@@ -33,8 +33,9 @@ public:
     // A baker for one style.
     explicit FontBaker(FontStyle style);
     // Renders the characters and writes <name>.fnt and <name>.png into the
-    // directory; false with a log line when a face cannot be opened, a
-    // character has no glyph in either face, or a file cannot be written.
+    // directory; false with a log line when a face cannot be opened or a
+    // file cannot be written. A character neither face has is left out
+    // with a warning.
     bool bake(const std::set<char32_t>& codePoints, const std::string& outDir);
 
 private:

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Makes the game's music loop and sound effects with sox (and lame for the
 # MP3). Run once from anywhere; the results are committed under assets/sound/.
-# Every sound is synthesised, so re-running gives the same notes (the encoders
-# may add their own version tags).
+# Every sound is synthesised with sox's repeatable mode, so re-running with
+# the same tools gives the same files.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 out="$here/../../sound"
@@ -10,6 +10,8 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$out"
 rate=22050
+# sox's noise and pluck voices draw random numbers; -R seeds them the same way every run.
+sox() { command sox -R "$@"; }
 
 # A soft pluck: a note with a quick attack and a long fade.
 pluck() { # file freq length gain
@@ -37,7 +39,11 @@ for chord in "220 261.63 329.63" "174.61 220 261.63" "261.63 329.63 392" "196 24
   i=$((i+1))
 done
 sox "$tmp/bar0.wav" "$tmp/bar1.wav" "$tmp/bar2.wav" "$tmp/bar3.wav" "$tmp/phrase.wav"
-sox "$tmp/phrase.wav" "$tmp/phrase.wav" -b 16 "$tmp/music.wav" reverb 30 norm -3
+# Two phrases make the loop. Render four with the reverb and keep the middle
+# two: the loop then starts with the reverb tail its own end leaves, so it
+# joins without a seam.
+sox "$tmp/phrase.wav" "$tmp/phrase.wav" "$tmp/phrase.wav" "$tmp/phrase.wav" "$tmp/long.wav" reverb 30
+sox "$tmp/long.wav" -b 16 "$tmp/music.wav" trim 16 32 norm -3
 lame --quiet -m m -b 32 --resample 22.05 --noreplaygain -t "$tmp/music.wav" "$out/bg.mp3"
 
 ogg() { # name (reads $tmp/$1.wav)

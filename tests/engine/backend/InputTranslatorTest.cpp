@@ -181,6 +181,13 @@ TEST(InputTranslator, SdlEventsBecomeNeutralEvents) {
          {touch(B, 0, 0, 0), touch(C, 0, 0, 0), simple(InputKind::Background),
           simple(InputKind::Foreground), simple(InputKind::Background),
           simple(InputKind::Foreground)}},
+        {"a minimised window that is shown or focused again is in the foreground",
+         {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), windowEvent(SDL_WINDOWEVENT_SHOWN),
+          windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_SHOWN),
+          windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+          windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), windowEvent(SDL_WINDOWEVENT_RESTORED)},
+         {simple(InputKind::Background), simple(InputKind::Foreground),
+          simple(InputKind::Background), simple(InputKind::Foreground)}},
         {"quit", {plain(SDL_QUIT)}, {simple(InputKind::Quit)}},
     };
     for (const Case& c : cases) {

@@ -31,8 +31,7 @@ protected:
         writePicture(dir.path, "pics/quads.png", 4, 4,
                      {{{0, 0, 2, 2}, 0xFFFF0000}, {{2, 0, 2, 2}, 0xFF00FF00},
                       {{0, 2, 2, 2}, 0xFF0000FF}, {{2, 2, 2, 2}, 0xFFFFFF00}});
-        // Drawn 1:1 over the whole screen: SDL's scaled copy rounds a clipped
-        // source to whole texels, which a tiny picture blown up would show.
+        // A plain white picture, drawn 1:1 over the whole screen.
         writePicture(dir.path, "white.png", 100, 100, {{{0, 0, 100, 100}, 0xFFFFFFFF}});
     }
 
@@ -133,6 +132,45 @@ TEST_F(QuadRendererTest, UprightQuadsChangeTexelExactlyAtTheTexelBoundary) {
     }
 }
 
+TEST_F(QuadRendererTest, QuarterTurnsMoveEveryTexelWhole) {
+    // Sixteen different texels, drawn 1:1 and turned: each must land on
+    // exactly one pixel, where the turn puts it.
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            static_cast<Uint32*>(pic->pixels)[y * 4 + x] = 0xFF000000u | Uint32(40 + x * 60) << 16 | Uint32(40 + y * 60) << 8;
+    IMG_SavePNG(pic, (dir.path + "/texels.png").c_str());
+    SDL_FreeSurface(pic);
+    struct Case {
+        const char* name;
+        float sx, deg;
+        // Where texel (col, row) lands, as a window pixel with y up, for a
+        // 4x4 picture whose box spans (48..52, 48..52).
+        std::pair<int, int> (*land)(int col, int row);
+    };
+    const Case cases[] = {
+        {"clockwise 90", 1, 90, [](int c, int r) { return std::pair{51 - r, 51 - c}; }},
+        {"clockwise 270", 1, 270, [](int c, int r) { return std::pair{48 + r, 48 + c}; }},
+        {"mirrored, clockwise 90", -1, 90, [](int c, int r) { return std::pair{51 - r, 48 + c}; }},
+        {"mirrored, clockwise 270", -1, 270, [](int c, int r) { return std::pair{48 + r, 51 - c}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<eng::Vec2, 4> corners = transformed({50, 50}, c.sx * 0.1f, 0.1f, c.deg);
+        eng::TexturedQuad q;
+        q.texture = "texels.png";
+        q.source = eng::Rect(0, 0, 4, 4);
+        q.corners = corners;
+        shot.render({eng::RenderCommand::makeQuad(q)}, kGreyBg);
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 4; ++col) {
+                auto [x, y] = c.land(col, row);
+                EXPECT_EQ(probe(shot, x, y), (Rgb{40 + col * 60, 40 + row * 60, 0}))
+                    << "texel " << col << "," << row << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST_F(QuadRendererTest, QuadRotatedByFortyFiveDegreesIsADiamond) {
     shot.render({quadWithCorners(transformed({50, 50}, 1, 1, 45))}, kGreyBg);
     // Clockwise: the picture's top-left corner (red) points up, its
@@ -220,6 +258,41 @@ TEST_F(QuadRendererTest, PopRestoresTheOuterClip) {
     EXPECT_EQ(probe(shot, 40, 80), kRed) << "after the pop the outer clip holds again";
     EXPECT_EQ(probe(shot, 60, 80), kGrey);
     EXPECT_EQ(probe(shot, 10, 10), kRed) << "drawn over by the later quad";
+}
+
+TEST_F(QuadRendererTest, ClipCutsAScaledPictureWhereItsPixelsAre) {
+    // The four quadrants of a 4x4 picture blown up 25 times: the clip must
+    // cut the picture where it stands, not shift it under the cut.
+    struct Case {
+        const char* name;
+        float sx;
+        eng::Rect clip;
+    };
+    const Case cases[] = {
+        {"clip across the middle", 1, {30, 40, 40, 20}},
+        {"clip off the centre", 1, {45, 10, 7, 83}},
+        {"mirrored under the clip", -1, {30, 40, 40, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::TexturedQuad q;
+        q.texture = "pics/quads.png";
+        q.source = eng::Rect(0, 0, 4, 4);
+        q.corners = transformed({50, 50}, c.sx * 2.5f, 2.5f, 0);  // covers the whole 100x100
+        shot.render({eng::RenderCommand::pushClip(c.clip), eng::RenderCommand::makeQuad(q),
+                     eng::RenderCommand::popClip()},
+                    kGreyBg);
+        const bool m = c.sx < 0;
+        for (int y = 0; y < 100; y += 3)
+            for (int x = 0; x < 100; x += 3) {
+                Rgb want = kGrey;
+                if (c.clip.contains(eng::Vec2(x + 0.5f, y + 0.5f))) {
+                    bool left = (x < 50) != m, top = y >= 50;
+                    want = top ? (left ? kRed : kGreen) : (left ? kBlue : kYellow);
+                }
+                ASSERT_EQ(probe(shot, x, y), want) << "at " << x << "," << y;
+            }
+    }
 }
 
 TEST_F(QuadRendererTest, EmptyClipSkipsItsSubtreeUntilTheMatchingPop) {
@@ -360,6 +433,22 @@ TEST_F(QuadRendererTest, EachRendererGetsItsOwnTextures) {
     second.render({picture}, kGreyBg);
     EXPECT_EQ(probe(second, 90, 10), kYellow);
     EXPECT_NE(store.surface("pics/quads.png"), nullptr) << "the decoded picture is kept";
+}
+
+TEST_F(QuadRendererTest, UnloadedPictureIsReadAgainOnNextUse) {
+    auto picture = quadOver("swap.png", {0, 0, 1, 1}, {0, 0, 100, 100});
+    shot.render({picture}, kGreyBg);
+    EXPECT_EQ(probe(shot, 12, 87), kMagenta) << "missing at first";
+    writePicture(dir.path, "swap.png", 1, 1, {{{0, 0, 1, 1}, 0xFF00FF00}});
+    shot.render({picture}, kGreyBg);
+    EXPECT_EQ(probe(shot, 12, 87), kMagenta) << "a missing picture is remembered";
+    store.unload("swap.png");
+    shot.render({picture}, kGreyBg);
+    EXPECT_EQ(probe(shot, 50, 50), kGreen);
+    writePicture(dir.path, "swap.png", 1, 1, {{{0, 0, 1, 1}, 0xFFFF0000}});
+    store.unload("swap.png");
+    shot.render({picture}, kGreyBg);
+    EXPECT_EQ(probe(shot, 50, 50), kRed) << "its texture was rebuilt too";
 }
 
 TEST_F(QuadRendererTest, SurfacesAreDecodedAsArgb) {
