@@ -1,10 +1,20 @@
-// The belqorin program. The window and scripted runners are assembled here
-// from the engine and the game as they land; for now it reads its command
-// line and answers --help.
+// The belqorin program: reads its command line and hands the run to the
+// engine's application runner (window or headless script) with the game's
+// factory. The game's wiring is the one call gameFactory() makes; until it
+// is linked in, the program says it cannot run yet.
 
 #include <cstdio>
 
+#include "runner/Application.h"
 #include "runner/CommandLine.h"
+
+namespace {
+
+// The call that builds the game into the running scene; empty while the
+// game's wiring is not part of the program.
+eng::GameFactory gameFactory() { return {}; }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     auto parsed = eng::CommandLine::parse(argc, argv, eng::CommandLine::Defaults::fromEnvironment(BELQ_DEFAULT_ASSETS));
@@ -19,6 +29,10 @@ int main(int argc, char** argv) {
         case eng::CommandLine::Action::Run:
             break;
     }
-    std::fprintf(stderr, "belqorin: the game cannot run yet: its runner is not built\n");
-    return 1;
+    eng::GameFactory factory = gameFactory();
+    if (!factory) {
+        std::fprintf(stderr, "belqorin: the game cannot run yet: its scenes are not built\n");
+        return 1;
+    }
+    return eng::Application(std::move(parsed.options), std::move(factory)).run();
 }

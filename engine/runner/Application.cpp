@@ -1,0 +1,315 @@
+#include "runner/Application.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <random>
+
+#include "audio/NullAudioEngine.h"
+#include "audio/SdlAudioEngine.h"
+#include "backend/FramePacer.h"
+#include "backend/FrameTimer.h"
+#include "backend/InputTranslator.h"
+#include "backend/TextureStore.h"
+#include "backend/Window.h"
+#include "base/Clock.h"
+#include "base/FileSystem.h"
+#include "base/Log.h"
+#include "base/Random.h"
+#include "harness/Harness.h"
+#include "net/CurlHttpClient.h"
+#include "runner/GameThreadPoster.h"
+#include "runner/RenderListAdapter.h"
+#include "runner/ScriptParser.h"
+#include "runner/ScriptRunner.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+
+namespace eng {
+namespace {
+
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whether a file can really be made in the directory (permissions alone do
+// not tell: a read-only mount, a full disk).
+bool canWriteIn(const std::string& dir) {
+    std::string probe = dir + ".belq_write_probe_XXXXXX";
+    int fd = ::mkstemp(probe.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+uint32_t seedOf(const LaunchOptions& o) {
+    if (o.seed) return *o.seed;
+    std::random_device device;
+    return device();
+}
+
+// The order every run ends in: the remaining tasks, the running scene, the
+// frame cache (the director's shutdown), then audio, then HTTP; tasks the
+// closed queue refused are let go last, here on the game thread.
+void shutDownInOrder(Director& director, AudioEngine& audio, HttpClient& http, GameThreadPoster& poster) {
+    director.shutdown();
+    audio.shutdown();
+    http.shutdown();
+    poster.dropRefused();
+}
+
+void hookMusic(Director& director, AudioEngine& audio) {
+    director.setLifecycleHooks([&audio] { audio.pauseMusic(); }, [&audio] { audio.resumeMusic(); });
+}
+
+void deliver(Director& director, const InputEvent& e, bool* quit) {
+    switch (e.kind) {
+        case InputKind::TouchBegan:
+            director.queueTouch(TouchPhase::Began, e.touchId, e.position);
+            break;
+        case InputKind::TouchMoved:
+            director.queueTouch(TouchPhase::Moved, e.touchId, e.position);
+            break;
+        case InputKind::TouchEnded:
+            director.queueTouch(TouchPhase::Ended, e.touchId, e.position);
+            break;
+        case InputKind::TouchCancelled:
+            director.queueTouch(TouchPhase::Cancelled, e.touchId, e.position);
+            break;
+        case InputKind::BackPressed:
+            director.queueKey(Key::Back, true);
+            break;
+        case InputKind::BackReleased:
+            director.queueKey(Key::Back, false);
+            break;
+        case InputKind::EditKey: {
+            Key k = e.key == EditKeyCode::Backspace ? Key::Backspace
+                    : e.key == EditKeyCode::Enter   ? Key::Enter
+                    : e.key == EditKeyCode::Escape  ? Key::Escape
+                                                    : Key::Other;
+            director.queueKey(k, true);
+            director.queueKey(k, false);
+            break;
+        }
+        case InputKind::TextInput:
+            // No node takes typed text in this build.
+            break;
+        case InputKind::Background:
+            director.enterBackground();
+            break;
+        case InputKind::Foreground:
+            director.enterForeground();
+            break;
+        case InputKind::Quit:
+            *quit = true;
+            break;
+    }
+}
+
+}  // namespace
+
+Application::Application(LaunchOptions options, GameFactory factory)
+    : options_(std::move(options)), factory_(std::move(factory)) {}
+
+int Application::failWith(std::string reason) {
+    failure_ = std::move(reason);
+    std::fprintf(stderr, "belqorin: %s\n", failure_.c_str());
+    return kExitFailure;
+}
+
+bool Application::checkDirectories(const LaunchOptions& options, std::string* reason) {
+    if (options.assetsDir.empty() || !isDirectory(options.assetsDir)) {
+        *reason = "the asset root '" + options.assetsDir + "' is not a directory (give one with --assets DIR)";
+        return false;
+    }
+    if (options.saveDir.empty()) {
+        *reason = "no save directory: give one with --save-dir DIR, or set $XDG_DATA_HOME or $HOME";
+        return false;
+    }
+    if (!makeDirectories(options.saveDir) || !isDirectory(options.saveDir)) {
+        *reason = "the save directory '" + options.saveDir + "' cannot be created";
+        return false;
+    }
+    if (!canWriteIn(options.saveDir)) {
+        *reason = "the save directory '" + options.saveDir + "' is not writable";
+        return false;
+    }
+    return true;
+}
+
+bool Application::loadScript(const LaunchOptions& options, std::vector<ScriptCommand>* commands,
+                             std::string* reason) {
+    commands->clear();
+    std::string text;
+    switch (options.script) {
+        case LaunchOptions::Script::None:
+            return true;
+        case LaunchOptions::Script::Inline:
+            text = options.scriptValue;
+            break;
+        case LaunchOptions::Script::File: {
+            FileSystem plain("", "/");
+            auto bytes = plain.readWhole(options.scriptValue);
+            if (!bytes) {
+                *reason = "cannot read the script '" + options.scriptValue + "'";
+                return false;
+            }
+            text = std::move(*bytes);
+            break;
+        }
+    }
+    ScriptParser::Result parsed = ScriptParser::parse(text);
+    if (!parsed.ok) {
+        *reason = "script " + parsed.error.describe();
+        return false;
+    }
+    *commands = std::move(parsed.commands);
+    return true;
+}
+
+int Application::run() {
+    failure_.clear();
+    if (!factory_) return failWith("no game to run");
+    std::string reason;
+    if (!checkDirectories(options_, &reason)) return failWith(reason);
+    std::vector<ScriptCommand> script;
+    if (!loadScript(options_, &script, &reason)) return failWith(reason);
+    if (options_.headless) return runHeadless(script);
+    if (options_.script != LaunchOptions::Script::None) {
+        return failWith("scripts run only with --headless");
+    }
+    return runWindowed();
+}
+
+int Application::runHeadless(const std::vector<ScriptCommand>& script) {
+    HarnessOptions ho;
+    ho.width = options_.width;
+    ho.height = options_.height;
+    ho.assetRoot = options_.assetsDir;
+    ho.writablePath = options_.saveDir;
+    ho.seed = seedOf(options_);
+    ho.epoch = options_.epoch ? *options_.epoch : static_cast<int64_t>(std::time(nullptr));
+    ho.tzOffsetSeconds = options_.tzOffsetSeconds.value_or(0);
+    ho.captureLog = false;
+    // A missing picture shows in the shots as in the window.
+    ho.missingFrameMarks = true;
+    Harness harness(ho);
+    Director& director = harness.director();
+
+    NullAudioEngine audio;
+    GameThreadPoster poster(director.taskQueue());
+    CurlHttpClient::Settings settings;
+    settings.caFile = options_.caFile;
+    CurlHttpClient http(poster.poster(), settings);
+    hookMusic(director, audio);
+
+    Size size(static_cast<float>(options_.width), static_cast<float>(options_.height));
+    GameContext context{director, *harness.scene(), harness.files(), harness.random(), harness.clock(),
+                        audio,    http,             size,            options_};
+    if (!factory_(context)) {
+        shutDownInOrder(director, audio, http, poster);
+        return failWith("the game could not be built");
+    }
+
+    TextureStore textures(harness.files());
+    ScriptRunner::Outcome outcome;
+    {
+        ScriptRunner runner(harness, textures);
+        outcome = runner.run(script);
+    }
+    shutDownInOrder(director, audio, http, poster);
+    if (!outcome.ok) return failWith("script " + outcome.message);
+    return kExitOk;
+}
+
+int Application::runWindowed() {
+    const int w = options_.width, h = options_.height;
+    FileSystem files(options_.assetsDir, options_.saveDir);
+    // A given start time or zone gives a clock that follows real time from
+    // there; otherwise the machine's own.
+    SystemClock systemClock;
+    std::optional<ManualClock> manualClock;
+    if (options_.epoch || options_.tzOffsetSeconds) {
+        manualClock.emplace(options_.epoch ? *options_.epoch : systemClock.now(),
+                            options_.tzOffsetSeconds.value_or(0));
+    }
+    Clock& clock = manualClock ? static_cast<Clock&>(*manualClock) : static_cast<Clock&>(systemClock);
+    Random random(seedOf(options_));
+
+    TextureStore textures(files);
+    Window window(textures);
+    if (!window.open(kWindowTitle, w, h)) {
+        return failWith("cannot open a window (" + window.lastError() +
+                        "); without a display run 'xvfb-run ./play' or use --headless");
+    }
+    InputTranslator input(w, h);
+
+    Director director(Size(static_cast<float>(w), static_cast<float>(h)), &files, nullptr);
+    director.setMissingFrameMarks(true);
+    std::unique_ptr<AudioEngine> audio = SdlAudioEngine::create(files);
+    GameThreadPoster poster(director.taskQueue());
+    CurlHttpClient::Settings settings;
+    settings.caFile = options_.caFile;
+    CurlHttpClient http(poster.poster(), settings);
+    hookMusic(director, *audio);
+
+    RefPtr<Scene> scene = Scene::create();
+    if (!scene || !director.runWithScene(scene)) {
+        shutDownInOrder(director, *audio, http, poster);
+        return failWith("the running scene could not be made");
+    }
+    GameContext context{director, *scene, files, random, clock, *audio, http, director.windowSize(), options_};
+    scene.reset();
+    if (!factory_(context)) {
+        shutDownInOrder(director, *audio, http, poster);
+        return failWith("the game could not be built");
+    }
+
+    std::vector<RenderCommand> commands;
+    director.setDrawHandler([&](const DrawList& list) {
+        commands.clear();
+        RenderListAdapter::append(list, commands);
+        window.present(commands);
+    });
+
+    SystemFrameTimer timer;
+    FramePacer pacer(timer, Director::kFrameInterval, Director::kMaxRealtimeDelta);
+    std::vector<InputEvent> events;
+    bool quit = false;
+    bool wasStopped = false;
+    double lastWall = timer.now();
+    while (!quit) {
+        events.clear();
+        input.poll(events);
+        for (const InputEvent& e : events) deliver(director, e, &quit);
+        if (quit) break;
+        double wall = timer.now();
+        if (manualClock) manualClock->advance(wall - lastWall);
+        lastWall = wall;
+        if (director.loopStopped()) {
+            // Events are still pumped while stopped, at a relaxed pace.
+            wasStopped = true;
+            timer.sleep(Director::kFrameInterval);
+            continue;
+        }
+        if (wasStopped) {
+            pacer.reset();
+            wasStopped = false;
+        }
+        // The director hands out one nominal frame after a restart, even when
+        // background and foreground came in the same batch of events.
+        director.frame(director.realtimeDelta(pacer.nextFrame()));
+    }
+    director.setDrawHandler({});
+    shutDownInOrder(director, *audio, http, poster);
+    return kExitOk;
+}
+
+}  // namespace eng

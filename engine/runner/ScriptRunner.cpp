@@ -1,0 +1,101 @@
+#include "runner/ScriptRunner.h"
+
+#include <cmath>
+
+#include "backend/Screenshot.h"
+#include "backend/TextureStore.h"
+#include "base/Log.h"
+#include "harness/Harness.h"
+#include "runner/RenderListAdapter.h"
+
+namespace eng {
+
+ScriptRunner::ScriptRunner(Harness& harness, TextureStore& textures) : harness_(harness), textures_(textures) {}
+
+ScriptRunner::~ScriptRunner() = default;
+
+int ScriptRunner::dragSteps(double seconds) {
+    if (!(seconds > 0)) return 1;
+    double frames = std::ceil(seconds / Director::kFrameInterval - 1e-6);
+    if (frames < 1) return 1;
+    // Scripts come from outside: a huge duration is clamped, not looped on for ever.
+    if (frames > 1e6) return 1000000;
+    return static_cast<int>(frames);
+}
+
+ScriptRunner::Outcome ScriptRunner::fail(const ScriptCommand& command, const std::string& reason) const {
+    Outcome o;
+    o.ok = false;
+    o.line = command.line;
+    o.message = "line " + std::to_string(command.line) + ": '" + command.source + "': " + reason;
+    return o;
+}
+
+bool ScriptRunner::shoot(const std::string& path, std::string* reason) {
+    Size size = harness_.director().windowSize();
+    if (!shot_) {
+        shot_ = std::make_unique<Screenshot>(textures_, static_cast<int>(size.width), static_cast<int>(size.height));
+    }
+    if (!shot_->valid()) {
+        *reason = "the software renderer could not be made";
+        return false;
+    }
+    shot_->render(RenderListAdapter::convert(harness_.director().buildDrawList()));
+    if (!shot_->savePng(path)) {
+        *reason = "cannot save the screenshot to '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+ScriptRunner::Outcome ScriptRunner::runOne(const ScriptCommand& c) {
+    Outcome ok;
+    switch (c.op) {
+        case ScriptOp::Wait:
+            harness_.advance(c.seconds);
+            break;
+        case ScriptOp::Frames:
+            for (int i = 0; i < c.frames; ++i) harness_.frame(Director::kFrameInterval);
+            break;
+        case ScriptOp::Tap:
+            harness_.tapAt(c.at);
+            break;
+        case ScriptOp::TapNode:
+            if (!harness_.tap(c.path)) return fail(c, harness_.lastError());
+            break;
+        case ScriptOp::Drag:
+            harness_.drag(c.at, c.to, c.seconds, dragSteps(c.seconds));
+            break;
+        case ScriptOp::Key:
+            if (c.path != "back") return fail(c, "only the back key can be pressed");
+            harness_.back();
+            break;
+        case ScriptOp::Type:
+            return fail(c, "typing into edit boxes is not supported by this build");
+        case ScriptOp::Shot: {
+            std::string reason;
+            if (!shoot(c.path, &reason)) return fail(c, reason);
+            break;
+        }
+        case ScriptOp::Background:
+            harness_.background();
+            break;
+        case ScriptOp::Foreground:
+            harness_.foreground();
+            break;
+        case ScriptOp::Quit:
+            ok.quit = true;
+            break;
+    }
+    return ok;
+}
+
+ScriptRunner::Outcome ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
+    for (const ScriptCommand& c : commands) {
+        Outcome o = runOne(c);
+        if (!o.ok || o.quit) return o;
+    }
+    return Outcome();
+}
+
+}  // namespace eng

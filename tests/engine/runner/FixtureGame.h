@@ -1,0 +1,165 @@
+#pragma once
+// A tiny game for the runner tests. Its asset tree holds one sheet with a
+// button, its pressed picture and a lamp that is off or on. The game's root
+// layer (z 0, tag 0 in the running scene) holds a design-space container
+// scaled by (W/800, H/480) with the button at (200, 240) and the lamp at
+// (600, 240); the button's call-back switches the lamp on and posts a task.
+// A badge sprite hangs beside the root (scene tag 9). The layer takes the
+// touches nothing else claims and the back key, runs a
+// 1 s timer, and writes what it saw into an Observed the test owns.
+
+#include <string>
+#include <vector>
+
+#include "engine/backend/BackendFixtures.h"
+#include "audio/NullAudioEngine.h"
+#include "base/Clock.h"
+#include "runner/GameContext.h"
+#include "scene/Director.h"
+#include "scene/Layer.h"
+#include "scene/Menu.h"
+#include "scene/MenuItem.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "engine/scene/TestNodes.h"
+
+namespace runner_test {
+
+// The lamp's colours and the button's, as painted into the sheet.
+constexpr Uint32 kLampOff = 0xFF505050;
+constexpr Uint32 kLampOn = 0xFF20C040;
+constexpr Uint32 kButton = 0xFFC03020;
+constexpr Uint32 kButtonPressed = 0xFF2040C0;
+
+constexpr float kButtonX = 200, kButtonY = 240;
+constexpr float kLampX = 600, kLampY = 240;
+
+// Writes the fixture's sheet and picture under the asset root.
+inline void writeFixtureAssets(const std::string& root) {
+    backend_test::writePicture(root, "ui/ui.png", 64, 32,
+                               {{{0, 0, 32, 16}, kButton},
+                                {{32, 0, 32, 16}, kButtonPressed},
+                                {{0, 16, 16, 16}, kLampOff},
+                                {{16, 16, 16, 16}, kLampOn}});
+    std::string sheet = enginetest::sheetText("ui.png", {{"button.png", 0, 0, 32, 16},
+                                                         {"button_on.png", 32, 0, 32, 16},
+                                                         {"lamp_off.png", 0, 16, 16, 16},
+                                                         {"lamp_on.png", 16, 16, 16, 16}});
+    eng::FileSystem(root, root).writeAtomic(root + "/ui/ui.plist", sheet);
+}
+
+// What the fixture game saw during a run.
+struct Observed {
+    bool built = false;
+    int buttonPresses = 0;
+    int backReleases = 0;
+    int timerTicks = 0;
+    int tasksRun = 0;
+    uint64_t taskFrame = 0;
+    // Music phase when the button was pressed.
+    eng::MusicState::Phase musicAtPress = eng::MusicState::Phase::Stopped;
+    // Touches the layer took: phase and window point.
+    std::vector<std::pair<eng::TouchPhase, eng::Vec2>> layerTouches;
+    // At the root's exit (the release of the running scene).
+    bool exited = false;
+    uint64_t framesAtExit = 0;
+    double elapsedAtExit = 0;
+    int64_t clockAtExit = 0;
+    // The random stream's first draw, at build time.
+    int32_t firstRandom = -1;
+};
+
+class FixtureRoot : public eng::Layer {
+public:
+    static eng::RefPtr<FixtureRoot> create(const eng::GameContext& ctx, Observed* seen) {
+        eng::RefPtr<FixtureRoot> r(new FixtureRoot());
+        if (!r->init(ctx, seen)) return {};
+        return r;
+    }
+    bool init(const eng::GameContext& ctx, Observed* seen) {
+        if (!eng::Layer::init()) return false;
+        seen_ = seen;
+        clock_ = &ctx.clock;
+        director_ = &ctx.director;
+        audio_ = dynamic_cast<eng::NullAudioEngine*>(&ctx.audio);
+        setTouchEnabled(true);
+        setKeyboardEnabled(true);
+
+        auto design = eng::Node::create();
+        design->setScale(ctx.windowSize.width / 800.0f, ctx.windowSize.height / 480.0f);
+        addChild(design, 0, 1);
+
+        lamp_ = eng::Sprite::create("lamp_off.png");
+        lamp_->setPosition(kLampX, kLampY);
+        lamp_->setScale(6);
+        design->addChild(lamp_, 0, 2);
+
+        auto item = eng::MenuItem::createWithFrames("button.png", "button_on.png", "", [this](eng::MenuItem*) {
+            ++seen_->buttonPresses;
+            if (audio_) seen_->musicAtPress = audio_->music().phase();
+            lamp_->setSpriteFrame("lamp_on.png");
+            Observed* seen = seen_;
+            eng::Director* director = director_;
+            director_->taskQueue().post([seen, director] {
+                ++seen->tasksRun;
+                seen->taskFrame = director->frameIndex();
+            });
+        });
+        item->setPosition(kButtonX, kButtonY);
+        item->setScale(4);
+        auto menu = eng::Menu::create({item});
+        design->addChild(menu, 1, 3);
+        menu->setTag(3);
+        item->setTag(4);
+
+        Observed* s = seen_;
+        schedule("tick", 1.0, [s](float) { ++s->timerTicks; });
+        return true;
+    }
+    void onTouchesBegan(const std::vector<eng::Touch>& t) override {
+        seen_->layerTouches.push_back({eng::TouchPhase::Began, t.front().location});
+    }
+    void onTouchesMoved(const std::vector<eng::Touch>& t) override {
+        seen_->layerTouches.push_back({eng::TouchPhase::Moved, t.front().location});
+    }
+    void onTouchesEnded(const std::vector<eng::Touch>& t) override {
+        seen_->layerTouches.push_back({eng::TouchPhase::Ended, t.front().location});
+    }
+    void onKeyReleased(eng::Key k) override {
+        if (k == eng::Key::Back) ++seen_->backReleases;
+    }
+    void onExit() override {
+        seen_->exited = true;
+        seen_->framesAtExit = director_->frameIndex();
+        seen_->elapsedAtExit = director_->elapsedTime();
+        seen_->clockAtExit = clock_->now();
+        eng::Layer::onExit();
+    }
+
+private:
+    Observed* seen_ = nullptr;
+    eng::Clock* clock_ = nullptr;
+    eng::Director* director_ = nullptr;
+    eng::NullAudioEngine* audio_ = nullptr;
+    eng::RefPtr<eng::Sprite> lamp_;
+};
+
+// The fixture's factory: adds the root layer to the running scene.
+inline eng::GameFactory fixtureFactory(Observed* seen) {
+    return [seen](const eng::GameContext& ctx) {
+        ctx.director.frameCache().addSheet("ui/ui.plist");
+        ctx.audio.playMusic("sound/bg.ogg", true);
+        seen->firstRandom = ctx.random.next31();
+        auto root = FixtureRoot::create(ctx, seen);
+        if (!root) return false;
+        seen->built = ctx.scene.addChild(root, 0, 0);
+        // A badge beside the root: it takes no touch, and the layer behind
+        // it would not act on it.
+        auto badge = eng::Sprite::create("lamp_off.png");
+        badge->setPosition(700, 50);
+        ctx.scene.addChild(badge, 1, 9);
+        return seen->built;
+    };
+}
+
+}  // namespace runner_test

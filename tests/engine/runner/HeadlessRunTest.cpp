@@ -1,0 +1,217 @@
+// Scripted headless runs of the fixture game through the application
+// runner: taps, shots, waits, drags, keys, background and foreground, and
+// the failures that must stop a run with a message naming the line.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FixtureGame.h"
+#include "backend/Screenshot.h"
+#include "runner/Application.h"
+#include "runner/CommandLine.h"
+#include "support/TempDir.h"
+
+using namespace runner_test;
+
+namespace {
+
+backend_test::Rgb rgbOf(Uint32 argb) {
+    return {int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
+}
+
+// The colour at a window point (y up) of a saved picture.
+backend_test::Rgb pixelAt(const std::string& png, int x, int y) {
+    eng::SurfacePtr s = eng::Screenshot::loadPicture(png);
+    if (!s) return {-1, -1, -1};
+    Uint32 p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + (s->h - 1 - y) * s->pitch)[x];
+    return rgbOf(p);
+}
+
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { writeFixtureAssets(assets.path()); }
+
+    // Runs the fixture game with the given arguments after the directories.
+    int run(std::vector<std::string> args) {
+        std::vector<std::string> all = {"--headless", "--assets", assets.path(), "--save-dir", save.path() + "data"};
+        all.insert(all.end(), args.begin(), args.end());
+        auto parsed = eng::CommandLine::parse(all, eng::CommandLine::Defaults());
+        EXPECT_EQ(parsed.action, eng::CommandLine::Action::Run) << parsed.error;
+        app = std::make_unique<eng::Application>(parsed.options, fixtureFactory(&seen));
+        return app->run();
+    }
+    int runScript(const std::string& script) { return run({"--script-inline", script}); }
+
+    TempDir assets, save, out;
+    Observed seen;
+    std::unique_ptr<eng::Application> app;
+};
+
+TEST_F(HeadlessRunTest, TapChangesTheShotAndTheRunEndsInOrder) {
+    struct Case {
+        const char* before;
+        backend_test::Rgb lamp;
+    } cases[] = {
+        {"", rgbOf(kLampOff)},
+        {"tap 200 240; ", rgbOf(kLampOn)},
+        {"tapnode 0/1/3/4; ", rgbOf(kLampOn)},
+        // A tap beside the button leaves the lamp off.
+        {"tap 300 240; ", rgbOf(kLampOff)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        seen = Observed();
+        const std::string png = out.file("shot.png");
+        std::filesystem::remove(png);
+        ASSERT_EQ(runScript(std::string(c.before) + "shot " + png + "; quit"), 0) << app->failure();
+        EXPECT_EQ(pixelAt(png, int(kLampX), int(kLampY)), c.lamp);
+        EXPECT_EQ(pixelAt(png, int(kButtonX), int(kButtonY)), rgbOf(kButton));
+        // The background stays black.
+        EXPECT_EQ(pixelAt(png, 5, 5), (backend_test::Rgb{0, 0, 0}));
+        EXPECT_TRUE(seen.exited) << "the running scene was not released at the end";
+    }
+}
+
+TEST_F(HeadlessRunTest, TapsAreDesignPointsScaledToTheWindow) {
+    const std::string png = out.file("big.png");
+    ASSERT_EQ(run({"--size", "1600x960", "--script-inline", "tap 200 240; shot " + png}), 0) << app->failure();
+    EXPECT_EQ(seen.buttonPresses, 1);
+    EXPECT_EQ(pixelAt(png, 1200, 480), rgbOf(kLampOn));
+    eng::SurfacePtr s = eng::Screenshot::loadPicture(png);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 1600);
+    EXPECT_EQ(s->h, 960);
+}
+
+TEST_F(HeadlessRunTest, ACommandThatCannotBeCarriedOutStopsTheRunNamingItsLine) {
+    struct Case {
+        std::string script;
+        std::string expected;  // part of the message
+    } cases[] = {
+        {"frames 2\ntapnode 0/1/77\ntap 200 240", "line 2: 'tapnode 0/1/77'"},
+        // The badge takes no touches, and the layer under it would not act on it.
+        {"wait 0.5; tapnode 9; tap 200 240", "line 1: 'tapnode 9': the front-most receiver"},
+        {"# a comment\n\nshot " + out.path() + "no/such/dir/x.png\ntap 200 240", "line 3: 'shot "},
+        {"type 0/1/3 hello\ntap 200 240", "line 1: 'type 0/1/3 hello'"},
+        // A malformed command is refused before anything runs.
+        {"tap 200 240\nfrobnicate 3", "line 2: 'frobnicate 3'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        seen = Observed();
+        testing::internal::CaptureStderr();
+        int status = runScript(c.script);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(status, 0);
+        EXPECT_NE(app->failure().find(c.expected), std::string::npos) << app->failure();
+        EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+        // Nothing after the failing command ran.
+        EXPECT_EQ(seen.buttonPresses, 0);
+    }
+}
+
+TEST_F(HeadlessRunTest, WaitsAndFramesRunTheRightFrames) {
+    struct Case {
+        const char* script;
+        uint64_t frames;
+        double seconds;
+    } cases[] = {
+        {"wait 1", 60, 1.0},
+        {"wait 0.5; wait 0.5", 60, 1.0},
+        {"wait 0.1", 6, 0.1},
+        // Six whole frames and a partial one.
+        {"wait 0.11", 7, 0.11},
+        {"wait 0", 0, 0},
+        {"frames 5", 5, 5.0 / 60},
+        {"frames 3; quit; frames 3", 3, 3.0 / 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        seen = Observed();
+        ASSERT_EQ(run({"--time", "1000000", "--script-inline", c.script}), 0) << app->failure();
+        EXPECT_EQ(seen.framesAtExit, c.frames);
+        EXPECT_NEAR(seen.elapsedAtExit, c.seconds, 1e-9);
+        EXPECT_EQ(seen.clockAtExit, 1000000 + static_cast<int64_t>(c.seconds + 1e-9));
+    }
+}
+
+TEST_F(HeadlessRunTest, BackgroundStopsTheLoopUntilForeground) {
+    // The button is pressed in the background: its task waits for the loop.
+    ASSERT_EQ(run({"--time", "5000", "--script-inline",
+                   "frames 3; background; tap 200 240; wait 10; foreground; frames 2"}),
+              0)
+        << app->failure();
+    EXPECT_EQ(seen.buttonPresses, 1);
+    EXPECT_EQ(seen.musicAtPress, eng::MusicState::Phase::Paused);
+    EXPECT_EQ(seen.tasksRun, 1);
+    EXPECT_EQ(seen.taskFrame, 4u) << "the task should run in the first frame after foreground";
+    EXPECT_EQ(seen.framesAtExit, 5u);
+    // No tick in the background, though the wall clock moved on 10 s.
+    EXPECT_EQ(seen.timerTicks, 0);
+    EXPECT_EQ(seen.clockAtExit, 5010);
+}
+
+TEST_F(HeadlessRunTest, DragsAndTheBackKeyReachTheGame) {
+    ASSERT_EQ(run({"--size", "1600x960", "--script-inline", "drag 100 100 300 200 0.5; key back"}), 0)
+        << app->failure();
+    ASSERT_GE(seen.layerTouches.size(), 3u);
+    EXPECT_EQ(seen.layerTouches.front().first, eng::TouchPhase::Began);
+    EXPECT_EQ(seen.layerTouches.front().second, eng::Vec2(200, 200));
+    EXPECT_EQ(seen.layerTouches.back().first, eng::TouchPhase::Ended);
+    EXPECT_EQ(seen.layerTouches.back().second, eng::Vec2(600, 400));
+    // One move per frame of the half second.
+    EXPECT_EQ(seen.layerTouches.size(), 2u + 30u);
+    EXPECT_EQ(seen.framesAtExit, 30u);
+    EXPECT_EQ(seen.backReleases, 1);
+}
+
+TEST_F(HeadlessRunTest, TheSeedMakesTheRandomStreamRepeat) {
+    ASSERT_EQ(run({"--seed", "42", "--script-inline", "quit"}), 0);
+    int32_t first = seen.firstRandom;
+    ASSERT_EQ(run({"--seed", "42", "--script-inline", "quit"}), 0);
+    EXPECT_EQ(seen.firstRandom, first);
+    EXPECT_EQ(first, eng::Random(42).next31());
+}
+
+TEST_F(HeadlessRunTest, StartUpProblemsAreOneLineErrors) {
+    const std::string file = out.file("plain-file");
+    out.write("plain-file", "x");
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {{"--headless", "--assets", out.path() + "missing", "--save-dir", save.path()}, "asset root"},
+        {{"--headless", "--assets", assets.path(), "--save-dir", file + "/sub"}, "save directory"},
+        {{"--headless", "--assets", assets.path(), "--save-dir", save.path(), "--script", out.path() + "none.txt"},
+         "cannot read the script"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        auto parsed = eng::CommandLine::parse(c.args, eng::CommandLine::Defaults());
+        ASSERT_EQ(parsed.action, eng::CommandLine::Action::Run);
+        eng::Application a(parsed.options, fixtureFactory(&seen));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(a.run(), eng::Application::kExitFailure);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(a.failure().find(c.expected), std::string::npos) << a.failure();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_FALSE(seen.built) << "the game was built despite the start-up problem";
+    }
+}
+
+TEST_F(HeadlessRunTest, AMissingSaveDirectoryIsCreated) {
+    const std::string dir = save.path() + "deep/er/belqorin/";
+    auto parsed = eng::CommandLine::parse(
+        {"--headless", "--assets", assets.path(), "--save-dir", dir, "--script-inline", "frames 1"},
+        eng::CommandLine::Defaults());
+    eng::Application a(parsed.options, fixtureFactory(&seen));
+    EXPECT_EQ(a.run(), 0) << a.failure();
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    // The write probe leaves nothing behind.
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// The windowed loop under SDL's dummy video driver: a left click pushed as
+// SDL events reaches the game as a tap, minimising stops the loop (a task
+// posted then waits) and restoring starts it with one nominal frame, and
+// SDL's quit request ends the run in order with the scene released.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "FixtureGame.h"
+#include "runner/Application.h"
+#include "support/TempDir.h"
+
+using namespace runner_test;
+
+namespace {
+
+void pushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.which = 0;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void pushWindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+}
+
+void pushQuit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
+
+// What the driving node saw.
+struct Drive {
+    int ticks = 0;
+    bool clicked = false;
+    bool minimised = false;
+    bool quitting = false;
+    uint64_t postFrame = 0, runFrame = 0;
+    double postElapsed = 0, runElapsed = 0;
+    int runs = 0;
+    bool stoppedWhenRun = true;
+    std::atomic<bool> minimisePushed{false};
+    std::atomic<bool> restorePushed{false};
+    bool restoredBeforeRun = false;
+};
+
+TEST(WindowedRun, ClicksLifecycleAndQuitThroughSdlEvents) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    TempDir assets, save;
+    writeFixtureAssets(assets.path());
+    Observed seen;
+    Drive drive;
+
+    eng::GameFactory base = fixtureFactory(&seen);
+    eng::GameFactory factory = [&](const eng::GameContext& ctx) {
+        if (!base(ctx)) return false;
+        eng::Director* director = &ctx.director;
+        auto driver = eng::Node::create();
+        // One step per tick of the game: click, wait for the lamp, minimise
+        // with a task posted, wait for the task, quit.
+        driver->schedule("drive", 1.0 / 60, [&drive, &seen, director](float) {
+            ++drive.ticks;
+            if (!drive.clicked) {
+                drive.clicked = true;
+                pushMouse(SDL_MOUSEBUTTONDOWN, int(kButtonX), 480 - int(kButtonY));
+                pushMouse(SDL_MOUSEBUTTONUP, int(kButtonX), 480 - int(kButtonY));
+            } else if (!drive.minimised && seen.buttonPresses == 1) {
+                drive.minimised = true;
+                drive.postFrame = director->frameIndex();
+                drive.postElapsed = director->elapsedTime();
+                director->taskQueue().post([&drive, director] {
+                    ++drive.runs;
+                    drive.runFrame = director->frameIndex();
+                    drive.runElapsed = director->elapsedTime();
+                    drive.stoppedWhenRun = director->loopStopped();
+                    drive.restoredBeforeRun = drive.restorePushed;
+                });
+                pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+                drive.minimisePushed = true;
+            } else if (!drive.quitting && (drive.runs > 0 || drive.ticks > 600)) {
+                // The tick limit ends a broken run instead of hanging.
+                drive.quitting = true;
+                pushQuit();
+            }
+        });
+        ctx.scene.addChild(driver, 5, 77);
+        return true;
+    };
+
+    // Restores the window some time after it was minimised, from outside the loop.
+    std::atomic<bool> done{false};
+    std::thread restorer([&] {
+        while (!drive.minimisePushed && !done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (done) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        drive.restorePushed = true;
+        pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    });
+
+    eng::LaunchOptions options;
+    options.assetsDir = assets.path();
+    options.saveDir = save.path();
+    eng::Application app(options, factory);
+    int status = app.run();
+    done = true;
+    restorer.join();
+
+    ASSERT_EQ(status, 0) << app.failure();
+    EXPECT_LT(drive.ticks, 600) << "the run only ended at the tick limit";
+    EXPECT_EQ(seen.buttonPresses, 1);
+    EXPECT_EQ(seen.tasksRun, 1);
+    // The task posted before minimising ran once, in the first frame after restoring.
+    EXPECT_EQ(drive.runs, 1);
+    EXPECT_EQ(drive.runFrame, drive.postFrame + 1);
+    EXPECT_FALSE(drive.stoppedWhenRun);
+    // No frame ran between minimising and restoring.
+    EXPECT_TRUE(drive.restoredBeforeRun);
+    EXPECT_NEAR(drive.runElapsed - drive.postElapsed, eng::Director::kFrameInterval, 1e-9);
+    EXPECT_TRUE(seen.exited);
+}
+
+}  // namespace
