@@ -250,9 +250,6 @@ NodeInfo Harness::info(const Node* node) const {
     i.color = node->color();
     i.runningActions = node->numberOfRunningActions();
     i.timers = node->timerKeys();
-    i.size = node->contentSize();
-    if (auto* label = dynamic_cast<const Label*>(node)) i.text = label->getString();
-    else if (auto* box = dynamic_cast<const EditBox*>(node)) i.text = box->getText();
     return i;
 }
 

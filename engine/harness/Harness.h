@@ -59,8 +59,6 @@ struct NodeInfo {
     Color3B color;
     int runningActions = 0;
     std::vector<std::string> timers;
-    std::string text;               // a label's or an edit box's text
-    Size size;                      // the content size, unscaled
 };
 
 class Harness {

@@ -36,6 +36,8 @@ public:
     void setString(const std::string& text);
     // The text as set.
     const std::string& getString() const { return text_; }
+    // The shown text, for the harness's queries.
+    std::string text() const override { return getString(); }
     // Sets the wrap width in unscaled units (0 or less: no wrapping).
     void setWidth(float wrapWidth);
     // The wrap width (0: none).
