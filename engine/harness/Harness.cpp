@@ -7,7 +7,6 @@
 
 #include "scene/DestroyQueue.h"
 #include "scene/EditBox.h"
-#include "scene/Label.h"
 
 namespace eng {
 namespace {
@@ -232,14 +231,13 @@ NodeInfo Harness::info(const Node* node) const {
     i.enabled = node->isEnabled();
     Rect w = node->worldBox();
     i.worldBox = Rect(w.minX() / sx_, w.minY() / sy_, w.size.width / sx_, w.size.height / sy_);
+    i.size = node->contentSize();
     i.frameName = node->frameName();
+    i.text = node->text();
     i.opacity = node->opacity();
     i.color = node->color();
     i.runningActions = node->numberOfRunningActions();
     i.timers = node->timerKeys();
-    i.size = node->contentSize();
-    if (auto* label = dynamic_cast<const Label*>(node)) i.text = label->getString();
-    else if (auto* box = dynamic_cast<const EditBox*>(node)) i.text = box->getText();
     return i;
 }
 

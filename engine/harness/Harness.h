@@ -47,13 +47,13 @@ struct NodeInfo {
     bool running = false;
     bool enabled = true;
     Rect worldBox;                  // in design units (window pixels / sx, sy)
+    Size size;                      // content size, unscaled
     std::string frameName;
+    std::string text;               // for nodes that show a text
     int opacity = 255;
     Color3B color;
     int runningActions = 0;
     std::vector<std::string> timers;
-    std::string text;               // a label's or an edit box's text
-    Size size;                      // the content size, unscaled
 };
 
 class Harness {

@@ -82,6 +82,7 @@ public:
     void touchEnded(const Touch& t) override;
     bool wouldClaim(Vec2 world, Node*& target) const override;
     void keyPressed(Key k) override;
+    std::string text() const override { return text_; }
     std::string describe() const override;
 
 private:

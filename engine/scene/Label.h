@@ -51,6 +51,7 @@ public:
     // The present layout (lines and glyph placement in the content box).
     const TextLayout& layout() const { return layout_; }
 
+    std::string text() const override { return text_; }
     void drawSelf(DrawList& list, const Affine& world, uint8_t opacity) const override;
     std::string describe() const override;
 

@@ -218,6 +218,8 @@ public:
     virtual void stepPlayer(double dt) {}
     // The sprite frame name shown, if any (for queries).
     virtual std::string frameName() const { return std::string(); }
+    // The text shown, for nodes that show one (labels); empty otherwise.
+    virtual std::string text() const { return std::string(); }
     // Whether the node is enabled (items, menus, layers; others always).
     virtual bool isEnabled() const { return true; }
     // Extra words for the tree dump.
