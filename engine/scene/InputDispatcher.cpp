@@ -94,31 +94,6 @@ void InputDispatcher::key(Node* root, Key k, bool pressed, bool repeat) {
     }
 }
 
-Node* InputDispatcher::probe(Node* root, Vec2 window, Node** target) const {
-    if (!root || !root->isRunning()) return nullptr;
-    std::vector<Node*> receivers;
-    collectTouch(root, receivers);
-    for (auto it = receivers.rbegin(); it != receivers.rend(); ++it) {
-        Node* hit = nullptr;
-        if ((*it)->wouldClaim(window, hit)) {
-            if (target) *target = hit;
-            return *it;
-        }
-    }
-    return nullptr;
-}
-
-Node* InputDispatcher::claimant(int id) const {
-    for (const auto& c : claims_)
-        if (c.id == id) return c.receiver.get();
-    return nullptr;
-}
-
-void InputDispatcher::clear() {
-    claims_.clear();
-    focus_.reset();
-}
-
 bool InputDispatcher::keyToEditFocus(Key k, bool pressed, bool repeat) {
     if (repeat) return false;
     if (focus_ && focusLost_ && !focus_->isRunning()) clearKeyFocus(focus_.get());
@@ -176,6 +151,32 @@ bool InputDispatcher::textInput(const std::string& utf8) {
     auto fn = focusText_;
     fn(utf8);
     return true;
+}
+
+
+Node* InputDispatcher::probe(Node* root, Vec2 window, Node** target) const {
+    if (!root || !root->isRunning()) return nullptr;
+    std::vector<Node*> receivers;
+    collectTouch(root, receivers);
+    for (auto it = receivers.rbegin(); it != receivers.rend(); ++it) {
+        Node* hit = nullptr;
+        if ((*it)->wouldClaim(window, hit)) {
+            if (target) *target = hit;
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+Node* InputDispatcher::claimant(int id) const {
+    for (const auto& c : claims_)
+        if (c.id == id) return c.receiver.get();
+    return nullptr;
+}
+
+void InputDispatcher::clear() {
+    claims_.clear();
+    focus_.reset();
 }
 
 }  // namespace eng
