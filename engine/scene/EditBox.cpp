@@ -85,7 +85,7 @@ bool EditBox::beginEditing() {
     if (editing_) return true;
     editing_ = true;
     // The dispatcher holds the box while it has the focus, so these stay valid.
-    d->input().setEditFocus(
+    d->input().setKeyFocus(
         this, [this](const std::string& utf8) { insertText(utf8); }, [this] { editing_ = false; });
     if (d->input().keyFocus() != this) {
         editing_ = false;
