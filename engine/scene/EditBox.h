@@ -54,6 +54,8 @@ public:
     void setText(const std::string& utf8) { text_ = utf8; }
     // The text, byte for byte.
     const std::string& getText() const { return text_; }
+    // The shown text, for the harness's queries.
+    std::string text() const override { return getText(); }
     // Sets the return key's kind.
     void setReturnType(ReturnType t) { returnType_ = t; }
     // The return key's kind.
@@ -82,7 +84,6 @@ public:
     void touchEnded(const Touch& t) override;
     bool wouldClaim(Vec2 world, Node*& target) const override;
     void keyPressed(Key k) override;
-    std::string text() const override { return text_; }
     std::string describe() const override;
 
 private:

@@ -36,6 +36,8 @@ public:
     void setString(const std::string& text);
     // The text as set.
     const std::string& getString() const { return text_; }
+    // The shown text, for the harness's queries.
+    std::string text() const override { return getString(); }
     // Sets the wrap width in unscaled units (0 or less: no wrapping).
     void setWidth(float wrapWidth);
     // The wrap width (0: none).
@@ -51,7 +53,6 @@ public:
     // The present layout (lines and glyph placement in the content box).
     const TextLayout& layout() const { return layout_; }
 
-    std::string text() const override { return text_; }
     void drawSelf(DrawList& list, const Affine& world, uint8_t opacity) const override;
     std::string describe() const override;
 
