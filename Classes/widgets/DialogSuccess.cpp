@@ -8,7 +8,7 @@
 #include "scene/MoveTo.h"
 #include "scene/Sequence.h"
 #include "shell/ArchiObjectOpen.h"
-#include "shell/TextLabel.h"
+#include "scene/Label.h"
 
 eng::RefPtr<DialogSuccess> DialogSuccess::create() { return eng::makeRef<DialogSuccess>(); }
 
@@ -32,7 +32,7 @@ void DialogSuccess::setDialog(const ArchiObjectOpen& quest) {
     star->setPosition(35, 35);
     panel->addChild(star, 15, 0);
 
-    eng::RefPtr<TextLabel> name = TextLabel::create(quest.name, kNameFont);
+    eng::RefPtr<eng::Label> name = eng::Label::create(quest.name, kNameFont);
     name->setScale(0.8f);
     name->setPosition(90 + name->contentSize().width * 0.8f / 2, 56);
     panel->addChild(name, 0);

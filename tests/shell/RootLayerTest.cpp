@@ -137,9 +137,9 @@ TEST_P(RootToast, ASecondToastReplacesTheFirstAndStaysItsFullTime) {
     eng::Vec2 centre = designCentre(h, panel);
     EXPECT_NEAR(centre.x, 400, 0.01);
     EXPECT_NEAR(centre.y, 420, 0.01);
-    auto* label = dynamic_cast<TextLabel*>(panel->getChildByTag(GameControl::kToastTag));
+    auto* label = dynamic_cast<eng::Label*>(panel->getChildByTag(GameControl::kToastTag));
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->string(), "Second");
+    EXPECT_EQ(label->getString(), "Second");
 
     h.advance(3.9);
     EXPECT_EQ(root.getChildByTag(GameControl::kToastTag), panel) << "4 s from the second call";
@@ -157,13 +157,13 @@ TEST(RootLayer, ALongToastBreaksIntoLinesAt570DesignUnits) {
     std::string text;
     for (int i = 0; i < 9; ++i) text += "Abcdefghi ";
     root.openMessage(text.c_str());
-    auto* label = dynamic_cast<TextLabel*>(root.getChildByTag(GameControl::kToastTag)->getChildByTag(GameControl::kToastTag));
+    auto* label = dynamic_cast<eng::Label*>(root.getChildByTag(GameControl::kToastTag)->getChildByTag(GameControl::kToastTag));
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->lineCount(), 2u);
+    EXPECT_EQ(label->layout().lines().size(), 2u);
     EXPECT_LE(label->contentSize().width * label->scaleX(), 570.01f);
     root.openMessage("Short");
-    label = dynamic_cast<TextLabel*>(root.getChildByTag(GameControl::kToastTag)->getChildByTag(GameControl::kToastTag));
-    EXPECT_EQ(label->lineCount(), 1u);
+    label = dynamic_cast<eng::Label*>(root.getChildByTag(GameControl::kToastTag)->getChildByTag(GameControl::kToastTag));
+    EXPECT_EQ(label->layout().lines().size(), 1u);
 }
 
 TEST(RootLayer, EffectsPlayOnlyWithTheEffectsSettingOn) {
