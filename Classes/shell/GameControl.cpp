@@ -70,8 +70,11 @@ GameControl::~GameControl() {
         store_->saveItemIn(*model_);
     }
     if (model_) {
+        // Nodes still showing these only look at them and go blank.
         model_->monsterSkeletons.clear();
         model_->bossSkeletons.clear();
+        model_->monsterSkeletonData.clear();
+        model_->bossSkeletonData.clear();
     }
 }
 

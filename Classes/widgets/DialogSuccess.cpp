@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "anim/Armature.h"
 #include "scene/CallFunc.h"
 #include "scene/DelayTime.h"
 #include "scene/FadeTo.h"
@@ -25,6 +26,11 @@ void DialogSuccess::setDialog(const ArchiObjectOpen& quest) {
     eng::RefPtr<eng::Sprite> panel = eng::Sprite::create("mvlistmid.png");
     panel->setPosition(400, -200);
     addChild(panel, 5, 1);
+
+    eng::RefPtr<eng::Armature> glow = eng::Armature::create("ui_qianghua");
+    glow->setPosition(35, 35);
+    panel->addChild(glow, 5);
+    glow->playWithIndex(0);
 
     char frame[50];
     std::snprintf(frame, sizeof frame, "donghanh%d.png", quest.star);
