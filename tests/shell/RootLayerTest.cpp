@@ -5,11 +5,14 @@
 
 #include <vector>
 
+#include "net/FakeHttpClient.h"
+#include "runner/GameContext.h"
 #include "scene/CallFunc.h"
 #include "scene/DelayTime.h"
 #include "scene/Sequence.h"
 #include "shell/RootFixture.h"
 #include "shell/SaveStore.h"
+#include "topup/InterfaceJNI.h"
 
 using rootfixture::designCentre;
 using rootfixture::World;
@@ -228,6 +231,36 @@ TEST(Application, TheMusicPausesInTheBackgroundAndTheRunLeavesNoNodesBehind) {
         EXPECT_TRUE(w.harness().director().frameCache().names().empty());
     }
     EXPECT_EQ(eng::Harness::liveNodes(), before);
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(Application, TheRunnersFactoryBuildsTheRootLayerIntoItsScene) {
+    rootfixture::World w(1600, 960);  // only for its assets; the app is not launched
+    eng::Harness& h = w.harness();
+    eng::FakeHttpClient http([&h](std::function<void()> task) { h.director().taskQueue().post(std::move(task)); });
+    eng::LaunchOptions options;
+    eng::GameContext context{h.director(), *h.scene(), h.files(), h.random(), h.clock(), w.audio(), http,
+                             h.director().windowSize(), options};
+    {
+        eng::GameFactory factory = AppDelegate::gameFactory();
+        ASSERT_TRUE(factory(context));
+        auto* root = dynamic_cast<GameControl*>(h.scene()->getChildByTag(0));
+        ASSERT_NE(root, nullptr);
+        EXPECT_FLOAT_EQ(root->scaleX(), 2.0f);
+        EXPECT_NE(root->getChildByTag(0), nullptr) << "the loading scene runs";
+        h.advance(5.0);
+        EXPECT_EQ(root->currentModel(), 1);
+        EXPECT_TRUE(InterfaceJNI::addFacebookCppFunction(1)) << "the callbacks reach this game";
+        h.frame(1.0 / 60);
+        EXPECT_TRUE(h.logged("vl facebook = 1"));
+    }
+    EXPECT_FALSE(InterfaceJNI::addBuyCppFunction(3)) << "disconnected with the factory";
+    h.scene()->removeAllChildren(true);
+    http.shutdown();
 }
 
 }  // namespace
