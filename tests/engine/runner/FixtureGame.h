@@ -65,6 +65,8 @@ struct Observed {
     uint64_t framesAtExit = 0;
     double elapsedAtExit = 0;
     int64_t clockAtExit = 0;
+    // "task" and "exit" in the order they happened.
+    std::vector<std::string> order;
     // The random stream's first draw, at build time.
     int32_t firstRandom = -1;
 };
@@ -102,6 +104,7 @@ public:
             eng::Director* director = director_;
             director_->taskQueue().post([seen, director] {
                 ++seen->tasksRun;
+                seen->order.push_back("task");
                 seen->taskFrame = director->frameIndex();
             });
         });
@@ -130,6 +133,7 @@ public:
     }
     void onExit() override {
         seen_->exited = true;
+        seen_->order.push_back("exit");
         seen_->framesAtExit = director_->frameIndex();
         seen_->elapsedAtExit = director_->elapsedTime();
         seen_->clockAtExit = clock_->now();

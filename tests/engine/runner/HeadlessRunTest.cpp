@@ -154,6 +154,13 @@ TEST_F(HeadlessRunTest, BackgroundStopsTheLoopUntilForeground) {
     EXPECT_EQ(seen.clockAtExit, 5010);
 }
 
+TEST_F(HeadlessRunTest, TasksLeftAtTheEndRunBeforeTheSceneIsReleased) {
+    // The button's task is still queued when the script ends.
+    ASSERT_EQ(runScript("tap 200 240"), 0) << app->failure();
+    EXPECT_EQ(seen.tasksRun, 1);
+    EXPECT_EQ(seen.order, (std::vector<std::string>{"task", "exit"}));
+}
+
 TEST_F(HeadlessRunTest, DragsAndTheBackKeyReachTheGame) {
     ASSERT_EQ(run({"--size", "1600x960", "--script-inline", "drag 100 100 300 200 0.5; key back"}), 0)
         << app->failure();
