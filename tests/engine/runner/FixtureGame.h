@@ -14,6 +14,7 @@
 #include "engine/backend/BackendFixtures.h"
 #include "audio/NullAudioEngine.h"
 #include "base/Clock.h"
+#include "net/CurlHttpClient.h"
 #include "runner/GameContext.h"
 #include "scene/Director.h"
 #include "scene/Layer.h"
@@ -67,8 +68,14 @@ struct Observed {
     int64_t clockAtExit = 0;
     // "task" and "exit" in the order they happened.
     std::vector<std::string> order;
-    // The random stream's first draw, at build time.
+    // What the services said at build time: the random stream's first
+    // draw, the HTTP client's CA file, the writable path, the local hour
+    // and the window size.
     int32_t firstRandom = -1;
+    std::string caFile;
+    std::string writablePath;
+    int localHour = -1;
+    eng::Size windowSize;
 };
 
 class FixtureRoot : public eng::Layer {
@@ -154,6 +161,10 @@ inline eng::GameFactory fixtureFactory(Observed* seen) {
         ctx.director.frameCache().addSheet("ui/ui.plist");
         ctx.audio.playMusic("sound/bg.ogg", true);
         seen->firstRandom = ctx.random.next31();
+        if (auto* curl = dynamic_cast<eng::CurlHttpClient*>(&ctx.http)) seen->caFile = curl->settings().caFile;
+        seen->writablePath = ctx.files.writablePath();
+        seen->localHour = ctx.clock.localNow().hour;
+        seen->windowSize = ctx.windowSize;
         auto root = FixtureRoot::create(ctx, seen);
         if (!root) return false;
         seen->built = ctx.scene.addChild(root, 0, 0);

@@ -175,12 +175,20 @@ TEST_F(HeadlessRunTest, DragsAndTheBackKeyReachTheGame) {
     EXPECT_EQ(seen.backReleases, 1);
 }
 
-TEST_F(HeadlessRunTest, TheSeedMakesTheRandomStreamRepeat) {
-    ASSERT_EQ(run({"--seed", "42", "--script-inline", "quit"}), 0);
+TEST_F(HeadlessRunTest, TheLaunchOptionsReachTheGamesServices) {
+    const std::vector<std::string> args = {"--seed", "42", "--ca", "/etc/belq-test-ca.pem", "--time", "86400",
+                                           "--tz", "+07:00", "--size", "1000x600", "--script-inline", "quit"};
+    ASSERT_EQ(run(args), 0) << app->failure();
     int32_t first = seen.firstRandom;
-    ASSERT_EQ(run({"--seed", "42", "--script-inline", "quit"}), 0);
-    EXPECT_EQ(seen.firstRandom, first);
     EXPECT_EQ(first, eng::Random(42).next31());
+    EXPECT_EQ(seen.caFile, "/etc/belq-test-ca.pem");
+    EXPECT_EQ(seen.writablePath, save.path() + "data/");
+    EXPECT_EQ(seen.localHour, 7);
+    EXPECT_EQ(seen.windowSize, eng::Size(1000, 600));
+    // The same seed gives the same stream again.
+    seen = Observed();
+    ASSERT_EQ(run(args), 0);
+    EXPECT_EQ(seen.firstRandom, first);
 }
 
 TEST_F(HeadlessRunTest, StartUpProblemsAreOneLineErrors) {
