@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "scene/DestroyQueue.h"
+#include "scene/EditBox.h"
+#include "scene/Label.h"
 
 namespace eng {
 namespace {
@@ -167,6 +169,35 @@ void Harness::drag(Vec2 fromDesign, Vec2 toDesign, double seconds, int steps) {
 void Harness::back() {
     director_->injectKey(Key::Back, true);
     director_->injectKey(Key::Back, false);
+}
+
+void Harness::key(Key k) {
+    director_->injectKey(k, true);
+    director_->injectKey(k, false);
+}
+
+bool Harness::focus(Node* editBox) {
+    error_.clear();
+    auto* box = dynamic_cast<EditBox*>(editBox);
+    if (!box) {
+        error_ = "not an edit box";
+        return false;
+    }
+    DestroyQueue::Scope scope;
+    if (!box->beginEditing()) {
+        error_ = "the edit box refuses to edit (disabled or not running)";
+        return false;
+    }
+    return true;
+}
+
+bool Harness::type(const std::string& utf8) { return director_->injectText(utf8); }
+
+bool Harness::setText(Node* editBox, const std::string& utf8) {
+    auto* box = dynamic_cast<EditBox*>(editBox);
+    if (!box) return false;
+    box->setText(utf8);
+    return true;
 }
 
 Node* Harness::find(const std::string& path) const {

@@ -119,6 +119,15 @@ public:
     void drag(Vec2 fromDesign, Vec2 toDesign, double seconds, int steps);
     // Presses and releases the back key.
     void back();
+    // Presses and releases a key.
+    void key(Key k);
+    // Starts editing an edit box as a tap inside it would; false (see
+    // lastError) when the node is no edit box or it refuses (disabled, off the tree).
+    bool focus(Node* editBox);
+    // Types UTF-8 into the focused edit box; false when none is focused.
+    bool type(const std::string& utf8);
+    // Sets an edit box's text directly; false when the node is no edit box.
+    bool setText(Node* editBox, const std::string& utf8);
     // Why the last tap failed.
     const std::string& lastError() const { return error_; }
 

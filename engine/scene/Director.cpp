@@ -5,6 +5,7 @@
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "scene/DestroyQueue.h"
+#include "text/FontCache.h"
 
 namespace eng {
 namespace {
@@ -14,13 +15,14 @@ Director* gCurrent = nullptr;
 }  // namespace
 
 Director::Director(Size window, const FileSystem* files, ManualClock* clock)
-    : window_(window), clock_(clock), frames_(files) {
+    : window_(window), clock_(clock), frames_(files), armatures_(files) {
     if (gCurrent) ENG_LOGW("a second director replaces the current one");
 #ifdef NDEBUG
     missingMarks_ = false;
 #else
     missingMarks_ = true;
 #endif
+    if (files) fonts_ = std::make_unique<FontCache>(*files);
     gCurrent = this;
 }
 
@@ -66,7 +68,8 @@ void Director::frame(double dt) {
     std::vector<QueuedInput> events;              // (2)
     events.swap(queuedInput_);
     for (const QueuedInput& e : events) {
-        if (e.isKey) input_.key(scene_.get(), e.key, e.pressed, e.repeat);
+        if (e.isText) input_.textInput(e.text);
+        else if (e.isKey) input_.key(scene_.get(), e.key, e.pressed, e.repeat);
         else input_.touch(scene_.get(), e.phase, e.id, e.location);
     }
     actions_.step(dt, frameIndex_);               // (3)
@@ -143,6 +146,18 @@ void Director::queueKey(Key k, bool pressed, bool repeat) {
     queuedInput_.push_back(e);
 }
 
+void Director::queueText(const std::string& utf8) {
+    QueuedInput e;
+    e.isText = true;
+    e.text = utf8;
+    queuedInput_.push_back(e);
+}
+
+bool Director::injectText(const std::string& utf8) {
+    DestroyQueue::Scope scope;
+    return input_.textInput(utf8);
+}
+
 void Director::injectTouch(TouchPhase phase, int id, Vec2 window) {
     DestroyQueue::Scope scope;
     input_.touch(scene_.get(), phase, id, window);
@@ -174,6 +189,7 @@ void Director::shutdown() {
     }
     DestroyQueue::drain();
     frames_.clear();
+    armatures_.clear();
 }
 
 }  // namespace eng

@@ -11,8 +11,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "anim/ArmatureStore.h"
 #include "base/Geometry.h"
 #include "scene/ActionManager.h"
 #include "scene/DrawList.h"
@@ -25,6 +28,7 @@
 namespace eng {
 
 class FileSystem;
+class FontCache;
 class ManualClock;
 
 class Director {
@@ -66,6 +70,10 @@ public:
     SpriteFrameCache& frameCache() { return frames_; }
     // The input dispatcher.
     InputDispatcher& input() { return input_; }
+    // The bitmap fonts labels are made from (null without a file system).
+    FontCache* fontCache() { return fonts_.get(); }
+    // The armature animations loaded so far.
+    ArmatureStore& armatures() { return armatures_; }
 
     // Registers a node whose player is stepped in step (5) while it runs.
     void registerPlayer(Node* node);
@@ -91,6 +99,10 @@ public:
     void queueTouch(TouchPhase phase, int id, Vec2 window);
     // Queues a key event for step (2) of the next frame (back ends).
     void queueKey(Key k, bool pressed, bool repeat = false);
+    // Queues typed UTF-8 for the focused edit box in step (2) (back ends).
+    void queueText(const std::string& utf8);
+    // Delivers typed UTF-8 to the focused edit box now; false when none is focused.
+    bool injectText(const std::string& utf8);
     // Dispatches a touch now, between frames (the harness).
     void injectTouch(TouchPhase phase, int id, Vec2 window);
     // Dispatches a key now, between frames (the harness).
@@ -106,7 +118,8 @@ public:
     void setMissingFrameMarks(bool on) { missingMarks_ = on; }
 
     // Orderly end: runs the remaining tasks once, refuses further posts,
-    // releases the scene (with cleanup) and clears the frame cache.
+    // releases the scene (with cleanup) and clears the frame cache and the
+    // armature store.
     void shutdown();
     // Whether shutdown ran.
     bool isShutDown() const { return shutDown_; }
@@ -114,6 +127,8 @@ public:
 private:
     struct QueuedInput {
         bool isKey = false;
+        bool isText = false;
+        std::string text;
         TouchPhase phase = TouchPhase::Began;
         int id = 0;
         Vec2 location;
@@ -130,6 +145,8 @@ private:
     Scheduler scheduler_;
     TaskQueue tasks_;
     SpriteFrameCache frames_;
+    std::unique_ptr<FontCache> fonts_;
+    ArmatureStore armatures_;
     InputDispatcher input_;
     std::vector<Node*> players_;
     std::vector<QueuedInput> queuedInput_;

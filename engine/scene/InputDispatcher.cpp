@@ -39,13 +39,16 @@ void InputDispatcher::touch(Node* root, TouchPhase phase, int id, Vec2 window) {
         Touch t;
         t.id = id;
         t.location = t.previous = t.start = window;
+        Node* claimedBy = nullptr;
         for (auto& r : held) {
             if (!r->isRunning() || !r->isTouchReceiver()) continue;
             if (r->touchBegan(t)) {
                 claims_.push_back({id, r, t});
-                return;
+                claimedBy = r.get();
+                break;
             }
         }
+        if (focus_ && claimedBy != focus_.get()) loseFocus();
         return;
     }
     if (it == claims_.end()) return;
@@ -71,14 +74,22 @@ void InputDispatcher::touch(Node* root, TouchPhase phase, int id, Vec2 window) {
 }
 
 void InputDispatcher::key(Node* root, Key k, bool pressed, bool repeat) {
-    if (repeat || !root || !root->isRunning()) return;
-    if (k != Key::Back) {
+    if (repeat) return;
+    if (focus_ && !focus_->isRunning()) clearKeyFocus(focus_.get());
+    if (focus_) {
+        if (pressed) focusPressed_.insert(k);
+        else focusPressed_.erase(k);
         RefPtr<Node> f = focus_;
-        if (!f || !f->isRunning()) return;
         if (pressed) f->keyPressed(k);
         else f->keyReleased(k);
         return;
     }
+    // A key whose press went to the focused node (and ended its focus) does
+    // not reach the layers on its way up.
+    if (pressed) focusPressed_.erase(k);
+    else if (focusPressed_.erase(k)) return;
+    // Without a focus only the back key reaches the layers.
+    if (k != Key::Back || !root || !root->isRunning()) return;
     std::vector<Node*> receivers;
     collectKey(root, receivers);
     std::vector<RefPtr<Node>> held(receivers.rbegin(), receivers.rend());
@@ -111,7 +122,48 @@ Node* InputDispatcher::claimant(int id) const {
 
 void InputDispatcher::clear() {
     claims_.clear();
-    focus_.reset();
+    if (focus_) clearKeyFocus(focus_.get());
+}
+
+void InputDispatcher::setKeyFocus(Node* node, std::function<void(const std::string&)> onText,
+                                  std::function<void()> onLost) {
+    if (!node || !node->isRunning()) return;
+    if (focus_.get() == node) {
+        focusText_ = std::move(onText);
+        focusLost_ = std::move(onLost);
+        return;
+    }
+    if (focus_) loseFocus();
+    bool wasOff = !focus_;
+    focus_ = node;
+    focusText_ = std::move(onText);
+    focusLost_ = std::move(onLost);
+    if (wasOff && textSwitch_) textSwitch_(true);
+}
+
+void InputDispatcher::clearKeyFocus(const Node* node) {
+    if (!focus_ || focus_.get() != node) return;
+    // The node may be in its last holder's hands here; drop it last.
+    RefPtr<Node> old = std::move(focus_);
+    focusText_ = nullptr;
+    focusLost_ = nullptr;
+    if (textSwitch_) textSwitch_(false);
+}
+
+void InputDispatcher::loseFocus() {
+    RefPtr<Node> node = focus_;
+    std::function<void()> lost = std::move(focusLost_);
+    clearKeyFocus(node.get());
+    if (lost) lost();
+}
+
+bool InputDispatcher::textInput(const std::string& utf8) {
+    if (focus_ && !focus_->isRunning()) clearKeyFocus(focus_.get());
+    if (!focus_ || !focusText_) return false;
+    RefPtr<Node> keep = focus_;
+    auto fn = focusText_;
+    fn(utf8);
+    return true;
 }
 
 }  // namespace eng

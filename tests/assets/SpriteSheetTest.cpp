@@ -673,6 +673,48 @@ TEST(ArtGenerator, ColourFunctions) {
     fs::remove_all(out);
 }
 
+// Review mode lays every frame out on pages of thirty and writes no sheet.
+TEST(ArtGenerator, ContactModeWritesPagesOfEveryFrame) {
+    std::string src = makeTempDir(), out = makeTempDir();
+    ASSERT_FALSE(src.empty());
+    std::ofstream(src + "/a.art") << "sheet t/s\nfor i 1 31\n  frame f$i.png 8 8\n    fill #336699\n  end\nend\n";
+    std::string log;
+    ASSERT_EQ(run(quote(kArtgen) + " --src " + quote(src) + " --contact " + quote(out), &log), 0) << log;
+    auto files = filesUnder(out);
+    ASSERT_EQ(files.size(), 2u);
+    Picture page;
+    ASSERT_TRUE(loadPicture(out + "/page-01.png", &page));
+    EXPECT_EQ(page.w, 1320);
+    EXPECT_EQ(page.h, 950);
+    EXPECT_TRUE(files.count("page-02.png"));
+    fs::remove_all(src);
+    fs::remove_all(out);
+}
+
+// Drawing pushed far outside the frame by large moves and scales draws
+// nothing there and harms nothing.
+TEST(ArtGenerator, FarOffDrawingLeavesTheFrameClear) {
+    std::string src = makeTempDir(), out = makeTempDir();
+    ASSERT_FALSE(src.empty());
+    std::ofstream(src + "/a.art") << "sheet t/s\nframe x.png 6 6\n"
+                                     "  push\n  translate 999999 -999999\n  scale 999999\n  scale 999999\n"
+                                     "  circle 900000 1 1 #ffffff\n  rect 900000 900000 5 5 #ffffff stroke=3\n"
+                                     "  poly #ffffff -900000 0 -899999 0 -900000 1\n  pop\n"
+                                     "  shadow 999999 -999999 999999 #000000\nend\n";
+    std::string log;
+    ASSERT_EQ(run(quote(kArtgen) + " --src " + quote(src) + " --out " + quote(out), &log), 0) << log;
+    SheetFile sheet;
+    std::string why;
+    ASSERT_TRUE(readPlist(out + "/t/s.plist", &sheet, &why)) << why;
+    Picture tex;
+    ASSERT_TRUE(loadPicture(out + "/t/" + sheet.texture, &tex));
+    const FrameRect r = sheet.frames.at(0).second;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) EXPECT_EQ(tex.alpha(x, y), 0) << x << "," << y;
+    fs::remove_all(src);
+    fs::remove_all(out);
+}
+
 struct BadCase {
     const char* text;
     const char* message;
@@ -693,10 +735,15 @@ const BadCase kBadCases[] = {
     {"def loop\n  use loop\nend\nsheet a/b\nframe x.png 4 4\n  use loop\nend\n", "too deeply"},
     {"sheet a/b\nframe x.png 2048 2048\nend\nframe y.png 2048 8\nend\n", "a/b: frames do not fit"},
     {"sheet a/b\nend\n", "bad.art:2: 'end' without an open block"},
+    {"sheet a/b\ncircle 1 1 1 #ffffff\n", "bad.art:2: 'circle' draws, so it belongs inside a frame"},
+    {"sheet a/b\nwobble\n", "bad.art:2: unknown command 'wobble'"},
     {"sheet a/b\nframe x.png 10 10\n  text 5 5 9000 #ffffff \"hi\"\nend\n", "bad.art:3: text size"},
     {"sheet a/b\nframe x.png 4 4\n  rect 0 0 2\nend\n", "bad.art:3: rect: too few arguments"},
     {"sheet a/b\nframe x.png 4 4\n  rect 0 0 2 2 lin(0,0,#fff)\nend\n", "needs its geometry"},
     {"let xs 1 2\nsheet a/b\nframe x.png $xs[3] 4\nend\n", "bad.art:3: $xs[3] is outside its 2 values"},
+    {"sheet a/b\nframe x.png 4 4\n  circle 1e30 0 1 #ffffff\nend\n", "bad.art:3: '1e30' is out of range"},
+    {"sheet a/b\nframe x.png 4 4\n  star 2 2 2 1 1e5 0 #ffffff\nend\n", "bad.art:3: star: 3 to 64 points"},
+    {"sheet a/b\nframe x.png 9 9\n  text 4 4 8 #ffffff \"x\" outline=900\nend\n", "bad.art:3: text outline"},
 };
 
 TEST(ArtGenerator, RefusesBrokenDescriptionsAndWritesNothing) {

@@ -31,6 +31,7 @@ struct ArtScript::Value {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr double kMaxMagnitude = 1e6;
 
 bool isBlockKeyword(const std::string& k) {
     return k == "frame" || k == "def" || k == "for" || k == "each" || k == "if" || k == "scatter";
@@ -90,6 +91,11 @@ bool tokenize(const std::string& line, std::vector<std::string>* toks, std::vect
 }
 
 std::string formatNumber(double v) {
+    if (!std::isfinite(v) || std::fabs(v) >= 1e15) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%.6g", v);
+        return buf;
+    }
     if (std::fabs(v - std::round(v)) < 1e-6) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(std::llround(v)));
@@ -591,6 +597,8 @@ bool ArtScript::number(const std::string& s, float* out, const Node& n) {
     double v = std::strtod(s.c_str(), &end);
     if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v))
         return fail(n, "'" + s + "' is not a number");
+    // Keeps every later pixel computation well inside integer range.
+    if (std::fabs(v) > kMaxMagnitude) return fail(n, "'" + s + "' is out of range");
     *out = static_cast<float>(v);
     return true;
 }
@@ -781,7 +789,15 @@ bool ArtScript::execNode(const Node& n) {
         }
         return true;
     }
-    if (!canvas_) return fail(n, "'" + k + "' draws, so it belongs inside a frame");
+    if (!canvas_) {
+        static const char* const kDrawing[] = {"rect", "rrect", "circle", "ellipse", "line", "arc", "poly", "star",
+                                               "ngon", "fill", "text", "push", "pop", "translate", "scale", "rotate",
+                                               "blend", "alpha", "desat", "bright", "fade", "tint", "shadow",
+                                               "clipcircle", "cliprrect", "grain"};
+        for (const char* d : kDrawing)
+            if (k == d) return fail(n, "'" + k + "' draws, so it belongs inside a frame");
+        return fail(n, "unknown command '" + k + "'");
+    }
     return draw(n, args);
 }
 
@@ -881,9 +897,10 @@ bool ArtScript::draw(const Node& n, const std::vector<std::string>& all) {
         size_t cnt = star ? 6 : 5;
         if (!nums(0, cnt, v) || !paintAt(cnt, &p)) return false;
         float cx = v[0], cy = v[1], ro = v[2], ri = star ? v[3] : v[2];
-        int points = static_cast<int>(star ? v[4] : v[3]);
+        float pointsArg = star ? v[4] : v[3];
+        if (!(pointsArg >= 3 && pointsArg <= 64)) return fail(n, k + ": 3 to 64 points");
+        int points = static_cast<int>(pointsArg);
         float rot = (star ? v[5] : v[4]) * kPi / 180;
-        if (points < 3 || points > 64) return fail(n, k + ": 3 to 64 points");
         std::vector<float> pts;
         int steps = star ? points * 2 : points;
         for (int i = 0; i < steps; ++i) {
@@ -918,6 +935,7 @@ bool ArtScript::draw(const Node& n, const std::vector<std::string>& all) {
         std::string align = opt.count("align") ? opt["align"] : "c";
         float outline = 0, maxw = 0;
         if (opt.count("outline") && !number(opt["outline"], &outline, n)) return false;
+        if (outline < 0 || outline * cv.transform().scale() > 16) return fail(n, "text outline must be 0 to 16 pixels");
         if (opt.count("maxw") && !number(opt["maxw"], &maxw, n)) return false;
         Rgba ocolor{0, 0, 0, 1};
         if (opt.count("ocolor") && !colorArg(opt["ocolor"], &ocolor)) return false;
@@ -937,8 +955,9 @@ bool ArtScript::draw(const Node& n, const std::vector<std::string>& all) {
         auto place = [&](const TextMask& m, int* dx, int* dy) {
             float ix = align == "l" ? m.inkX0 : align == "r" ? m.inkX1 : (m.inkX0 + m.inkX1) / 2.0f;
             float iy = (m.inkY0 + m.inkY1) / 2.0f;
-            *dx = static_cast<int>(std::lround(ax - ix));
-            *dy = static_cast<int>(std::lround(ay - iy));
+            // Far off the frame is as good as just off it.
+            *dx = static_cast<int>(std::lround(std::clamp(ax - ix, -100000.0f, 100000.0f)));
+            *dy = static_cast<int>(std::lround(std::clamp(ay - iy, -100000.0f, 100000.0f)));
         };
         int dx, dy;
         place(fillMask, &dx, &dy);

@@ -77,7 +77,8 @@ void Canvas::rotate(float degrees) {
 
 void Canvas::blendPixel(size_t i, const Rgba& c, float coverage) {
     float a = c.a * coverage * alpha_;
-    if (a <= 0) return;
+    if (!(a > 0)) return;  // also skips NaN
+    a = std::min(a, 1.0f);
     float* p = &px_[i];
     switch (blend_) {
     case Blend::Over:
@@ -118,10 +119,17 @@ void Canvas::drawShape(const Box& bounds, const Sdf& sdf, const Paint& paint, fl
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
     }
-    int x0 = std::max(0, static_cast<int>(std::floor(minX)) - 1);
-    int y0 = std::max(0, static_cast<int>(std::floor(minY)) - 1);
-    int x1 = std::min(width_, static_cast<int>(std::ceil(maxX)) + 1);
-    int y1 = std::min(height_, static_cast<int>(std::ceil(maxY)) + 1);
+    // A degenerate transform can give NaN bounds: then nothing is drawn.
+    if (!(minX <= maxX) || !(minY <= maxY)) return;
+    float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    int x0 = static_cast<int>(std::floor(std::clamp(minX, 0.0f, w))) - 1;
+    int y0 = static_cast<int>(std::floor(std::clamp(minY, 0.0f, h))) - 1;
+    int x1 = static_cast<int>(std::ceil(std::clamp(maxX, 0.0f, w))) + 1;
+    int y1 = static_cast<int>(std::ceil(std::clamp(maxY, 0.0f, h))) + 1;
+    x0 = std::max(0, x0);
+    y0 = std::max(0, y0);
+    x1 = std::min(width_, x1);
+    y1 = std::min(height_, y1);
     Affine inv = transform_.inverse();
     float s = transform_.scale();
     for (int y = y0; y < y1; ++y) {
@@ -131,7 +139,7 @@ void Canvas::drawShape(const Box& bounds, const Sdf& sdf, const Paint& paint, fl
             float d = sdf(lx, ly);
             if (strokeWidth > 0) d = std::fabs(d) - half;
             float cov = std::clamp(0.5f - d * s, 0.0f, 1.0f);
-            if (cov <= 0) continue;
+            if (!(cov > 0)) continue;
             blendPixel((static_cast<size_t>(y) * width_ + x) * 4, paint.at(lx, ly), cov);
         }
     }
@@ -209,7 +217,10 @@ void boxBlur(std::vector<float>& v, int w, int h, int r, bool horizontal) {
 
 void Canvas::shadow(float dx, float dy, float radius, Rgba color) {
     std::vector<float> a(static_cast<size_t>(width_) * height_, 0.0f);
-    int ox = static_cast<int>(std::lround(dx)), oy = static_cast<int>(std::lround(dy));
+    float reach = static_cast<float>(width_ + height_);
+    int ox = static_cast<int>(std::lround(std::clamp(dx, -reach, reach)));
+    int oy = static_cast<int>(std::lround(std::clamp(dy, -reach, reach)));
+    radius = std::clamp(radius, 0.0f, reach);
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
             int sx = x - ox, sy = y - oy;
@@ -239,6 +250,7 @@ void Canvas::clip(const Sdf& sdf) {
             float lx, ly;
             inv.apply(x + 0.5f, y + 0.5f, &lx, &ly);
             float cov = std::clamp(0.5f - sdf(lx, ly) * s, 0.0f, 1.0f);
+            if (!(cov >= 0)) cov = 0;
             float* p = &px_[(static_cast<size_t>(y) * width_ + x) * 4];
             for (int k = 0; k < 4; ++k) p[k] *= cov;
         }
@@ -256,11 +268,12 @@ void Canvas::grain(uint32_t seed, float amount) {
 std::vector<uint8_t> Canvas::toRgba8() const {
     std::vector<uint8_t> out(px_.size());
     for (size_t i = 0; i < px_.size(); i += 4) {
-        float a = std::clamp(px_[i + 3], 0.0f, 1.0f);
+        float a = px_[i + 3] > 0 ? std::min(px_[i + 3], 1.0f) : 0.0f;  // NaN counts as clear
         uint8_t a8 = static_cast<uint8_t>(std::lround(a * 255));
         out[i + 3] = a8;
         for (int k = 0; k < 3; ++k) {
             float c = a8 > 0 ? px_[i + k] / a : 0.0f;
+            if (!(c > 0)) c = 0;
             out[i + k] = a8 > 0 ? static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)) : 0;
         }
     }

@@ -1,0 +1,130 @@
+#include "battle/ControlHeroAddUpc.h"
+
+#include "base/Log.h"
+#include "battle/BattleMath.h"
+#include "battle/MonterObject.h"
+#include "shell/PlayerClass.h"
+
+namespace {
+constexpr int kPassiveSkillType = 0;
+constexpr int kAttackHouse = 2;
+constexpr int kHitPointHouse = 5;
+
+// Stats gained per level by hero type 1 to 5 (upc1..upc5).
+constexpr int kTypeGrowth[6][5] = {
+    {0, 0, 0, 0, 0}, {3, 0, 25, 3, 3}, {4, 3, 10, 1, 1}, {0, 4, 15, 1, 3}, {2, 2, 20, 3, 1}, {1, 4, 15, 2, 2},
+};
+
+int scaled(float factor, int c) { return battle::truncToInt(factor * static_cast<float>(c)); }
+}  // namespace
+
+const HeroObjectOpen* ControlHeroAddUpc::getHeroOpenById(int id) const {
+    return player_ ? player_->heroCatalog.find(id) : nullptr;
+}
+
+const SkillObject* ControlHeroAddUpc::getSkillById(int id) const {
+    return player_ ? player_->skillCatalog.find(id) : nullptr;
+}
+
+HeroObject* ControlHeroAddUpc::getHeroByHoid(int idrd) const {
+    if (idrd == 0 || !player_) return nullptr;
+    for (const auto& h : player_->heroes)
+        if (h && h->idrd == idrd) return h.get();
+    return nullptr;
+}
+
+int ControlHeroAddUpc::medalTier(int cups) {
+    int tier = cups / 250 + 1;
+    if (tier < 1) tier = 1;
+    if (tier > 16) tier = 16;
+    return tier;
+}
+
+int ControlHeroAddUpc::houseLevel(int id) const {
+    const HouseObjectOpen* house = player_ ? player_->houses.find(id) : nullptr;
+    if (!house) {
+        ENG_LOGW("house %d missing: its battle bonus counts as level 0", id);
+        return 0;
+    }
+    return house->lv;
+}
+
+void ControlHeroAddUpc::addHero(const HeroObject& hero, MonterObject& unit) {
+    if (!player_) {
+        ENG_LOGE("battle bonuses asked without a game model");
+        return;
+    }
+    const int attackHouse = houseLevel(kAttackHouse);
+    unit.upc[1] += 2 * attackHouse;
+    unit.upc[2] += 2 * attackHouse;
+    unit.upc[3] += 10 * houseLevel(kHitPointHouse);
+
+    const CharObject* ch = player_->character.get();
+    const int tier = medalTier(ch ? ch->thecup : 0);
+    unit.upc[1] += 3 * tier + tier * tier / 7;
+    unit.upc[2] += 3 * tier + tier * tier / 7;
+
+    const HeroObjectOpen* open = getHeroOpenById(hero.id);
+    if (!open) ENG_LOGW("hero %d: catalog id %d missing, no manual or bond bonus", hero.idrd, hero.id);
+    const int type = open ? open->type : 0;
+    const int* c = kTypeGrowth[(type >= 1 && type <= 5) ? type : 0];
+    if (ch) {
+        updateBkUpc(unit, ch->bk1, c[0], c[1], c[2], c[3], c[4]);
+        updateBkUpc(unit, ch->bk2, scaled(1.5f, c[0]), scaled(1.5f, c[1]), scaled(1.5f, c[2]), c[3], c[4]);
+        updateBkUpc(unit, ch->bk3, 2 * c[0], 2 * c[1], 2 * c[2], c[3], c[4]);
+        updateBkUpc(unit, ch->bk4, scaled(2.5f, c[0]), scaled(2.5f, c[1]), scaled(2.5f, c[2]), c[3], c[4]);
+    }
+
+    addPassives(hero, unit);
+
+    if (open) {
+        const int partners[7] = {open->hero1, open->hero2, open->hero3, open->hero4,
+                                 open->hero5, open->hero6, open->hero7};
+        for (int k = 1; k <= 7; ++k) addKyduyen(unit, partners[k - 1], k);
+    }
+    unit.hp = unit.upc[3];
+}
+
+void ControlHeroAddUpc::addHero2(const HeroObject& hero, MonterObject& unit) {
+    addPassives(hero, unit);
+    unit.hp = unit.upc[3];
+}
+
+void ControlHeroAddUpc::addPassives(const HeroObject& hero, MonterObject& unit) {
+    addSkill(unit, hero.skstatic1, hero.skup1, hero.skup1_equip);
+    addSkill(unit, hero.skstatic2, hero.skup2, hero.skup2_equip);
+    addSkill(unit, hero.skdynamic1, hero.skupd1, hero.skupd1_equip);
+    addSkill(unit, hero.skdynamic2, hero.skupd2, hero.skupd2_equip);
+    addSkill(unit, hero.skdynamic3, hero.skupd3, hero.skupd3_equip);
+    addSkill(unit, hero.skdynamic4, hero.skupd4, hero.skupd4_equip);
+}
+
+void ControlHeroAddUpc::updateBkUpc(MonterObject& unit, int level, int c1, int c2, int c3, int c4, int c5) {
+    unit.upc[1] += level * c1;
+    unit.upc[2] += level * c2;
+    unit.upc[3] += level * c3;
+    unit.upc[4] += level * c4;
+    unit.upc[5] += level * c5;
+}
+
+void ControlHeroAddUpc::addSkill(MonterObject& unit, int skillId, int level, int bonusLevel) {
+    if (skillId == 0 || level == 0) return;
+    const SkillObject* skill = getSkillById(skillId);
+    if (!skill || skill->type != kPassiveSkillType) return;
+    const int n = level + bonusLevel;
+    const int values[5] = {skill->upc1, skill->upc2, skill->upc3, skill->upc4, skill->upc5};
+    for (int k = 1; k <= 5; ++k) {
+        const int v = values[k - 1];
+        if (v > 0) unit.upc[k] += v + (v * 7 / 100) * n;
+    }
+}
+
+void ControlHeroAddUpc::addKyduyen(MonterObject& unit, int partnerId, int k) {
+    if (k < 1 || k > 7 || partnerId == 0 || !player_) return;
+    for (const auto& h : player_->heroes) {
+        if (h && h->id == partnerId && h->status > 0) {
+            unit.upc[k] += unit.upc[k] * 5 / 100;
+            return;
+        }
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The application object: the one place where the program is wired
+// together. On launch it makes (or takes) the director for the window,
+// runs a root scene holding the root layer GameControl under tag 0,
+// installs the platform bridge and connects the platform callbacks to the
+// game thread, and pauses and resumes the music when the app leaves and
+// comes back. Shutting down releases the root scene (the root layer writes
+// the open character's files), clears the sprite frames and stops the
+// sound. Owned by main (or a test) for the whole run; the services it is
+// given must outlive it.
+
+#include <memory>
+
+#include "base/Geometry.h"
+#include "scene/Director.h"
+#include "shell/GameControl.h"
+#include "shell/GameServices.h"
+
+class PlatformBridge;
+
+class AppDelegate {
+public:
+    static constexpr const char* kWindowTitle = "belqorin5";
+    static constexpr double kFrameInterval = 1.0 / 60.0;
+
+    // An application on the services and the platform bridge (null: none).
+    AppDelegate(const GameServices& services, PlatformBridge* bridge);
+    // Shuts down when that was not done yet.
+    ~AppDelegate();
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // Launch on a director of its own for a window of that size; the manual
+    // clock (if any) follows frame time. False when the root layer could not be made.
+    bool launch(eng::Size window, eng::ManualClock* clock = nullptr);
+    // Launch on a director that already runs (the test harness); its running
+    // scene gets the root layer, or a new scene is run when it has none.
+    bool launch(eng::Director& director);
+
+    // The director (null before launch).
+    eng::Director* director() const { return director_; }
+    // The root layer (null before launch and after shutdown).
+    GameControl* gameControl() const { return root_.get(); }
+
+    // The app went to the background: the frame loop stops and the music pauses.
+    void applicationDidEnterBackground();
+    // The app came back: the frame loop starts and the music resumes.
+    void applicationWillEnterForeground();
+    // Orderly end: the root layer goes (saving), then the frame cache and the sound.
+    void shutdown();
+
+private:
+    GameServices services_;
+    PlatformBridge* bridge_;
+    std::unique_ptr<eng::Director> ownDirector_;
+    eng::Director* director_ = nullptr;
+    eng::RefPtr<GameControl> root_;
+    bool shutDown_ = false;
+};

@@ -1,0 +1,243 @@
+#include "shell/GameControl.h"
+
+#include "base/Log.h"
+#include "scene/CallFunc.h"
+#include "scene/DelayTime.h"
+#include "scene/Director.h"
+#include "scene/RepeatForever.h"
+#include "scene/RotateBy.h"
+#include "scene/Sequence.h"
+#include "shell/TextLabel.h"
+#include "shell/loading.h"
+#include "widgets/DialogItemGet.h"
+#include "widgets/DialogSuccess.h"
+
+namespace {
+
+// Price units of store packages 1..6.
+constexpr int kPackageUnits[6] = {1, 2, 5, 10, 20, 50};
+
+bool* packageFlag(CharObject& c, int package) {
+    bool* flags[6] = {&c.isnappc1, &c.isnappc2, &c.isnappc3, &c.isnappc4, &c.isnappc5, &c.isnappc6};
+    return flags[package - 1];
+}
+
+}  // namespace
+
+eng::RefPtr<GameControl> GameControl::create(const GameServices& services) {
+    return eng::makeRef<GameControl>(services);
+}
+
+bool GameControl::init(const GameServices& services) {
+    if (!GameLayer::init()) return false;
+    services_ = std::make_unique<GameServices>(services);
+    currentModel_ = 0;
+    if (screenSize_.width <= 0 || screenSize_.height <= 0) {
+        ENG_LOGE("root: no window size (%g x %g); the root layer cannot be made",
+                 static_cast<double>(screenSize_.width), static_cast<double>(screenSize_.height));
+        return false;
+    }
+    scaleX_ = screenSize_.width / 800.0f;
+    scaleY_ = screenSize_.height / 480.0f;
+    // The layer has the window's size and scales about its centre.
+    setScale(scaleX_, scaleY_);
+
+    model_ = std::make_unique<PlayerClass>();
+    player_ = model_.get();
+    store_ = std::make_unique<SaveStore>(services_->files);
+    owned_ = std::make_unique<OwnedFactory>(*model_, services_->random);
+
+    setSceneFactory(0, [](GameControl& root, int) -> eng::RefPtr<GameLayer> {
+        eng::RefPtr<loading> scene = loading::create(root.services(), root.saveStore());
+        if (!scene) return nullptr;
+        scene->setDelegate(&root);
+        scene->setPlayer(&root.model());
+        return scene;
+    });
+    addModel(0, 0);
+    return true;
+}
+
+GameControl::~GameControl() {
+    removeAllChildren(true);
+    if (model_ && store_ && model_->slotOpen) {
+        store_->saveData(model_->slots);
+        store_->saveHeroOpen(*model_);
+        store_->saveItemOpen(*model_);
+        store_->saveHouseOpen(*model_);
+        store_->saveArchiOpen(*model_);
+        store_->saveBoardOpen(*model_);
+        store_->saveItemIn(*model_);
+    }
+    if (model_) {
+        model_->monsterSkeletons.clear();
+        model_->bossSkeletons.clear();
+    }
+}
+
+void GameControl::setSceneFactory(int model, SceneFactory factory) { factories_[model] = std::move(factory); }
+
+int GameControl::getExp(int level) { return level * (level + 1) * 30 + 200; }
+
+const char* GameControl::getText(int textId) { return model_->getText(textId); }
+
+eng::Vec2 GameControl::getPointScale(eng::Vec2 point) { return {point.x / scaleX_, point.y / scaleY_}; }
+
+void GameControl::openSound(const char* effectFile) {
+    if (model_->soundeff && effectFile) services_->audio.playEffect(effectFile);
+}
+
+HeroObject* GameControl::newHero(HeroObjectOpen* entry) {
+    if (!entry) {
+        ENG_LOGW("heroes: a new hero was asked for without a catalog entry");
+        return nullptr;
+    }
+    return owned_->newHero(*entry);
+}
+
+ItemObject* GameControl::newItem(ItemObjectOpen* entry, int level, int count, int index, int total) {
+    if (!entry) {
+        ENG_LOGW("items: a new item was asked for without a catalog entry");
+        return nullptr;
+    }
+    ItemObject* record = owned_->newItem(*entry, level, count);
+    if (!record) return nullptr;
+    eng::RefPtr<DialogItemGet> toast = DialogItemGet::create();
+    toast->setDialog(*record, count, index, total, scaleX_, scaleY_);
+    addChild(toast, kItemToastZ);
+    return record;
+}
+
+bool GameControl::checkCountItem(int itemType, int needed, int capacity) {
+    return owned_->checkCountItem(itemType, needed, capacity);
+}
+
+bool GameControl::checkCountHero(int needed, int capacity) { return owned_->checkCountHero(needed, capacity); }
+
+void GameControl::saveConfig(PlayerClass* player) { store_->saveConfig(player ? *player : *model_); }
+void GameControl::saveData(std::vector<std::shared_ptr<CharObject>>& slots) { store_->saveData(slots); }
+void GameControl::saveHeroOpen() { store_->saveHeroOpen(*model_); }
+void GameControl::saveItemOpen() { store_->saveItemOpen(*model_); }
+void GameControl::saveArchiOpen() { store_->saveArchiOpen(*model_); }
+void GameControl::saveHouseOpen() { store_->saveHouseOpen(*model_); }
+void GameControl::saveBoardOpen() { store_->saveBoardOpen(*model_); }
+void GameControl::saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) { store_->saveRank(ranking); }
+void GameControl::saveItemIn() { store_->saveItemIn(*model_); }
+
+void GameControl::addModel(int model, int argument) {
+    currentModel_ = model;
+    auto it = factories_.find(model);
+    if (it == factories_.end() || !it->second) {
+        ENG_LOGI("root: model %d has no scene; nothing shown", model);
+        return;
+    }
+    eng::RefPtr<GameLayer> scene = it->second(*this, argument);
+    if (!scene) {
+        ENG_LOGE("root: the scene of model %d could not be made", model);
+        return;
+    }
+    addChild(scene, 0, model);
+    scene->setPosition(sceneOrigin());
+}
+
+void GameControl::removeModel(int model, bool, bool) { removeChildByTag(model, true); }
+
+void GameControl::sendModel(int) {}
+
+void GameControl::displayLucchien(int, int) {}
+
+int GameControl::checkArchi(int questId) {
+    ArchiObjectOpen* quest = model_->quests.find(questId);
+    if (!quest || quest->isok) return 0;
+    quest->isok = true;
+    openArchi(questId);
+    saveArchiOpen();
+    return questId;
+}
+
+void GameControl::openArchi(int questId) {
+    if (questId == 0) return;
+    ArchiObjectOpen* quest = model_->quests.find(questId);
+    if (!quest) return;
+    removeChildByTag(kBannerTag, true);
+    eng::RefPtr<DialogSuccess> banner = DialogSuccess::create();
+    banner->setDelegate(this);
+    banner->setPlayer(model_.get());
+    banner->setDialog(*quest);
+    addChild(banner, kBannerZ, kBannerTag);
+    banner->setPosition(sceneOrigin());
+}
+
+void GameControl::openMessage(const char* text) {
+    removeChildByTag(kToastTag, true);
+    eng::RefPtr<eng::Sprite> panel = getSprite(kToastTag, "bgmessage.png", 400 * scaleX_, 240 * scaleY_ + 180);
+    addChild(panel, kToastZ, kToastTag);
+
+    // 570 design units at the label's scale of 0.7.
+    eng::RefPtr<TextLabel> label = TextLabel::create(text ? text : "", kToastFont, 570.0f / 0.7f);
+    label->setScale(0.7f);
+    label->setColor(eng::Color3B(255, 186, 0));
+    label->setPosition(300, 35);
+    panel->addChild(label, 100, kToastTag);
+
+    panel->runAction(eng::Sequence::create({
+        eng::DelayTime::create(kToastSeconds),
+        eng::CallFunc::create([this](eng::Node* n) { movefinish2(n); }),
+    }));
+}
+
+void GameControl::addLoading() {
+    removeChildByTag(kSpinnerTag, true);
+    eng::RefPtr<eng::Sprite> spinner = getSprite(kSpinnerTag, "mvloading.png", 400 * scaleX_, 240 * scaleY_);
+    addChild(spinner, kSpinnerZ, kSpinnerTag);
+    spinner->runAction(eng::RepeatForever::create(eng::RotateBy::create(0.8, 90)));
+}
+
+void GameControl::removeLoading(bool enable) {
+    removeChildByTag(kSpinnerTag, true);
+    if (enable) setEnable(true);
+}
+
+void GameControl::setEnable(bool) {
+    // The title's popup switch does nothing; no other scene takes it.
+}
+
+PlatformListener* GameControl::cityListener() const {
+    return dynamic_cast<PlatformListener*>(getChildByTag(kCityModel));
+}
+
+void GameControl::updateRechage(int package) {
+    ENG_LOGI("vl rechage = %d", package);
+    if (package >= 1 && package <= 6) {
+        CharObject* c = model_->character.get();
+        if (!c) {
+            ENG_LOGW("top-up: package %d reported with no character open; nothing credited", package);
+            return;
+        }
+        const int units = kPackageUnits[package - 1];
+        bool* flag = packageFlag(*c, package);
+        const bool doubled = *flag;
+        *flag = false;
+        const int credit = units * (doubled ? 200 : 100);
+        c->money += credit;
+        c->countnap += credit;
+        saveData(model_->slots);
+        const std::string toast = std::string(getText(236)) + " " + std::to_string(credit) + " " + getText(237);
+        openMessage(toast.c_str());
+        if (PlatformListener* city = cityListener()) city->updateRechage(units);
+        return;
+    }
+    if (package == 7) {
+        model_->adsOn = false;
+        saveConfig(model_.get());
+        openMessage(getText(235));
+        if (PlatformListener* city = cityListener()) city->updateRechage(7);
+        return;
+    }
+    if (PlatformListener* city = cityListener()) city->updateRechage(package);
+}
+
+void GameControl::updateFacebook(int kind) {
+    ENG_LOGI("vl facebook = %d", kind);
+    if (PlatformListener* city = cityListener()) city->updateFacebook(kind);
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The root layer: the frame around every screen for the whole run. It
+// stretches the 800×480 design space to the window (scaling itself about
+// the window's centre by width/800 and height/480), owns the one
+// PlayerClass, the save store and the maker of owned heroes and items, and
+// switches the root scenes by model number (0 loading, 1 title, 2 city, 10
+// character slots, 11 formation, 12 arena, 30 battle transition, 31
+// battle), each its child under that tag. It gives every scene its
+// GameplayDelegate, shows the toast, the quest-done banner and the
+// item-received toasts above the scenes, and credits what the platform part
+// reports. Held by the root scene under tag 0; when it goes it writes the
+// open character's files.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "shell/GameLayer.h"
+#include "shell/GameServices.h"
+#include "shell/GameplayDelegate.h"
+#include "shell/OwnedFactory.h"
+#include "shell/PlayerClass.h"
+#include "shell/SaveStore.h"
+#include "topup/PlatformListener.h"
+
+class GameControl : public GameLayer, public GameplayDelegate, public PlatformListener {
+public:
+    // Children of the root layer: tags and z orders.
+    static constexpr int kSpinnerTag = 123, kSpinnerZ = 300;
+    static constexpr int kBannerTag = 300, kBannerZ = 500;
+    static constexpr int kToastTag = 234, kToastZ = 1000;
+    static constexpr int kItemToastZ = 5000;
+    static constexpr int kCityModel = 2;
+    static constexpr double kToastSeconds = 4.0;
+    static constexpr const char* kToastFont = "font_inapp_button.fnt";
+
+    // Makes a root scene for a model number: creates it and calls its
+    // setDelegate, setPlayer and argument setter in its own order.
+    using SceneFactory = std::function<eng::RefPtr<GameLayer>(GameControl& root, int argument)>;
+
+    // The root layer on the services; it shows the loading scene at once.
+    static eng::RefPtr<GameControl> create(const GameServices& services);
+    // Initialises it (the factory's step).
+    bool init(const GameServices& services);
+    const char* typeName() const override { return "GameControl"; }
+
+    // Teaches the root layer how to build the scene of a model number
+    // (replacing an earlier factory); numbers without one show nothing.
+    void setSceneFactory(int model, SceneFactory factory);
+
+    // The model.
+    PlayerClass& model() { return *model_; }
+    // The save store.
+    SaveStore& saveStore() { return *store_; }
+    // The outside services.
+    const GameServices& services() const { return *services_; }
+    // The model number last passed to addModel.
+    int currentModel() const { return currentModel_; }
+    // Window width / 800.
+    float scaleX() const { return scaleX_; }
+    // Window height / 480.
+    float scaleY() const { return scaleY_; }
+    // Where a scene (or anything laid out in design units) goes in the root layer.
+    eng::Vec2 sceneOrigin() const { return {400 * scaleX_ - 400, 240 * scaleY_ - 240}; }
+
+    // GameplayDelegate
+    int getExp(int level) override;
+    const char* getText(int textId) override;
+    eng::Vec2 getPointScale(eng::Vec2 point) override;
+    void openSound(const char* effectFile) override;
+    HeroObject* newHero(HeroObjectOpen* entry) override;
+    ItemObject* newItem(ItemObjectOpen* entry, int level, int count, int index, int total) override;
+    bool checkCountItem(int itemType, int needed, int capacity) override;
+    bool checkCountHero(int needed, int capacity) override;
+    void saveConfig(PlayerClass* player) override;
+    void saveData(std::vector<std::shared_ptr<CharObject>>& slots) override;
+    void saveHeroOpen() override;
+    void saveItemOpen() override;
+    void saveArchiOpen() override;
+    void saveHouseOpen() override;
+    void saveBoardOpen() override;
+    void saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) override;
+    void saveItemIn() override;
+    void addModel(int model, int argument) override;
+    void removeModel(int model, bool flagA, bool flagB) override;
+    void sendModel(int value) override;
+    int checkArchi(int questId) override;
+    void openMessage(const char* text) override;
+    void displayLucchien(int a, int b) override;
+
+    // Shows the quest-done banner of a quest of the open character.
+    void openArchi(int questId);
+    // Shows the turning loading spinner at the window's centre.
+    void addLoading();
+    // Removes the spinner; with enable, turns the title's popups on again.
+    void removeLoading(bool enable);
+    // Passes the flag to the title scene when it is current (it does nothing there).
+    void setEnable(bool flag);
+
+    // PlatformListener: the platform part's reports, on the game thread.
+    void updateRechage(int package) override;
+    void updateFacebook(int kind) override;
+
+protected:
+    ~GameControl() override;
+
+private:
+    // The city scene when it is a child and takes the platform reports.
+    PlatformListener* cityListener() const;
+
+    std::unique_ptr<GameServices> services_;
+    std::unique_ptr<PlayerClass> model_;
+    std::unique_ptr<SaveStore> store_;
+    std::unique_ptr<OwnedFactory> owned_;
+    std::map<int, SceneFactory> factories_;
+    int currentModel_ = 0;
+    float scaleX_ = 1;
+    float scaleY_ = 1;
+};

@@ -1,0 +1,216 @@
+#include "shell/loading.h"
+
+#include "base/Log.h"
+#include "scene/CallFunc.h"
+#include "scene/Director.h"
+#include "scene/FadeTo.h"
+#include "scene/ScaleTo.h"
+#include "scene/Sequence.h"
+#include "shell/GameplayDelegate.h"
+#include "shell/PlayerClass.h"
+#include "shell/SaveStore.h"
+#include "topup/InterfaceJNI.h"
+
+namespace {
+
+constexpr const char* kBossSkeletons[5] = {"3171600", "3601000", "23053", "23017", "23052"};
+constexpr const char* kMonsterSkeletons[15] = {"3173000", "3170700", "3500300", "3500400", "3171200",
+                                               "3171300", "3171400", "3171500", "3171700", "3171800",
+                                               "3171900", "3500500", "3172200", "3172400", "3172800"};
+// Armature descriptions, added in this order.
+constexpr const char* kArmatures[6] = {
+    "spine/ui/ui_dachenggong/ui_dachenggong.ExportJson", "spine/ui/ui_qianghua/ui_qianghua.ExportJson",
+    "spine/ui/ronglian0/ronglian0.ExportJson",           "spine/ui/ronglian1/ronglian1.ExportJson",
+    "spine/ui/ronglian2/ronglian2.ExportJson",           "spine/ui/guangquan/guangquan.ExportJson",
+};
+constexpr const char* kEffects[7] = {"sound/attack.ogg", "sound/die.ogg",     "sound/visible.ogg", "sound/click.ogg",
+                                     "sound/end.ogg",    "sound/powerup.ogg", "sound/sos.ogg"};
+
+eng::SpriteFrameCache* frameCache() {
+    eng::Director* d = eng::Director::current();
+    return d ? &d->frameCache() : nullptr;
+}
+
+}  // namespace
+
+eng::RefPtr<loading> loading::create(const GameServices& services, SaveStore& store) {
+    return eng::makeRef<loading>(services, store);
+}
+
+bool loading::init(const GameServices& services, SaveStore& store) {
+    if (!GameLayer::init()) return false;
+    services_ = std::make_unique<GameServices>(services);
+    store_ = &store;
+    step_ = 0;
+    loadSheets({kLogoSheet, "map/mapplay0.plist", "component/main.plist"});
+    container_ = eng::Node::create();
+    container_->setPosition(0, 0);
+    container_->setCascadeOpacity(true);
+    addChild(container_, kContainerZ, kContainerTag);
+    return true;
+}
+
+void loading::loadSheets(std::initializer_list<const char*> sheets) {
+    eng::SpriteFrameCache* cache = frameCache();
+    if (!cache) return;
+    for (const char* sheet : sheets) cache->addSheet(sheet);
+}
+
+void loading::setPlayer(PlayerClass* player) {
+    player_ = player;
+    container_->addChild(getSprite(30, "mapbg0.png", 400, 240), 20, 30);
+
+    gauge_ = RuneClass::create();
+    gauge_->setPro(0, "logoload1.png", "logoload2.png", "logoload3.png", 513, 20, 400, 100, 1);
+    addChild(gauge_, kGaugeZ);
+    gauge_->setMax(100);
+    gauge_->setEmpty();
+
+    container_->addChild(getSprite(30, "holmbrek.png", 400, 240), 100, 30);
+
+    step_ = 0;
+    stepLoading();
+}
+
+void loading::stepLoading() {
+    eng::Sprite* stencil = gauge_->stencil();
+    stencil->stopAllActions();
+    ENG_LOGD("loading: step %d", step_);
+    switch (step_) {
+        case 0:
+            loadSheets({"player/typeass.plist", "player/infoass.plist", "player/vipass.plist", "player/heroass.plist",
+                        "player/itemass.plist", "player/skillass.plist", "player/skillbkass.plist",
+                        "player/rankass.plist", "player/npcass.plist", "player/naptheass.plist",
+                        "player/hpass.plist"});
+            break;
+        case 1:
+            loadSheets({"component/form2.plist", "component/component.plist", "component/form.plist"});
+            break;
+        case 2:
+            loadSheets({"map/mapobject.plist"});
+            break;
+        case 3:
+            services_->audio.preloadMusic(kMusic);
+            for (const char* effect : kEffects) services_->audio.preloadEffect(effect);
+            loadPlayerName();
+            break;
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+            iniAni(step_ - 3);
+            break;
+        case 10:
+            iniPlayer();
+            break;
+        default:
+            container_->runAction(eng::Sequence::create({
+                eng::FadeTo::create(kFadeSeconds, 0),
+                eng::CallFunc::create([this](eng::Node*) { updatefinish(); }),
+            }));
+            return;
+    }
+    ++step_;
+    const float fraction = static_cast<float>(step_) / static_cast<float>(kSteps);
+    stencil->runAction(eng::Sequence::create({
+        eng::ScaleTo::create(kStepSeconds, fraction, 1.0f),
+        eng::CallFunc::create([this](eng::Node*) { stepLoading(); }),
+    }));
+}
+
+void loading::updatefinish() {
+    gauge_->stencil()->stopAllActions();
+    container_->stopAllActions();
+    container_->removeAllChildren(true);
+    container_->removeFromParent(true);
+
+    eng::AudioEngine& audio = services_->audio;
+    if (player_->sound) {
+        audio.playMusic(kMusic, true);
+        audio.setMusicVolume(kMusicVolume);
+    } else {
+        audio.setMusicVolume(0);
+    }
+    audio.setEffectsVolume(player_->soundeff ? kMusicVolume : 0.0f);
+    InterfaceJNI::addInterstitialAd();
+
+    GameplayDelegate* root = delegate_;
+    root->addModel(1, 0);
+    // This scene goes now; nothing of it may be touched after the call.
+    root->removeModel(0, false, true);
+}
+
+std::vector<std::string> loading::parseRivalNames(const std::string& text) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) names.push_back(std::move(line));
+        start = end + 1;
+    }
+    return names;
+}
+
+void loading::loadPlayerName() {
+    std::optional<std::string> text = services_->files.readAsset(kRivalFile);
+    if (!text) {
+        ENG_LOGW("loading: the rival-name file %s is missing; no rival names", kRivalFile);
+        return;
+    }
+    std::vector<std::string> names = parseRivalNames(*text);
+    if (names.empty()) ENG_LOGW("loading: the rival-name file %s holds no names", kRivalFile);
+    for (std::string& n : names) player_->rivalNames.push_back(std::move(n));
+}
+
+void loading::iniPlayer() { store_->iniPlayer(*player_); }
+
+void loading::addAniCache(const std::string& dir, const char* name, int listFlag) {
+    // The skeleton player is not part of the engine yet: the caches keep the
+    // skeleton's path so the scenes can ask for it by its place in the list.
+    std::string path = "spine/" + dir + "/" + name;
+    (listFlag == 0 ? player_->monsterSkeletons : player_->bossSkeletons).push_back(std::move(path));
+}
+
+void loading::iniAni(int group) {
+    if (group == 1) {
+        for (const char* boss : kBossSkeletons) addAniCache("boss", boss, 1);
+        for (int i = 0; i < 3; ++i) addAniCache("monter", kMonsterSkeletons[i], 0);
+    } else if (group >= 2 && group <= 5) {
+        for (int i = 3 * (group - 1); i < 3 * group; ++i) addAniCache("monter", kMonsterSkeletons[i], 0);
+    } else if (group == 6) {
+        for (const char* a : kArmatures) armatures_.push_back(a);
+    }
+}
+
+const char* loading::getText(int textId) { return delegate_ ? delegate_->getText(textId) : ""; }
+
+void loading::openMessage(const char* text) {
+    if (delegate_) delegate_->openMessage(text);
+}
+
+int loading::getExp(int level) { return delegate_ ? delegate_->getExp(level) : 0; }
+
+eng::Node* loading::getAnimationDelegate(int kind, int id, float x, float y) {
+    // The caller adds the node at once; until then the scene keeps it alive.
+    eng::RefPtr<eng::Node> node = getAnimation(kind, id, x, y);
+    pending_ = node;
+    return node.get();
+}
+
+bool loading::checkCountItem(int itemType, int needed, int capacity) {
+    return delegate_ && delegate_->checkCountItem(itemType, needed, capacity);
+}
+
+bool loading::checkCountHero(int needed, int capacity) {
+    return delegate_ && delegate_->checkCountHero(needed, capacity);
+}
+
+void loading::onExit() {
+    GameLayer::onExit();
+    if (eng::SpriteFrameCache* cache = frameCache()) cache->removeSheet(kLogoSheet);
+}

@@ -1,0 +1,99 @@
+// The scene base: skeletal animations from the caches (with a placeholder
+// for ids outside them), sprites by frame name, the catalog look-up and the
+// end-of-animation call-backs.
+
+#include <gtest/gtest.h>
+
+#include "harness/Harness.h"
+#include "scene/DelayTime.h"
+#include "shell/GameLayer.h"
+#include "shell/PlayerClass.h"
+#include "shell/SkeletonStandIn.h"
+
+namespace {
+
+struct Scene {
+    eng::Harness h;
+    PlayerClass model;
+    eng::RefPtr<GameLayer> layer = eng::makeRef<GameLayer>();
+    Scene() {
+        for (int i = 1; i <= 15; ++i) model.monsterSkeletons.push_back("monster" + std::to_string(i));
+        for (int i = 1; i <= 5; ++i) model.bossSkeletons.push_back("boss" + std::to_string(i));
+        layer->setPlayer(&model);
+        h.scene()->addChild(layer);
+    }
+    SkeletonStandIn* animation(int kind, int id) {
+        eng::RefPtr<eng::Node> node = layer->getAnimation(kind, id, 120, 80);
+        layer->addChild(node);
+        return dynamic_cast<SkeletonStandIn*>(node.get());
+    }
+};
+
+TEST(GameLayer, AnimationsComeFromTheMonsterListForKindZeroAndTheBossListOtherwise) {
+    struct Case {
+        int kind, id;
+        std::string skeleton;
+    };
+    const std::vector<Case> cases = {
+        {0, 1, "monster1"}, {0, 15, "monster15"}, {1, 1, "boss1"}, {2, 1, "boss1"}, {7, 5, "boss5"},
+        // outside the lists: a visible placeholder, never a read past the end
+        {0, 16, ""}, {0, 0, ""}, {0, -3, ""}, {1, 6, ""},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        SkeletonStandIn* node = s.animation(c.kind, c.id);
+        ASSERT_NE(node, nullptr) << c.kind << "/" << c.id;
+        EXPECT_EQ(node->skeleton(), c.skeleton) << c.kind << "/" << c.id;
+        EXPECT_EQ(node->position(), eng::Vec2(120, 80));
+        EXPECT_TRUE(node->isVisible());
+        EXPECT_GT(node->contentSize().width, 0);
+        EXPECT_EQ(node->animation(2), "skill_");
+        EXPECT_FALSE(node->loops(2));
+        EXPECT_EQ(s.h.logged("placeholder"), c.skeleton.empty());
+    }
+}
+
+TEST(GameLayer, TheSkillMoveIsFollowedByTheLoopingStand) {
+    Scene s;
+    SkeletonStandIn* node = s.animation(0, 3);
+    ASSERT_NE(node, nullptr);
+    node->completeTrack(0);
+    EXPECT_EQ(node->animation(0), "") << "completions on other tracks do nothing";
+    node->completeTrack(2);
+    EXPECT_EQ(node->animation(0), "stand_");
+    EXPECT_TRUE(node->loops(0));
+    EXPECT_EQ(node->animation(2), "");
+    node->setAnimation(0, "attack_", false);
+    node->setAnimation(2, "skill_", false);
+    node->completeTrack(2);
+    EXPECT_EQ(node->animation(0), "stand_") << "a second skill move again ends standing";
+}
+
+TEST(GameLayer, SpritesCatalogAndCallbacks) {
+    Scene s;
+    eng::RefPtr<eng::Sprite> sprite = s.layer->getSprite(30, "nothing.png", 400, 240);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->tag(), 30);
+    EXPECT_EQ(sprite->position(), eng::Vec2(400, 240));
+    EXPECT_EQ(sprite->parent(), nullptr);
+
+    auto entry = std::make_shared<ItemObjectOpen>();
+    entry->id = 17;
+    s.model.itemCatalog.insert(17, entry);
+    EXPECT_EQ(s.layer->getItemOpenById(17), entry.get());
+    EXPECT_EQ(s.layer->getItemOpenById(18), nullptr);
+
+    eng::RefPtr<eng::Node> node = eng::Node::create();
+    node->addChild(eng::Node::create());
+    s.layer->addChild(node);
+    node->runAction(eng::DelayTime::create(5));
+    s.layer->movefinish(node.get());
+    EXPECT_EQ(node->numberOfRunningActions(), 0);
+    node->runAction(eng::DelayTime::create(5));
+    s.layer->movefinish2(node.get());
+    EXPECT_EQ(node->numberOfRunningActions(), 0);
+    EXPECT_TRUE(node->children().empty());
+    EXPECT_EQ(node->parent(), nullptr);
+}
+
+}  // namespace
