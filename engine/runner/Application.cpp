@@ -65,6 +65,15 @@ void shutDownInOrder(Director& director, AudioEngine& audio, HttpClient& http, G
     poster.dropRefused();
 }
 
+// An edit box taking the focus turns the platform's text input on and
+// gives it Escape and Backspace; losing it turns both back.
+void switchTextInput(Director& director, Window& window, InputTranslator& input) {
+    director.input().setTextInputSwitch([&window, &input](bool on) {
+        window.setTextInput(on);
+        input.setEditFocused(on);
+    });
+}
+
 void hookMusic(Director& director, AudioEngine& audio) {
     director.setLifecycleHooks([&audio] { audio.pauseMusic(); }, [&audio] { audio.resumeMusic(); });
 }
@@ -99,7 +108,7 @@ void deliver(Director& director, const InputEvent& e, bool* quit) {
             break;
         }
         case InputKind::TextInput:
-            // No node takes typed text in this build.
+            director.queueText(e.text);
             break;
         case InputKind::Background:
             director.enterBackground();
@@ -290,6 +299,7 @@ int Application::runWindowed() {
     settings.caFile = options_.caFile;
     CurlHttpClient http(poster.poster(), settings);
     hookMusic(director, *audio);
+    switchTextInput(director, window, input);
 
     RefPtr<Scene> scene = Scene::create();
     if (!scene || !director.runWithScene(scene)) {
@@ -311,6 +321,7 @@ int Application::runWindowed() {
     });
     realtimeLoop(director, input, manualClock ? &*manualClock : nullptr, false);
     director.setDrawHandler({});
+    director.input().setTextInputSwitch({});
     shutDownInOrder(director, *audio, http, poster);
     return kExitOk;
 }
@@ -331,6 +342,7 @@ int Application::runWindowedScript(const std::vector<ScriptCommand>& script) {
     settings.caFile = options_.caFile;
     CurlHttpClient http(poster.poster(), settings);
     hookMusic(director, *audio);
+    switchTextInput(director, window, input);
 
     GameContext context{director, *harness.scene(), harness.files(), harness.random(), harness.clock(),
                         *audio,   http,             director.windowSize(), options_};
@@ -366,6 +378,7 @@ int Application::runWindowedScript(const std::vector<ScriptCommand>& script) {
     // A script that ends without quit leaves the game to the player.
     if (outcome.ok && !outcome.quit) realtimeLoop(director, input, &harness.clock(), true);
     director.setDrawHandler({});
+    director.input().setTextInputSwitch({});
     shutDownInOrder(director, *audio, http, poster);
     if (!outcome.ok) return failWith("script " + outcome.message);
     return kExitOk;

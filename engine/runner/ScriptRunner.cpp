@@ -104,8 +104,13 @@ ScriptRunner::Outcome ScriptRunner::runOne(const ScriptCommand& c) {
             if (c.path != "back") return fail(c, "only the back key can be pressed");
             harness_.back();
             break;
-        case ScriptOp::Type:
-            return fail(c, "typing into edit boxes is not supported by this build");
+        case ScriptOp::Type: {
+            Node* box = harness_.find(c.path);
+            if (!box) return fail(c, "no node at " + c.path);
+            if (!harness_.focus(box)) return fail(c, harness_.lastError());
+            if (!harness_.type(c.text)) return fail(c, "the edit box did not keep the focus");
+            break;
+        }
         case ScriptOp::Shot: {
             std::string reason;
             if (!shoot(c.path, &reason)) return fail(c, reason);

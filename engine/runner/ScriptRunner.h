@@ -3,7 +3,8 @@
 // machine allows: waits and frames run 1/60 s frames on the virtual clock
 // (a wait ends with a partial frame), taps and drags are design points
 // scaled to the window, tapnode taps the node at a tag path and fails when
-// the front-most receiver there would not take it, shots are drawn by the
+// the front-most receiver there would not take it, type focuses the edit
+// box at a tag path and types the text into it, shots are drawn by the
 // software renderer into a PNG, background and foreground run the app's
 // hooks, quit ends the run. The first command that cannot be carried out
 // stops the run with a message naming its line. A frame hook, when set, is

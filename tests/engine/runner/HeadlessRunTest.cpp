@@ -51,15 +51,18 @@ protected:
 };
 
 TEST_F(HeadlessRunTest, TapChangesTheShotAndTheRunEndsInOrder) {
+    const backend_test::Rgb glyph{255, 255, 255}, black{0, 0, 0};
     struct Case {
         const char* before;
         backend_test::Rgb lamp;
+        // Where the third letter of the new label text stands.
+        backend_test::Rgb label;
     } cases[] = {
-        {"", rgbOf(kLampOff)},
-        {"tap 200 240; ", rgbOf(kLampOn)},
-        {"tapnode 0/1/3/4; ", rgbOf(kLampOn)},
-        // A tap beside the button leaves the lamp off.
-        {"tap 300 240; ", rgbOf(kLampOff)},
+        {"", rgbOf(kLampOff), black},
+        {"tap 200 240; ", rgbOf(kLampOn), glyph},
+        {"tapnode 0/1/3/4; ", rgbOf(kLampOn), glyph},
+        // A tap beside the button changes nothing.
+        {"tap 300 240; ", rgbOf(kLampOff), black},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
@@ -68,6 +71,9 @@ TEST_F(HeadlessRunTest, TapChangesTheShotAndTheRunEndsInOrder) {
         std::filesystem::remove(png);
         ASSERT_EQ(runScript(std::string(c.before) + "shot " + png + "; quit"), 0) << app->failure();
         EXPECT_EQ(pixelAt(png, int(kLampX), int(kLampY)), c.lamp);
+        EXPECT_EQ(pixelAt(png, int(kLabelX) + 60, int(kLabelY)), c.label);
+        // The old text's letter stays lit either way ("A" or the first "B").
+        EXPECT_EQ(pixelAt(png, int(kLabelX) + 10, int(kLabelY)), glyph);
         EXPECT_EQ(pixelAt(png, int(kButtonX), int(kButtonY)), rgbOf(kButton));
         // The background stays black.
         EXPECT_EQ(pixelAt(png, 5, 5), (backend_test::Rgb{0, 0, 0}));
@@ -95,7 +101,8 @@ TEST_F(HeadlessRunTest, ACommandThatCannotBeCarriedOutStopsTheRunNamingItsLine) 
         // The badge takes no touches, and the layer under it would not act on it.
         {"wait 0.5; tapnode 9; tap 200 240", "line 1: 'tapnode 9': the front-most receiver"},
         {"# a comment\n\nshot " + out.path() + "no/such/dir/x.png\ntap 200 240", "line 3: 'shot "},
-        {"type 0/1/3 hello\ntap 200 240", "line 1: 'type 0/1/3 hello'"},
+        // The menu is no edit box.
+        {"type 0/1/3 hello\ntap 200 240", "line 1: 'type 0/1/3 hello': not an edit box"},
         // A malformed command is refused before anything runs.
         {"tap 200 240\nfrobnicate 3", "line 2: 'frobnicate 3'"},
     };
@@ -152,6 +159,22 @@ TEST_F(HeadlessRunTest, BackgroundStopsTheLoopUntilForeground) {
     // No tick in the background, though the wall clock moved on 10 s.
     EXPECT_EQ(seen.timerTicks, 0);
     EXPECT_EQ(seen.clockAtExit, 5010);
+}
+
+TEST_F(HeadlessRunTest, TypeFillsTheEditBoxAtAPath) {
+    struct Case {
+        const char* script;
+        std::string text;
+    } cases[] = {
+        {"type 0/1/6 Xin ch\xC3\xA0o", "Xin ch\xC3\xA0o"},
+        {"type 0/1/6 ab; frames 2; type 0/1/6  c", "ab c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        seen = Observed();
+        ASSERT_EQ(runScript(c.script), 0) << app->failure();
+        EXPECT_EQ(seen.typed, c.text);
+    }
 }
 
 TEST_F(HeadlessRunTest, TasksLeftAtTheEndRunBeforeTheSceneIsReleased) {
