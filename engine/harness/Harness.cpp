@@ -52,9 +52,21 @@ Harness::Harness(HarnessOptions options)
     sx_ = options_.width / 800.0f;
     sy_ = options_.height / 480.0f;
     director_->runWithScene(Scene::create());
+    audio_ = std::make_unique<RecordingAudioEngine>([this] { return recordTime(); });
+    poster_ = std::make_unique<GameThreadPoster>(director_->taskQueue());
+    http_ = std::make_unique<RecordingHttpClient>(poster_->poster(), [this] { return recordTime(); });
 }
 
 Harness::~Harness() {
+    // The program's order: the last tasks (answers already posted reach
+    // their call-backs) and the scene go first, then sound, then HTTP, whose
+    // dropped requests let go of their targets here on this thread.
+    director_->shutdown();
+    if (!audio_->isShutDown()) audio_->shutdown();
+    http_->shutdown();
+    poster_->dropRefused();
+    http_.reset();
+    poster_.reset();
     director_.reset();
     DestroyQueue::drain();
     if (capturing_) log::setSink(std::move(previousSink_));

@@ -3,8 +3,10 @@
 // asset root, a writable directory (by default a fresh temporary one,
 // removed afterwards; a scripted run may name its save folder), a
 // manual clock that follows frame time, a seeded random stream, a captured
-// log, a director with its running scene, synchronous input between
-// frames, tag-path look-ups, per-node queries and a text dump of the tree.
+// log, a recording sound engine and HTTP client stamped with frame times
+// (answers come through the director's task queue, on the next frame), a
+// director with its running scene, synchronous input between frames,
+// tag-path look-ups, per-node queries and a text dump of the tree.
 // One per test (or per scripted run); owns everything it creates.
 
 #include <atomic>
@@ -19,6 +21,9 @@
 #include "base/Geometry.h"
 #include "base/Log.h"
 #include "base/Random.h"
+#include "audio/RecordingAudioEngine.h"
+#include "harness/RecordingHttpClient.h"
+#include "runner/GameThreadPoster.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
 
@@ -79,6 +84,13 @@ public:
     ManualClock& clock() { return clock_; }
     // The seeded random stream.
     Random& random() { return random_; }
+    // The recording sound engine; each call carries the frame time it came at.
+    RecordingAudioEngine& audio() { return *audio_; }
+    // The recording HTTP client; answers are delivered in the next frame's tasks.
+    RecordingHttpClient& http() { return *http_; }
+    // The time records carry: inside a frame the time that frame reaches,
+    // between frames the time of the last one.
+    double recordTime() const { return logTime_.load(); }
     // A copy of the captured log lines, oldest first (empty when not
     // capturing). Lines from other threads are captured too.
     std::vector<LogRecord> logRecords() const;
@@ -158,6 +170,9 @@ private:
     ManualClock clock_;
     Random random_;
     std::unique_ptr<Director> director_;
+    std::unique_ptr<RecordingAudioEngine> audio_;
+    std::unique_ptr<GameThreadPoster> poster_;
+    std::unique_ptr<RecordingHttpClient> http_;
     float sx_ = 1, sy_ = 1;
     std::string error_;
 };
