@@ -216,3 +216,124 @@ TEST_F(BattleFlow, TheBackKeyPausesContinueResumesASecondLaterAndLeaveKeepsTheBo
 }
 
 }  // namespace
+
+namespace {
+
+// Two arena entrants: the player's own (id 1) meeting entrant 2 in round 3.
+void twoEntrants(PlayerClass& m) {
+    m.entrants.clear();
+    auto own = std::make_shared<BoardObjectOpen>();
+    own->id = 1;
+    own->idname1 = 0;
+    own->idlv1 = 9;
+    own->atk3 = 2;
+    own->heroid1_1 = 1, own->herolv1_1 = 3;
+    own->heroid1_2 = 2, own->herolv1_2 = 3;
+    auto rival = std::make_shared<BoardObjectOpen>();
+    rival->id = 2;
+    rival->idname1 = 1;
+    rival->idlv1 = 8;
+    rival->atk3 = 1;
+    rival->heroid1_1 = 3, rival->herolv1_1 = 2;
+    m.entrants.insert(1, own);
+    m.entrants.insert(2, rival);
+    m.character->boardid = 3;
+}
+
+TEST_F(BattleFlow, AnArenaAttackWithoutTheOwnEntrantOrOutsideTheRoundsHasNoEnemies) {
+    PlayerClass& m = model();
+    struct Case {
+        bool ownEntrant;
+        int round;
+        size_t enemies;
+    };
+    const Case cases[] = {{false, 3, 0}, {true, 0, 0}, {true, 24, 0}, {true, 3, 1}};
+    for (const Case& c : cases) {
+        twoEntrants(m);
+        if (!c.ownEntrant) m.entrants.find(1)->idname1 = 4;
+        character().boardid = c.round;
+        m.enemyTeam.clear();
+        startBattle(11, 1);
+        EXPECT_EQ(m.enemyTeam.size(), c.enemies) << "own " << c.ownEntrant << " round " << c.round;
+        root->removeModel(playload::kModel, false, false);
+        h->advance(0.05);
+    }
+}
+
+TEST_F(BattleFlow, AnArenaReplayFillsBothSidesEndsWithoutAPopupAndReturnsToTheArena) {
+    PlayerClass& m = model();
+    m.autoBattle = false;
+    twoEntrants(m);
+    startBattle(12, 1);
+    ASSERT_EQ(m.enemyTeam.size(), 3u);
+    EXPECT_EQ(m.enemyTeam[0]->isown, 1);
+    EXPECT_EQ(m.enemyTeam[1]->isown, 1);
+    EXPECT_EQ(m.enemyTeam[2]->isown, 0);
+    h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.1);
+    playgame* b = battle();
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(m.autoBattle) << "a replay plays itself";
+    EXPECT_EQ(b->field().units(true).size(), 2u);
+    EXPECT_EQ(b->field().units(false).size(), 1u);
+    auto* rightName = dynamic_cast<eng::Label*>(b->getChildByTag(19));
+    ASSERT_NE(rightName, nullptr);
+    EXPECT_EQ(rightName->getString(), m.rivalNames.at(0));
+    const CharObject before = character();
+
+    runUntilEnd();
+    EXPECT_EQ(result(), nullptr) << "a replay has no result popup";
+    EXPECT_EQ(m.entrants.find(1)->timeup, static_cast<uint32_t>(h->clock().now()));
+    EXPECT_FALSE(m.autoBattle) << "the player's own setting is back";
+    EXPECT_EQ(character().exp, before.exp);
+    EXPECT_EQ(character().gold, before.gold);
+    h->advance(11 * playload::kStepSeconds + 0.1);
+    EXPECT_EQ(root->currentModel(), 12);
+    EXPECT_TRUE(m.enemyTeam.empty());
+}
+
+TEST_F(BattleFlow, ThePauseCloseButtonAnswersLikeContinueAndASecondTapReportsNothing) {
+    addHero(1, 5, 1, 200000000);
+    startBattle(1, 1);
+    h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 1.1);
+    playgame* b = battle();
+    ASSERT_NE(b, nullptr);
+    b->menuCloseCallback();
+    OpenPause* p = pause();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->zOrder(), 3000);
+    eng::RefPtr<OpenPause> held(p);
+    auto items = p->menu()->children();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0]->position(), eng::Vec2(467.5f, 150));
+    EXPECT_EQ(items[1]->position(), eng::Vec2(332.5f, 150));
+    ASSERT_TRUE(h->tap(items[2].get()));
+    EXPECT_FALSE(held->menu()->isEnabled());
+    // A second answer, whichever button, is not heard: the battle goes on.
+    held->menuExitCallback();
+    h->advance(0.05);
+    EXPECT_EQ(pause(), nullptr);
+    EXPECT_EQ(battle(), b);
+    EXPECT_TRUE(b->isScheduled(playgame::kTickKey));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleFlow, WithoutAPlacedOwnHeroTheBattleIsLostAtPlacement) {
+    PlayerClass& m = model();
+    addHero(1, 0);  // owned but not in the formation
+    startBattle(1, 3);
+    h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.1);
+    playgame* b = battle();
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->ended());
+    EXPECT_FALSE(m.win);
+    EXPECT_EQ(m.battleGrade, 1);
+    EXPECT_NE(result(), nullptr);
+    EXPECT_FALSE(b->isScheduled(playgame::kTickKey));
+    h->advance(2.0);
+    EXPECT_EQ(clockText(), "00:00") << "no tick runs";
+}
+
+}  // namespace
