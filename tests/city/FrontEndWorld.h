@@ -81,6 +81,7 @@ public:
     std::string toast() {
         eng::Node* panel = root().getChildByTag(GameControl::kToastTag);
         eng::Node* label = panel ? panel->getChildByTag(GameControl::kToastTag) : nullptr;
+        if (auto* t = dynamic_cast<TextLabel*>(label)) return t->string();
         return label ? harness_.info(label).text : std::string();
     }
     // The text of a label child of the node.
