@@ -1,6 +1,7 @@
 #include "shell/AppDelegate.h"
 
 #include "base/Log.h"
+#include "city/CityScenes.h"
 #include "topup/InterfaceJNI.h"
 
 AppDelegate::AppDelegate(const GameServices& services, PlatformBridge* bridge) : services_(services), bridge_(bridge) {}
@@ -25,6 +26,7 @@ bool AppDelegate::launch(eng::Director& director) {
         ENG_LOGE("app: the root layer could not be made");
         return false;
     }
+    registerCityScenes(*root_);
     director.runningScene()->addChild(root_, 0, InterfaceJNI::kRootTag);
     return true;
 }

@@ -1,0 +1,17 @@
+#include "city/CityScenes.h"
+
+#include "city/city.h"
+#include "shell/GameControl.h"
+
+void registerCityScenes(GameControl& root) {
+    root.setSceneFactory(city::kModel, [](GameControl& r, int argument) -> eng::RefPtr<GameLayer> {
+        eng::RefPtr<city> scene = city::create(r.services());
+        if (!scene) return nullptr;
+        scene->setDelegate(&r);
+        scene->setPlayer(&r.model());
+        // Without an open character there is no city to show.
+        if (!scene->isBuilt()) return nullptr;
+        scene->setOpenView(argument);
+        return scene;
+    });
+}
