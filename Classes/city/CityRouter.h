@@ -38,6 +38,8 @@ struct CityPopup {
     std::function<void(eng::Node* popup, int code, ItemObject* item)> item;
     // A skill action code of the skill information popup.
     std::function<void(eng::Node* popup, int code)> skill;
+    // A store purchase was credited while the popup is open (the package's value).
+    std::function<void(eng::Node* popup, int value)> recharge;
 };
 
 class CityRouter {

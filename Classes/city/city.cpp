@@ -96,8 +96,9 @@ void city::setPlayer(PlayerClass* player) {
 void city::buildDisplay() {
     CharObject& c = *character();
 
-    addChild(getSprite(0, "mvlucchientext.png", 45, 410), 100, 0);
-    getChildByTag(0)->setScale(0.8f);
+    eng::RefPtr<eng::Sprite> caption = getSprite(0, "mvlucchientext.png", 45, 410);
+    caption->setScale(0.8f);
+    addChild(caption, 100, 0);
     eng::RefPtr<eng::Label> power = makeLabel(number(c.lc), kWhiteFont, 1);
     power->setPosition(0, 407);
     placeByLeftEdge(power.get(), 70);
@@ -341,7 +342,7 @@ void city::updateSecond(float) {
 void city::updateRechage(int value) {
     actionDelegate(1, 1);
     if (eng::Node* store = getChildByTag(CityRouter::kStore))
-        if (const CityPopup* row = router_.popup(CityRouter::kStore); row && row->call) row->call(store, value);
+        if (const CityPopup* row = router_.popup(CityRouter::kStore); row && row->recharge) row->recharge(store, value);
 }
 
 void city::updateFacebook(int kind) {

@@ -228,7 +228,7 @@ TEST(City, ShareAndInvitePayOnlyWhenThePlatformReportsAndHideTheirOwnTab) {
     EXPECT_EQ(w.model().character->money, 60);
 
     uint32_t shareTime = w.model().character->timeshare;
-    c->updateFacebook(2);
+    w.root().updateFacebook(2);  // as the platform's report arrives: through the root layer
     EXPECT_EQ(w.model().character->money, 110);
     EXPECT_EQ(w.model().character->timeinvite, w.now() + 900);
     EXPECT_EQ(w.model().character->timeshare, shareTime);
@@ -326,6 +326,19 @@ TEST(City, AStorePurchaseRefreshesMoneyAndGold) {
     c->updateRechage(2);
     EXPECT_EQ(labelText(c, city::kMoneyTag), "305");
     EXPECT_EQ(labelText(c, city::kGoldTag), "9");
+
+    // With the store popup open it hears the package too; its rows' call is another hook.
+    std::vector<std::string> heard;
+    CityPopup store;
+    store.z = 800;
+    store.make = [](city&, const PopupArgs&) { return eng::Node::create(); };
+    store.call = [&heard](eng::Node*, int v) { heard.push_back("package " + std::to_string(v)); };
+    store.recharge = [&heard](eng::Node*, int v) { heard.push_back("credited " + std::to_string(v)); };
+    c->router().addPopup(CityRouter::kStore, store);
+    c->menuNaptheCallback();
+    c->actionDelegate(2101, 3);
+    c->updateRechage(7);
+    EXPECT_EQ(heard, (std::vector<std::string>{"package 3", "credited 7"}));
 }
 
 }  // namespace
