@@ -1,0 +1,283 @@
+// Every popup of the game built on the program's own built assets, at the
+// two window sizes and in both text languages: none may ask the frame cache
+// for a frame the sheets lack, nor lay out a code point its font lacks
+// (both are logged, and this test reads the log).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "battle/OpenOver.h"
+#include "battle/OpenPause.h"
+#include "city/CityRouter.h"
+#include "city/OpenLanguge.h"
+#include "city/SinhkhacView.h"
+#include "city/city.h"
+#include "harness/Harness.h"
+#include "shell/ActionDelegate.h"
+#include "shell/AppDelegate.h"
+#include "shell/ArchiObjectOpen.h"
+#include "shell/GameControl.h"
+#include "shell/ItemObjectOpen.h"
+#include "shell/NaptheDelegate.h"
+#include "shell/SaveStore.h"
+#include "shell/SkillObject.h"
+#include "topup/RecordingPlatformBridge.h"
+#include "widgets/ItemView.h"
+
+namespace {
+
+bool assetsBuilt() { return std::filesystem::exists(std::string(BELQ_BUILD_ASSETS) + "/belqorin5text.xml"); }
+
+// The log lines that mean a popup showed something the assets lack.
+bool isMissingAsset(const std::string& line) {
+    return (line.find("sprite frame ") != std::string::npos && line.find(" not found") != std::string::npos) ||
+           line.find("no glyph for U+") != std::string::npos ||
+           (line.find("font ") != std::string::npos && line.find("file missing") != std::string::npos);
+}
+
+// Takes the answers of the standalone popups and does nothing with them.
+class QuietOwner : public NaptheDelegate {
+public:
+    void OkNap(int, int) override {}
+    void OpenMess(const char*) override {}
+    void CancelNap() override {}
+};
+
+// Stands in for the battle scene under the result and pause popups: the
+// model's services go to the root layer, the reports are dropped.
+class BattleStandIn : public ActionDelegate {
+public:
+    explicit BattleStandIn(GameControl& root) : root_(root) {}
+    void actionDelegate(int, int) override {}
+    const char* getText(int id) override { return root_.getText(id); }
+    void openMessage(const char* text) override { root_.openMessage(text); }
+    int getExp(int level) override { return root_.getExp(level); }
+    eng::Node* getAnimationDelegate(int, int, float, float) override { return nullptr; }
+    void viewDialog(int, int, const char*, bool) override {}
+    HeroObject* newHero(HeroObjectOpen* e) override { return root_.newHero(e); }
+    ItemObject* newItem(ItemObjectOpen* e, int l, int c, int i, int t) override { return root_.newItem(e, l, c, i, t); }
+    bool checkCountItem(int type, int n, int cap) override { return root_.checkCountItem(type, n, cap); }
+    bool checkCountHero(int n, int cap) override { return root_.checkCountHero(n, cap); }
+    void viewSkill(int, SkillObject*, int, int, int, bool) override {}
+    void viewItem(int, ItemObject*, bool) override {}
+
+private:
+    GameControl& root_;
+};
+
+struct Setting {
+    int width, height, language;
+};
+
+class PopupRegistry : public ::testing::TestWithParam<Setting> {
+protected:
+    void SetUp() override {
+        if (!assetsBuilt()) GTEST_SKIP() << "assets not built";
+        const Setting s = GetParam();
+        eng::HarnessOptions o;
+        o.width = s.width;
+        o.height = s.height;
+        o.assetRoot = BELQ_BUILD_ASSETS;
+        h = std::make_unique<eng::Harness>(o);
+        const std::string settings = "<?xml version=\"1.0\"?>\n<at>\n\t<a auto=\"false\" sound=\"false\" soundeff=\"false\" languge=\"" +
+                                     std::to_string(s.language) + "\" />\n</at>\n";
+        h->files().writeAtomic(h->files().writablePathFor("\\belqorin5cf.xml"), settings);
+        app = std::make_unique<AppDelegate>(GameServices{h->files(), h->random(), h->clock(), h->audio()}, &bridge);
+        ASSERT_TRUE(app->launch(h->director()));
+        root = app->gameControl();
+        h->advance(5.0);
+        ASSERT_EQ(root->currentModel(), 1);
+        ASSERT_EQ(model().languge, s.language);
+
+        // A character far enough on for every feature and stage to be open.
+        PlayerClass& m = model();
+        std::shared_ptr<CharObject> slot = m.slots.at(0);
+        slot->iscreate = true;
+        slot->name = "Lan";
+        slot->lv = 60;
+        slot->money = 5000;
+        slot->gold = 500;
+        slot->vuotaiid = 8;
+        m.beginCharacter(slot);
+        root->saveStore().readOwnedFiles(m);
+        ASSERT_TRUE(root->saveStore().readProgressFiles(m));
+        int place = 0;
+        for (const auto& entry : m.heroCatalog) {
+            HeroObject* hero = root->newHero(entry.get());
+            ASSERT_NE(hero, nullptr);
+            hero->status = ++place;
+            if (place == 5) break;
+        }
+        m.slotOpen = true;
+        root->addModel(2, 0);
+        root->removeModel(1, true, true);
+        c = dynamic_cast<city*>(root->getChildByTag(2));
+        ASSERT_NE(c, nullptr);
+        h->advance(1.0);
+        // Each name and code point is logged once per run: one the loading
+        // or the city had already shown would go unseen in a popup.
+        for (const auto& line : h->logRecords()) EXPECT_FALSE(isMissingAsset(line.text)) << "before any popup: " << line.text;
+    }
+
+    void TearDown() override {
+        if (app) app->shutdown();
+    }
+
+    PlayerClass& model() { return root->model(); }
+
+    // Builds one popup, lets its opening run, checks the log since, then
+    // lets the popup go.
+    void check(const std::string& name, const std::function<void()>& open, const std::function<void()>& close) {
+        SCOPED_TRACE(name);
+        const size_t from = h->logRecords().size();
+        open();
+        h->advance(1.5);
+        std::vector<eng::LogRecord> lines = h->logRecords();
+        for (size_t i = from; i < lines.size(); ++i)
+            EXPECT_FALSE(isMissingAsset(lines[i].text)) << name << ": " << lines[i].text;
+        close();
+        h->advance(0.5);
+        ++built;
+    }
+
+    // A standalone popup on the city, as the scene that owns it would hold it.
+    void checkChild(const std::string& name, const std::function<eng::RefPtr<eng::Node>()>& make) {
+        constexpr int kTag = 9100;
+        check(name,
+              [&] {
+                  eng::RefPtr<eng::Node> p = make();
+                  ASSERT_TRUE(p) << name << " was not made";
+                  c->addChild(p, 3000, kTag);
+              },
+              [&] { c->removeChildByTag(kTag, true); });
+    }
+
+    RecordingPlatformBridge bridge;
+    std::unique_ptr<eng::Harness> h;
+    std::unique_ptr<AppDelegate> app;
+    GameControl* root = nullptr;
+    city* c = nullptr;
+    int built = 0;
+};
+
+TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
+    PlayerClass& m = model();
+
+    // The city's own popups, as its buttons and panels open them.
+    struct Row {
+        int tag;
+        PopupArgs args;
+    };
+    std::vector<Row> rows = {{CityRouter::kPanel, {0}}, {CityRouter::kPanel, {1}}};
+    for (int tag : {CityRouter::kRename, CityRouter::kHeroList, CityRouter::kShop, CityRouter::kRecruit,
+                    CityRouter::kDrawResult, CityRouter::kQuests, CityRouter::kRanking, CityRouter::kWorldList,
+                    CityRouter::kBuySilver, CityRouter::kSettings, CityRouter::kCardTopUp, CityRouter::kGiftCode,
+                    CityRouter::kHouseUpgrade, CityRouter::kDuel, CityRouter::kMedals, CityRouter::kHeroScreen,
+                    CityRouter::kForge, CityRouter::kWarBag, CityRouter::kManuals, CityRouter::kHouseList,
+                    CityRouter::kBoss, CityRouter::kStore})
+        rows.push_back({tag, {}});
+    for (const auto& world : m.worlds) rows.push_back({CityRouter::kStageList, {world->id}});
+    for (const Row& r : rows) {
+        if (!c->router().popup(r.tag)) continue;  // not part of this build yet
+        check("city popup " + std::to_string(r.tag) + " (" + std::to_string(r.args.a) + ")",
+              [&] { EXPECT_TRUE(c->openPopup(r.tag, r.args, false, true)); },
+              [&] {
+                  c->removePopup(r.tag);
+                  c->setEnable(true);
+              });
+    }
+
+    // The message and the confirm dialog.
+    for (bool two : {false, true}) {
+        check(two ? "confirm dialog" : "message dialog", [&] { c->viewDialog(1, 0, m.getText(1), two); },
+              [&] { c->removeChildByTag(city::kDialogTag, true); });
+    }
+
+    // One item of every item type: its received toast, then its information
+    // popup with and without the action buttons.
+    std::set<int> types;
+    for (const auto& entry : m.itemCatalog) {
+        if (!types.insert(entry->type).second) continue;
+        const std::string name = "item type " + std::to_string(entry->type);
+        ItemObject* item = nullptr;
+        check(name + " toast", [&] { item = root->newItem(entry.get(), 1, 1, 1, 1); }, [] {});
+        ASSERT_NE(item, nullptr) << name;
+        for (bool buttons : {true, false}) {
+            check(name + (buttons ? " view with buttons" : " view"),
+                  [&] { c->viewItem(ItemView::kHeroItemTab, item, buttons); },
+                  [&] { c->removeChildByTag(city::kItemTag, true); });
+        }
+    }
+
+    // One skill of every skill type.
+    std::set<int> skillTypes;
+    for (const auto& skill : m.skillCatalog) {
+        if (!skillTypes.insert(skill->type).second) continue;
+        check("skill type " + std::to_string(skill->type), [&] { c->viewSkill(10000, skill.get(), 1, 0, 10, true); },
+              [&] { c->removeChildByTag(city::kSkillTag, true); });
+    }
+
+    // The quest-done banner.
+    ASSERT_FALSE(m.quests.empty());
+    check("quest banner", [&] { root->openArchi(m.quests.items().front()->id); },
+          [&] { root->removeChildByTag(GameControl::kBannerTag, true); });
+
+    // The popups of the title, the slot scene and the battle.
+    QuietOwner owner;
+    checkChild("language popup", [&] {
+        eng::RefPtr<OpenLanguge> p = OpenLanguge::create();
+        p->setDelegate(&owner);
+        p->setPlayer(&m);
+        return eng::RefPtr<eng::Node>(p);
+    });
+    for (int marked = 1; marked <= 8; ++marked) {
+        checkChild("element chart " + std::to_string(marked), [&] {
+            eng::RefPtr<SinhkhacView> p = SinhkhacView::create();
+            p->setDelegate(root);
+            p->setNaptheDelegate(&owner);
+            p->setPlayer(&m);
+            p->openWorld(marked);
+            return eng::RefPtr<eng::Node>(p);
+        });
+    }
+    BattleStandIn battle(*root);
+    checkChild("pause popup", [&] {
+        eng::RefPtr<OpenPause> p = OpenPause::create();
+        p->setDelegate(&battle);
+        p->setPlayer(&m);
+        return eng::RefPtr<eng::Node>(p);
+    });
+    for (bool win : {true, false}) {
+        checkChild(win ? "result popup, won" : "result popup, lost", [&] {
+            m.battleMode = 1;
+            m.battleTarget = 1;
+            m.win = win;
+            m.battleGrade = 3;
+            m.expTally = 100;
+            m.goldTally = 100;
+            m.killCount = 2;
+            m.enemyCount = 2;
+            eng::RefPtr<OpenOver> p = OpenOver::create(h->random());
+            p->setDelegate(&battle);
+            p->setPlayer(&m);
+            return eng::RefPtr<eng::Node>(p);
+        });
+    }
+    EXPECT_GT(built, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, PopupRegistry,
+                         ::testing::Values(Setting{800, 480, 0}, Setting{800, 480, 1}, Setting{1600, 960, 0},
+                                           Setting{1600, 960, 1}),
+                         [](const ::testing::TestParamInfo<Setting>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                    (info.param.language == 1 ? "_vi" : "_en");
+                         });
+
+}  // namespace
