@@ -208,19 +208,25 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
         ItemObject* item = nullptr;
         check(name + " toast", [&] { item = root->newItem(entry.get(), 1, 1, 1, 1); }, [] {});
         ASSERT_NE(item, nullptr) << name;
-        for (bool buttons : {true, false}) {
-            check(name + (buttons ? " view with buttons" : " view"),
-                  [&] { c->viewItem(ItemView::kHeroItemTab, item, buttons); },
-                  [&] { c->removeChildByTag(city::kItemTag, true); });
+        // Every place the popup opens from has its own buttons.
+        std::vector<std::pair<int, bool>> opens = {{ItemView::kWarBagSlot, true}, {ItemView::kStoreBesideBag, true},
+                                                   {ItemView::kForgeSlot, true}, {ItemView::kHeroItemTab, false}};
+        for (int code = ItemView::kHeroItemTab; code <= ItemView::kForgeTabLast; ++code) opens.push_back({code, true});
+        for (auto [code, buttons] : opens) {
+            check(name + " view " + std::to_string(code) + (buttons ? " with buttons" : ""),
+                  [&] { c->viewItem(code, item, buttons); }, [&] { c->removeChildByTag(city::kItemTag, true); });
         }
     }
 
-    // One skill of every skill type.
+    // One skill of every skill type, growing and at its last level.
     std::set<int> skillTypes;
     for (const auto& skill : m.skillCatalog) {
         if (!skillTypes.insert(skill->type).second) continue;
-        check("skill type " + std::to_string(skill->type), [&] { c->viewSkill(10000, skill.get(), 1, 0, 10, true); },
-              [&] { c->removeChildByTag(city::kSkillTag, true); });
+        for (int level : {1, 10}) {
+            check("skill type " + std::to_string(skill->type) + " level " + std::to_string(level),
+                  [&] { c->viewSkill(10000, skill.get(), level, 2, 10, true); },
+                  [&] { c->removeChildByTag(city::kSkillTag, true); });
+        }
     }
 
     // The quest-done banner.
