@@ -235,4 +235,23 @@ TEST(HarnessRecords, RequestsStillOpenWhenTheHarnessEndsLetGoOfTheirNodes) {
     }
 }
 
+TEST(HarnessRecords, RequestSentAfterShutdownIsRefusedUnrecordedAndLetsGoOfItsNode) {
+    Harness h;
+    const int64_t before = Harness::liveNodes();
+    Outcome out;
+    h.http().shutdown();
+    {
+        auto popup = AskingPopup::create(&out);
+        ASSERT_TRUE(popup);
+        popup->ask(h.http());
+    }
+    EXPECT_TRUE(h.http().records().empty());
+    EXPECT_FALSE(h.http().answer(0, "00"));
+    h.frame(kFrame);
+    EXPECT_EQ(out.answers, 0);
+    EXPECT_TRUE(out.destroyed);
+    EXPECT_EQ(Harness::liveNodes(), before);
+    EXPECT_TRUE(h.logged("shut down; request dropped"));
+}
+
 }  // namespace
