@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "audio/RecordingAudioEngine.h"
 #include "base/Clock.h"
 #include "base/FileSystem.h"
 #include "base/Geometry.h"
 #include "base/Log.h"
 #include "base/Random.h"
-#include "audio/RecordingAudioEngine.h"
 #include "harness/RecordingHttpClient.h"
 #include "runner/GameThreadPoster.h"
 #include "scene/Director.h"
