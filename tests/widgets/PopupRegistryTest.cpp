@@ -199,40 +199,44 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
               [&] { c->removeChildByTag(city::kDialogTag, true); });
     }
 
-    // One item of every item type: its received toast, then its information
-    // popup with and without the action buttons.
+    // Every catalog item (each has its own picture and name): its received
+    // toast and its information popup; the first of each item type also
+    // from every place the popup opens from, each with its own buttons.
     std::set<int> types;
     for (const auto& entry : m.itemCatalog) {
-        if (!types.insert(entry->type).second) continue;
-        const std::string name = "item type " + std::to_string(entry->type);
+        const std::string name = "item " + std::to_string(entry->id);
         ItemObject* item = nullptr;
         check(name + " toast", [&] { item = root->newItem(entry.get(), 1, 1, 1, 1); }, [] {});
         ASSERT_NE(item, nullptr) << name;
-        // Every place the popup opens from has its own buttons.
-        std::vector<std::pair<int, bool>> opens = {{ItemView::kWarBagSlot, true}, {ItemView::kStoreBesideBag, true},
-                                                   {ItemView::kForgeSlot, true}, {ItemView::kHeroItemTab, false}};
-        for (int code = ItemView::kHeroItemTab; code <= ItemView::kForgeTabLast; ++code) opens.push_back({code, true});
+        std::vector<std::pair<int, bool>> opens = {{ItemView::kHeroItemTab, false}};
+        if (types.insert(entry->type).second) {
+            opens.insert(opens.end(), {{ItemView::kWarBagSlot, true}, {ItemView::kStoreBesideBag, true}, {ItemView::kForgeSlot, true}});
+            for (int code = ItemView::kHeroItemTab; code <= ItemView::kForgeTabLast; ++code) opens.push_back({code, true});
+        }
         for (auto [code, buttons] : opens) {
             check(name + " view " + std::to_string(code) + (buttons ? " with buttons" : ""),
                   [&] { c->viewItem(code, item, buttons); }, [&] { c->removeChildByTag(city::kItemTag, true); });
         }
     }
 
-    // One skill of every skill type, growing and at its last level.
+    // Every skill at its first level; the first of each skill type also at its last.
     std::set<int> skillTypes;
     for (const auto& skill : m.skillCatalog) {
-        if (!skillTypes.insert(skill->type).second) continue;
-        for (int level : {1, 10}) {
-            check("skill type " + std::to_string(skill->type) + " level " + std::to_string(level),
+        std::vector<int> levels = {1};
+        if (skillTypes.insert(skill->type).second) levels.push_back(10);
+        for (int level : levels) {
+            check("skill " + std::to_string(skill->id) + " level " + std::to_string(level),
                   [&] { c->viewSkill(10000, skill.get(), level, 2, 10, true); },
                   [&] { c->removeChildByTag(city::kSkillTag, true); });
         }
     }
 
-    // The quest-done banner.
+    // The quest-done banner of every quest.
     ASSERT_FALSE(m.quests.empty());
-    check("quest banner", [&] { root->openArchi(m.quests.items().front()->id); },
-          [&] { root->removeChildByTag(GameControl::kBannerTag, true); });
+    for (const auto& quest : m.quests) {
+        check("quest banner " + std::to_string(quest->id), [&] { root->openArchi(quest->id); },
+              [&] { root->removeChildByTag(GameControl::kBannerTag, true); });
+    }
 
     // The popups of the title, the slot scene and the battle.
     QuietOwner owner;
