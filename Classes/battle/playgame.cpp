@@ -49,6 +49,7 @@ void playgame::setPlayer(PlayerClass* player) {
     player_ = player;
     eng::Random& random = services_->random;
     view_ = std::make_unique<BattleFieldSceneView>(this);
+    view_->setSkeletonMaker([this](int kind, int templateId) { return getAnimation(kind, templateId, 0, 0); });
     field_ = std::make_unique<MapClass>(random);
     field_->setView(view_.get());
     field_->setPlayer(player_);
@@ -97,7 +98,7 @@ void playgame::addControl() {
     bar_->setPlayer(player_);
     bar_->addSkillIni(this);
     bar_->setSkeletonLookup([this](const MonterObject& unit) -> eng::Node* {
-        eng::Sprite* s = view_->unitSprite(unit.own, unit.heroIdrd);
+        eng::Sprite* s = view_->unitSpriteOf(unit);
         return s ? s->getChildByTag(BattleFieldSceneView::kSkeletonTag) : nullptr;
     });
 
