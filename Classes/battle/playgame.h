@@ -88,6 +88,7 @@ protected:
 
 private:
     void addControl();
+    eng::RefPtr<eng::Node> decoration(int bossIndex, const char* animation, float x, float y);
     void addArenaHeader();
     void addArenaSide(BoardObjectOpen* entrant, bool left);
     void placeTeams();

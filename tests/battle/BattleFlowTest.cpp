@@ -146,7 +146,18 @@ TEST_F(BattleFlow, TheClockRunningOutIsALossWithGradeOne) {
     h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.1);
     playgame* b = battle();
     ASSERT_NE(b, nullptr);
-    h->advance(239.0);
+    // An attack leaves the countdown at 1: the next unit acts two ticks later.
+    h->advance(1.0);
+    MonterObject* first = b->acting();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(b->turns().countdown(), 1);
+    h->advance(1.0);
+    EXPECT_EQ(b->turns().countdown(), 0);
+    EXPECT_EQ(b->acting(), first);
+    h->advance(1.0);
+    EXPECT_EQ(b->turns().countdown(), 1);
+    EXPECT_NE(b->acting(), first);
+    h->advance(236.0);
     EXPECT_FALSE(b->ended());
     EXPECT_EQ(clockText(), "00:01");
     h->advance(1.0);
@@ -292,6 +303,7 @@ TEST_F(BattleFlow, AnArenaReplayFillsBothSidesEndsWithoutAPopupAndReturnsToTheAr
 }
 
 TEST_F(BattleFlow, ThePauseCloseButtonAnswersLikeContinueAndASecondTapReportsNothing) {
+    model().adsOn = false;
     addHero(1, 5, 1, 200000000);
     startBattle(1, 1);
     h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 1.1);
@@ -314,6 +326,22 @@ TEST_F(BattleFlow, ThePauseCloseButtonAnswersLikeContinueAndASecondTapReportsNot
     EXPECT_EQ(pause(), nullptr);
     EXPECT_EQ(battle(), b);
     EXPECT_TRUE(b->isScheduled(playgame::kTickKey));
+    EXPECT_EQ(bridge.count("addAds"), 0) << "no banner without the ads flag";
+    const int removals = bridge.count("removeAds");
+    held = nullptr;
+    h->advance(0.05);
+    EXPECT_EQ(bridge.count("removeAds"), removals + 1) << "the popup's end asks for the banner's removal";
+}
+
+TEST_F(BattleFlow, ThePauseShowsTheBannerWhileTheAdsFlagIsSet) {
+    model().adsOn = true;
+    addHero(1, 5, 1, 200000000);
+    startBattle(1, 1);
+    h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 1.1);
+    ASSERT_NE(battle(), nullptr);
+    h->back();
+    ASSERT_NE(pause(), nullptr);
+    EXPECT_EQ(bridge.count("addAds"), 1);
 }
 
 }  // namespace
