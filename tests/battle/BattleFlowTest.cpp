@@ -87,7 +87,10 @@ TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSave
         EXPECT_EQ(back.store.size(), m.store.size());
     }
 
-    over->menuCloseCallback();
+    auto* buttons = dynamic_cast<eng::Menu*>(over->getChildByTag(OpenOver::kButtonMenuTag));
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_EQ(buttons->children().size(), 3u);
+    ASSERT_TRUE(h->tap(buttons->children()[2].get())) << h->lastError();
     h->advance(0.05);
     EXPECT_EQ(battle(), nullptr);
     ASSERT_NE(transition(), nullptr);
@@ -134,7 +137,13 @@ TEST_F(BattleFlow, AManualTurnCountsDownFromTenAndFiresTheNormalAttackAtZero) {
     EXPECT_EQ(m.goldTally, 0) << "a duel pays its stake by kills";
     EXPECT_EQ(character().timeattack, 0u);
     EXPECT_GT(character().lv * 100000 + character().exp, lvBefore * 100000 + expBefore);
-    EXPECT_NE(result(), nullptr);
+    ASSERT_NE(result(), nullptr);
+
+    // Closing goes back through the transition; map 0's sheet stays.
+    result()->menuCloseCallback();
+    h->advance(11 * playload::kStepSeconds + 0.1);
+    EXPECT_EQ(root->currentModel(), 2);
+    EXPECT_TRUE(h->director().frameCache().hasSheet("map/mapplay0.plist"));
 }
 
 TEST_F(BattleFlow, TheClockRunningOutIsALossWithGradeOne) {
