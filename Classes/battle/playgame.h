@@ -72,6 +72,7 @@ public:
     void viewSkill(int, SkillObject*, int, int, int, bool) override {}
     void viewItem(int, ItemObject*, bool) override {}
 
+    // The back key pauses (while the scene takes keys).
     void onKeyReleased(eng::Key k) override;
 
     // The parts, for the drawing and for tests.
