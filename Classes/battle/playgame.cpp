@@ -223,7 +223,7 @@ void playgame::updateTime(int change) {
     player_->battleClock += change;
     const int t = player_->battleClock < 0 ? 0 : player_->battleClock;
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%0.2d:%0.2d", t / 60, t % 60);
+    std::snprintf(buf, sizeof buf, "%02d:%02d", t / 60, t % 60);
     clock_->setString(buf);
     if (player_->battleClock <= 0) endGame(false);
 }

@@ -65,7 +65,9 @@ TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSave
     ASSERT_NE(over, nullptr);
     EXPECT_GE(m.battleGrade, 1);
     EXPECT_LE(m.battleGrade, 6);
-    if (!m.win) EXPECT_EQ(m.battleGrade, 1);
+    if (!m.win) {
+        EXPECT_EQ(m.battleGrade, 1);
+    }
     const int gold = m.goldTally;
     EXPECT_EQ(character().gold, before.gold + gold);
     EXPECT_GT(character().lv * 100000 + character().exp, before.lv * 100000 + before.exp);
