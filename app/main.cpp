@@ -7,12 +7,13 @@
 
 #include "runner/Application.h"
 #include "runner/CommandLine.h"
+#include "shell/AppDelegate.h"
 
 namespace {
 
 // The call that builds the game into the running scene; empty while the
 // game's wiring is not part of the program.
-eng::GameFactory gameFactory() { return {}; }
+eng::GameFactory gameFactory() { return AppDelegate::gameFactory(); }
 
 }  // namespace
 
