@@ -3,10 +3,18 @@
 #include <memory>
 
 #include "base/Log.h"
+#include "battle/playgame.h"
+#include "city/CityScenes.h"
 #include "topup/InterfaceJNI.h"
 #include "topup/RecordingPlatformBridge.h"
 
 namespace {
+
+// Teaches the root layer every scene the game has, by model number.
+void registerScenes(GameControl& root) {
+    registerBattleScenes(root);
+    registerCityScenes(root);
+}
 
 // What the runner's factory keeps for the run: the desktop platform
 // stand-in, connected while the factory lives.
@@ -32,6 +40,7 @@ eng::GameFactory AppDelegate::gameFactory() {
             InterfaceJNI::connectGame(nullptr);
             return false;
         }
+        registerScenes(*root);
         context.scene.addChild(root, 0, InterfaceJNI::kRootTag);
         return true;
     };
@@ -59,6 +68,7 @@ bool AppDelegate::launch(eng::Director& director) {
         ENG_LOGE("app: the root layer could not be made");
         return false;
     }
+    registerScenes(*root_);
     director.runningScene()->addChild(root_, 0, InterfaceJNI::kRootTag);
     return true;
 }

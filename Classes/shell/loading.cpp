@@ -63,6 +63,10 @@ void loading::loadSheets(std::initializer_list<const char*> sheets) {
 }
 
 void loading::setPlayer(PlayerClass* player) {
+    if (!player) {
+        ENG_LOGE("loading: no model given; nothing is loaded");
+        return;
+    }
     player_ = player;
     container_->addChild(getSprite(30, "mapbg0.png", 400, 240), 20, 30);
 
@@ -143,6 +147,10 @@ void loading::updatefinish() {
     InterfaceJNI::addInterstitialAd();
 
     GameplayDelegate* root = delegate_;
+    if (!root) {
+        ENG_LOGE("loading: no root layer to hand over to; the loading scene stays");
+        return;
+    }
     root->addModel(1, 0);
     // This scene goes now; nothing of it may be touched after the call.
     root->removeModel(0, false, true);
