@@ -54,6 +54,14 @@ TEST(StartUpWithGameAssets, TheLoadingSceneFindsEverythingItNames) {
             EXPECT_TRUE(h.files().exists(h.files().assetPath(s + ".atlas"))) << s;
         }
     for (const std::string& a : scene->armatures()) EXPECT_TRUE(h.files().exists(h.files().assetPath(a))) << a;
+    EXPECT_EQ(scene->armatures().size(), 6u);
+    for (const char* name : {"ui_dachenggong", "ui_qianghua", "ronglian1", "ronglian2", "guangquan"})
+        EXPECT_NE(h.director().armatures().armature(name), nullptr) << name;
+    ASSERT_EQ(m.monsterSkeletonData.size(), 15u);
+    ASSERT_EQ(m.bossSkeletonData.size(), 5u);
+    for (const auto* list : {&m.monsterSkeletonData, &m.bossSkeletonData})
+        for (const auto& data : *list) EXPECT_NE(data, nullptr);
+    EXPECT_FALSE(h.logged("skeleton")) << "no skeleton failed to load";
     for (const std::string& sound : audio.preloadedEffects())
         EXPECT_TRUE(h.files().exists(h.files().assetPath(sound))) << sound;
     EXPECT_EQ(bridge.count("addInterstitialAd"), 1);
