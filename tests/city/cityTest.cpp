@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "anim/SkeletonNode.h"
 #include "city/CityTestWorld.h"
 #include "scene/Label.h"
 #include "widgets/ControlObject.h"
@@ -76,6 +77,12 @@ TEST(City, TheDisplayShowsTheCharacterAndTheStandsShowThePlacedHeroesInOwnedOrde
         EXPECT_EQ(c->stands()[i]->id, 0);
         EXPECT_EQ(c->stands()[i]->getChildByTag(city::kStandHeroTag), nullptr);
     }
+    int idle = 0;
+    for (const auto& child : c->children())
+        if (auto* s = dynamic_cast<eng::SkeletonNode*>(child.get()))
+            if (s->clipOn(0) == "23053" && s->loopsOn(0) && s->clipOn(2).empty()) ++idle;
+    EXPECT_EQ(idle, 2) << "two idle figures loop the boss move";
+
     // The stands sit in two rows, the front row drawn over the back.
     EXPECT_EQ(c->stands()[3]->position(), eng::Vec2(380, 155));
     EXPECT_GT(c->stands()[3]->zOrder(), c->stands()[0]->zOrder());
