@@ -124,7 +124,9 @@ public:
             m.heroes.push_back(h);
         }
         m.slotOpen = true;
+        // Straight from the title to the city, the way starting a slot ends.
         root().addModel(2, 0);
+        root().removeModel(1, true, true);
         return scene();
     }
     // The city now shown, or null.

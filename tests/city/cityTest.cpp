@@ -290,6 +290,9 @@ TEST(City, LeavingSavesTheCharactersFilesAndShowsTheSlots) {
     for (const char* kind : {"house", "quest", "board"})
         std::filesystem::remove(w.harness().files().writablePathFor(SaveStore::characterFileName(kind, m.character->id)));
 
+    // Only the city's own sounds count here: the slot scene, which clicks as it
+    // preselects a slot, is left out.
+    w.root().setSceneFactory(10, nullptr);
     int clicksBefore = w.clicks();
     w.harness().back();
     EXPECT_EQ(w.clicks() - clicksBefore, 2) << "the back key clicks, then leaving does";

@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(Sound, LoadingLaunch,
 
 TEST(LoadingScene, TheTitleWithoutASceneLeavesOnlyTheModelNumber) {
     World w;
-    GameControl& root = w.launchAndLoad();
+    GameControl& root = w.launch();
+    root.setSceneFactory(1, nullptr);  // the wiring's title taken away
+    w.harness().advance(5.0);
     EXPECT_EQ(root.currentModel(), 1);
     EXPECT_EQ(root.getChildByTag(0), nullptr);
     EXPECT_EQ(root.getChildByTag(1), nullptr) << "no title scene exists yet";

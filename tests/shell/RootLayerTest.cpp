@@ -40,6 +40,7 @@ TEST_P(RootScaling, ScenesShowTheDesignSpaceOverTheWholeWindow) {
     const WindowCase c = GetParam();
     World w(c.width, c.height);
     GameControl& root = w.launchAndLoad();
+    root.removeModel(1, false, false);  // the wiring's own title
     root.setSceneFactory(10, [](GameControl& r, int) { return plainScene(r, nullptr, "slots"); });
 
     EXPECT_FLOAT_EQ(root.scaleX(), c.scale);
@@ -77,6 +78,7 @@ TEST(RootLayer, TextsOutsideTheTableAreEmpty) {
 TEST(RootLayer, ASwitchAddsTheNewSceneBeforeTheOldGoesAndUnknownNumbersShowNothing) {
     World w;
     GameControl& root = w.launchAndLoad();
+    root.removeModel(1, false, false);  // the wiring's own title
     std::vector<std::string> log;
     root.setSceneFactory(1, [&log](GameControl& r, int) { return plainScene(r, &log, "title"); });
     root.setSceneFactory(10, [&log](GameControl& r, int) { return plainScene(r, &log, "slots"); });
@@ -103,6 +105,7 @@ TEST(RootLayer, ASwitchAddsTheNewSceneBeforeTheOldGoesAndUnknownNumbersShowNothi
 TEST(RootLayer, ASceneMaySwitchAwayFromItsOwnCallback) {
     World w;
     GameControl& root = w.launchAndLoad();
+    root.removeModel(1, false, false);  // the wiring's own title
     root.setSceneFactory(10, [](GameControl& r, int) { return plainScene(r, nullptr, "slots"); });
     root.setSceneFactory(1, [](GameControl& r, int) {
         eng::RefPtr<GameLayer> scene = plainScene(r, nullptr, "title");

@@ -1,0 +1,288 @@
+// Opening a character from the slot scene's start button: a new character's
+// starting hero and goods and its files made from the templates; a known
+// one read back exactly; nothing of a character opened before left in the
+// model; names, ads flag, damaged or missing files and a missing catalog hero.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include <pugixml.hpp>
+
+#include "city/FrontEndWorld.h"
+#include "city/createchar.h"
+#include "shell/SaveStore.h"
+#include "widgets/DialogItemGet.h"
+
+using frontend::World;
+
+namespace {
+
+#define NEED_ASSETS() \
+    if (!frontend::assetsBuilt()) GTEST_SKIP() << "assets not built"
+
+// Shows the slot scene with the given slot selected.
+createchar* showSlot(World& w, int slot) {
+    GameControl& root = w.root();
+    if (!w.slots()) {
+        root.addModel(10, 0);
+        root.removeModel(1, false, true);
+        root.removeModel(2, false, true);
+    }
+    createchar* s = w.slots();
+    if (s && s->slotButtons()[static_cast<size_t>(slot - 1)]->isEnabled()) s->createcharHeroCallback(s->slotButtons()[static_cast<size_t>(slot - 1)]);
+    return s;
+}
+
+// Taps start on the slot scene; the city (model 2) becomes current.
+void start(World& w) {
+    createchar* s = w.slots();
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(w.harness().tap(s->startButton())) << w.harness().lastError();
+    ASSERT_EQ(w.root().currentModel(), 2);
+}
+
+// What leaving the city does: the character's files are written and the flag drops.
+void leaveCity(World& w) {
+    GameControl& root = w.root();
+    root.saveData(root.model().slots);
+    root.saveHeroOpen();
+    root.saveItemOpen();
+    root.saveArchiOpen();
+    root.saveHouseOpen();
+    root.saveBoardOpen();
+    root.model().slotOpen = false;
+    w.harness().advance(3.0);  // the item toasts go
+}
+
+template <class T>
+std::vector<T> copies(const PlayerClass::List<T>& list) {
+    std::vector<T> out;
+    for (const auto& p : list) out.push_back(*p);
+    return out;
+}
+
+template <class T>
+std::vector<T> copies(const IdMap<T>& map) {
+    std::vector<T> out;
+    for (const auto& p : map.items()) out.push_back(*p);
+    return out;
+}
+
+// Every record's attributes of an XML document, in document order.
+std::vector<std::map<std::string, std::string>> records(const std::string& xml) {
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(xml.c_str()));
+    std::vector<std::map<std::string, std::string>> out;
+    for (pugi::xml_node a : doc.child("at").children("a")) {
+        std::map<std::string, std::string> r;
+        for (pugi::xml_attribute at : a.attributes()) r[at.name()] = at.value();
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::string asset(World& w, const std::string& name) { return w.files().readAsset(name).value_or("<missing>"); }
+
+TEST(createcharOpening, ANewCharacterGetsItsHeroGoodsAndFilesFromTheTemplates) {
+    NEED_ASSETS();
+    World w;
+    w.toTitle();
+    PlayerClass& m = w.root().model();
+    createchar* s = showSlot(w, 2);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(m.character->id, 2);
+    ASSERT_FALSE(m.character->iscreate);
+    const int lcBefore = m.character->lc;
+    start(w);
+
+    ASSERT_EQ(m.heroes.size(), 1u);
+    const HeroObject& hero = *m.heroes[0];
+    EXPECT_EQ(hero.id, 2) << "slot n starts with catalog hero n";
+    EXPECT_EQ(hero.status, 5);
+    EXPECT_EQ(m.character->lc, lcBefore + hero.lc);
+    EXPECT_TRUE(m.character->iscreate);
+    EXPECT_EQ(m.character->name, w.root().getText(5)) << "an empty name becomes the default name";
+    EXPECT_TRUE(m.slotOpen);
+    EXPECT_TRUE(m.adsOn) << "no top-up points: ads";
+
+    const std::vector<std::pair<int, int>> goods = {{18, 3}, {28, 1}, {24, 5}, {19, 2}, {20, 5}, {21, 5}, {22, 5}, {23, 5}};
+    ASSERT_EQ(m.store.size(), goods.size());
+    for (size_t i = 0; i < goods.size(); ++i) {
+        EXPECT_EQ(m.store[i]->id, goods[i].first) << i;
+        EXPECT_EQ(m.store[i]->count, goods[i].second) << i;
+        EXPECT_EQ(m.store[i]->lv, 1) << i;
+    }
+    int toasts = 0;
+    for (const auto& child : w.root().children()) toasts += dynamic_cast<DialogItemGet*>(child.get()) != nullptr;
+    EXPECT_EQ(toasts, 8);
+
+    // The files, read back as the next start will.
+    SaveStore store(w.files());
+    PlayerClass back;
+    store.readSlots(back);
+    ASSERT_NE(back.slotById(2), nullptr);
+    EXPECT_TRUE(back.slotById(2)->iscreate);
+    EXPECT_EQ(back.slotById(2)->lc, m.character->lc);
+    back.character = back.slots[1];
+    EXPECT_TRUE(store.readOwnedFiles(back));
+    EXPECT_EQ(copies(back.heroes), copies(m.heroes));
+    EXPECT_EQ(copies(back.store), copies(m.store));
+
+    for (const char* kind : {"quest", "board", "world"})
+        EXPECT_EQ(w.saved(SaveStore::characterFileName(kind, 2)).value_or(""),
+                  asset(w, std::string("belqorin5") + kind + ".xml"))
+            << kind << " file is a copy of its template";
+    auto house = records(w.saved(SaveStore::characterFileName("house", 2)).value_or(""));
+    auto houseTemplate = records(asset(w, "belqorin5house.xml"));
+    ASSERT_EQ(house.size(), houseTemplate.size());
+    for (auto& r : houseTemplate)
+        if (r["id"] == "1") r["lv"] = "1";
+    EXPECT_EQ(house, houseTemplate);
+
+    auto worlds = records(asset(w, "belqorin5world.xml"));
+    ASSERT_EQ(m.worlds.size(), worlds.size());
+    for (size_t i = 0; i < worlds.size(); ++i)
+        EXPECT_FLOAT_EQ(m.worlds[i]->y, 415.0f - std::stof(worlds[i]["__y"])) << "world " << i;
+    EXPECT_EQ(m.quests.size(), records(asset(w, "belqorin5quest.xml")).size());
+    ASSERT_NE(m.houses.find(1), nullptr);
+    EXPECT_EQ(m.houses.find(1)->lv, 1);
+    EXPECT_EQ(w.slots(), nullptr) << "the slot scene is gone";
+}
+
+TEST(createcharOpening, ASecondCharacterSeesNothingOfTheFirstAndTheFirstComesBackAsSaved) {
+    NEED_ASSETS();
+    World w;
+    w.toTitle();
+    PlayerClass& m = w.root().model();
+    showSlot(w, 1);
+    start(w);
+    // Some progress of the first character.
+    m.heroes[0]->lv = 9;
+    m.store[0]->count = 7;
+    m.quests.find(m.quests.items().front()->id)->isok = true;
+    m.houses.find(1)->lv = 4;
+    leaveCity(w);
+    const auto heroes1 = copies(m.heroes);
+    const auto store1 = copies(m.store);
+    const auto quests1 = copies(m.quests);
+    const auto houses1 = copies(m.houses);
+    const auto entrants1 = copies(m.entrants);
+    const auto worlds1 = copies(m.worlds);
+
+    showSlot(w, 3);
+    start(w);
+    ASSERT_EQ(m.heroes.size(), 1u);
+    EXPECT_EQ(m.heroes[0]->id, 3);
+    for (const auto& it : m.store)
+        for (const ItemObject& old : store1) EXPECT_NE(it->idrd, old.idrd) << "no item of the first character";
+    EXPECT_EQ(m.store.size(), 8u);
+    EXPECT_FALSE(m.quests.items().front()->isok);
+    EXPECT_EQ(m.houses.find(1)->lv, 1);
+    EXPECT_EQ(m.worlds.size(), worlds1.size()) << "not doubled";
+    EXPECT_EQ(m.quests.size(), quests1.size());
+    EXPECT_TRUE(m.warBag.empty());
+    EXPECT_FALSE(m.warBagLoaded);
+    leaveCity(w);
+
+    showSlot(w, 1);
+    const int toastsBefore = static_cast<int>(w.root().children().size());
+    start(w);
+    EXPECT_EQ(copies(m.heroes), heroes1);
+    EXPECT_EQ(copies(m.store), store1);
+    EXPECT_EQ(copies(m.quests), quests1);
+    EXPECT_EQ(copies(m.houses), houses1);
+    EXPECT_EQ(copies(m.entrants), entrants1);
+    EXPECT_EQ(copies(m.worlds), worlds1);
+    int toasts = 0;
+    for (const auto& child : w.root().children()) toasts += dynamic_cast<DialogItemGet*>(child.get()) != nullptr;
+    EXPECT_EQ(toasts, 0) << "a known character gets no starting goods (" << toastsBefore << " children before)";
+}
+
+struct NameCase {
+    std::string name;
+    bool kept;
+    int countnap;
+    bool ads;
+};
+
+class createcharOpeningName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(createcharOpeningName, ShortNamesInBytesBecomeTheDefaultAndTopUpsDecideTheAds) {
+    NEED_ASSETS();
+    const NameCase c = GetParam();
+    World w;
+    w.toTitle();
+    PlayerClass& m = w.root().model();
+    m.slots[0]->name = c.name;
+    m.slots[0]->countnap = c.countnap;
+    showSlot(w, 1);
+    start(w);
+    EXPECT_EQ(m.character->name, c.kept ? c.name : std::string(w.root().getText(5)));
+    EXPECT_EQ(m.adsOn, c.ads);
+    SaveStore store(w.files());
+    PlayerClass back;
+    store.readSlots(back);
+    EXPECT_EQ(back.slotById(1)->name, m.character->name) << "the name is saved with the new character";
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, createcharOpeningName,
+                         ::testing::Values(NameCase{"abc", false, 0, true}, NameCase{"abcd", true, 1, false},
+                                           NameCase{"\xe1\xbb\xaf", false, 5, false},        // one letter, 3 bytes
+                                           NameCase{"L\xe1\xbb\xaf", true, 0, true}));      // two letters, 4 bytes
+
+struct OwnedFileCase {
+    const char* label;
+    std::optional<std::string> heroFile;  // nothing: missing
+};
+
+class createcharOpeningKnown : public ::testing::TestWithParam<OwnedFileCase> {};
+
+TEST_P(createcharOpeningKnown, AMissingOrDamagedHeroFileOpensEmptyAndLosesNothing) {
+    NEED_ASSETS();
+    const OwnedFileCase c = GetParam();
+    World w;
+    w.toTitle();
+    PlayerClass& m = w.root().model();
+    m.slots[0]->iscreate = true;
+    const std::string heroPath = w.files().writablePathFor(SaveStore::characterFileName("hero", 1));
+    if (c.heroFile) w.files().writeAtomic(heroPath, *c.heroFile);
+    showSlot(w, 1);
+    start(w);
+    EXPECT_TRUE(m.heroes.empty());
+    EXPECT_TRUE(m.store.empty()) << "a known character gets no starting goods";
+    EXPECT_TRUE(w.files().exists(heroPath)) << "an empty hero file is made";
+    EXPECT_EQ(w.saved(SaveStore::characterFileName("hero", 1)).value_or("<a").find("<a"), std::string::npos)
+        << "it holds no hero";
+    if (c.heroFile) {
+        // The damaged file's bytes are still in the save directory, and the player is told.
+        bool kept = false;
+        for (const auto& e : std::filesystem::directory_iterator(w.savesPath()))
+            if (e.is_regular_file() && w.files().readWhole(e.path().string()).value_or("") == *c.heroFile) kept = true;
+        EXPECT_TRUE(kept);
+        EXPECT_FALSE(w.toast().empty());
+    } else {
+        EXPECT_EQ(w.toast(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, createcharOpeningKnown,
+                         ::testing::Values(OwnedFileCase{"missing", std::nullopt},
+                                           OwnedFileCase{"damaged", std::string("<at><a id=\"3\" lv=")}));
+
+TEST(createcharOpening, AStartingHeroMissingFromTheCatalogIsLeftOutAndTheGoodsStillCome) {
+    NEED_ASSETS();
+    World w;
+    w.toTitle();
+    PlayerClass& m = w.root().model();
+    m.slots[0]->hero1 = 999;
+    showSlot(w, 1);
+    start(w);
+    EXPECT_TRUE(m.heroes.empty());
+    EXPECT_EQ(m.store.size(), 8u);
+    EXPECT_TRUE(m.character->iscreate);
+    EXPECT_TRUE(w.harness().logged("no starting hero 999"));
+}
+
+}  // namespace
