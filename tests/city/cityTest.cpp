@@ -311,6 +311,17 @@ TEST(City, LeavingSavesTheCharactersFilesAndShowsTheSlots) {
     EXPECT_EQ(back->warBag[0]->count, 3);
 }
 
+TEST(City, LeavingShowsTheCharacterSlotScene) {
+    NEED_ASSETS();
+    World w;
+    city* c = w.open(Character{});
+    ASSERT_NE(c, nullptr);
+    c->cityCloseCallback();
+    EXPECT_EQ(w.root().currentModel(), 10);
+    EXPECT_NE(w.root().getChildByTag(10), nullptr);
+    EXPECT_EQ(w.scene(), nullptr);
+}
+
 TEST(City, TheBackKeyIsIgnoredWhileAPopupHasTheCityOff) {
     NEED_ASSETS();
     World w;
