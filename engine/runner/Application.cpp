@@ -79,6 +79,15 @@ void hookMusic(Director& director, AudioEngine& audio) {
     director.setLifecycleHooks([&audio] { audio.pauseMusic(); }, [&audio] { audio.resumeMusic(); });
 }
 
+// Shows every drawn frame of the director in the window.
+void presentFrames(Director& director, Window& window, std::vector<RenderCommand>& commands) {
+    director.setDrawHandler([&window, &commands](const DrawList& list) {
+        commands.clear();
+        RenderListAdapter::append(list, commands);
+        window.present(commands);
+    });
+}
+
 void deliver(Director& director, const InputEvent& e, bool* quit) {
     switch (e.kind) {
         case InputKind::TouchBegan:
@@ -322,11 +331,7 @@ int Application::runWindowed() {
     }
 
     std::vector<RenderCommand> commands;
-    director.setDrawHandler([&](const DrawList& list) {
-        commands.clear();
-        RenderListAdapter::append(list, commands);
-        window.present(commands);
-    });
+    presentFrames(director, window, commands);
     realtimeLoop(director, input, manualClock ? &*manualClock : nullptr, false);
     director.setDrawHandler({});
     director.input().setTextInputSwitch({});
@@ -360,11 +365,7 @@ int Application::runWindowedScript(const std::vector<ScriptCommand>& script) {
         return failWith("the game could not be built");
     }
     std::vector<RenderCommand> commands;
-    director.setDrawHandler([&](const DrawList& list) {
-        commands.clear();
-        RenderListAdapter::append(list, commands);
-        window.present(commands);
-    });
+    presentFrames(director, window, commands);
 
     ScriptRunner::Outcome outcome;
     {
