@@ -69,8 +69,57 @@ void benchTextLayout() {
                 std::string(kText).size(), sample.lines().size(), sample.quads().size(), us, quads);
 }
 
+#include <pugixml.hpp>
+
 #include "BenchRegistry.h"
+#include "base/FileSystem.h"
+#include "text/FontCache.h"
 
 namespace {
-bench::Register textLayout("text_layout_longest_entry", benchTextLayout);
+
+// The longest entry of the built text table (both languages), laid out in
+// the game's own button font at the dialog's wrap width of 430.
+void benchLongestTextEntry() {
+    eng::FileSystem files(BELQ_BENCH_ASSETS, "/tmp");
+    auto table = files.readAsset("belqorin5text.xml");
+    pugi::xml_document doc;
+    if (!table || !doc.load_buffer(table->data(), table->size())) {
+        std::printf("longest text entry: no text table under %s (build the assets first)\n", BELQ_BENCH_ASSETS);
+        return;
+    }
+    std::string longest;
+    int id = -1, longestId = -1;
+    for (pugi::xml_node a : doc.child("at").children("a")) {
+        ++id;
+        for (const char* attr : {"name", "nameen"}) {
+            std::string t = a.attribute(attr).as_string();
+            if (t.size() > longest.size()) {
+                longest = t;
+                longestId = id;
+            }
+        }
+    }
+    eng::FontCache fonts(files);
+    auto font = fonts.font("font_inapp_button.fnt");
+    if (!font) {
+        std::printf("longest text entry: font_inapp_button.fnt did not load\n");
+        return;
+    }
+    eng::TextLayoutOptions options;
+    options.wrapWidth = 430;
+    size_t quads = 0;
+    for (int i = 0; i < 200; ++i) quads += eng::TextLayout::build(*font, longest, options).quads().size();
+    const int runs = 20000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i) quads += eng::TextLayout::build(*font, longest, options).quads().size();
+    const auto end = std::chrono::steady_clock::now();
+    const double us = std::chrono::duration<double, std::micro>(end - start).count() / runs;
+    const eng::TextLayout sample = eng::TextLayout::build(*font, longest, options);
+    std::printf("longest text entry: id %d, %zu bytes, %zu lines, %.2f us per layout (checksum %zu)\n", longestId,
+                longest.size(), sample.lines().size(), us, quads);
+}
+
+bench::Register textLayout("text_layout_vietnamese_paragraph", benchTextLayout);
+bench::Register longestEntry("text_layout_longest_entry", benchLongestTextEntry);
+
 }  // namespace

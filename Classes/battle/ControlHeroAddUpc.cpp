@@ -33,6 +33,8 @@ HeroObject* ControlHeroAddUpc::getHeroByHoid(int idrd) const {
     return nullptr;
 }
 
+const int* ControlHeroAddUpc::typeGrowth(int type) { return kTypeGrowth[(type >= 1 && type <= 5) ? type : 0]; }
+
 int ControlHeroAddUpc::medalTier(int cups) {
     int tier = cups / 250 + 1;
     if (tier < 1) tier = 1;
@@ -67,7 +69,7 @@ void ControlHeroAddUpc::addHero(const HeroObject& hero, MonterObject& unit) {
     const HeroObjectOpen* open = getHeroOpenById(hero.id);
     if (!open) ENG_LOGW("hero %d: catalog id %d missing, no manual or bond bonus", hero.idrd, hero.id);
     const int type = open ? open->type : 0;
-    const int* c = kTypeGrowth[(type >= 1 && type <= 5) ? type : 0];
+    const int* c = typeGrowth(type);
     if (ch) {
         updateBkUpc(unit, ch->bk1, c[0], c[1], c[2], c[3], c[4]);
         updateBkUpc(unit, ch->bk2, scaled(1.5f, c[0]), scaled(1.5f, c[1]), scaled(1.5f, c[2]), c[3], c[4]);

@@ -1,8 +1,44 @@
 #include "shell/AppDelegate.h"
 
+#include <memory>
+
 #include "base/Log.h"
+#include "battle/playgame.h"
 #include "city/CityScenes.h"
 #include "topup/InterfaceJNI.h"
+#include "topup/RecordingPlatformBridge.h"
+
+namespace {
+
+// What the runner's factory keeps for the run: the desktop platform
+// stand-in, connected while the factory lives.
+struct RunnerWiring {
+    RecordingPlatformBridge bridge;
+    ~RunnerWiring() {
+        InterfaceJNI::connectGame(nullptr);
+        InterfaceJNI::install(nullptr);
+    }
+};
+
+}  // namespace
+
+eng::GameFactory AppDelegate::gameFactory() {
+    auto wiring = std::make_shared<RunnerWiring>();
+    return [wiring](const eng::GameContext& context) {
+        InterfaceJNI::install(&wiring->bridge);
+        InterfaceJNI::connectGame(&context.director);
+        eng::RefPtr<GameControl> root =
+            GameControl::create(GameServices{context.files, context.random, context.clock, context.audio});
+        if (!root) {
+            ENG_LOGE("app: the root layer could not be made");
+            InterfaceJNI::connectGame(nullptr);
+            return false;
+        }
+        registerCityScenes(*root);
+        context.scene.addChild(root, 0, InterfaceJNI::kRootTag);
+        return true;
+    };
+}
 
 AppDelegate::AppDelegate(const GameServices& services, PlatformBridge* bridge) : services_(services), bridge_(bridge) {}
 
@@ -26,6 +62,7 @@ bool AppDelegate::launch(eng::Director& director) {
         ENG_LOGE("app: the root layer could not be made");
         return false;
     }
+    registerBattleScenes(*root_);
     registerCityScenes(*root_);
     director.runningScene()->addChild(root_, 0, InterfaceJNI::kRootTag);
     return true;

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "base/Geometry.h"
+#include "runner/GameContext.h"
 #include "scene/Director.h"
 #include "shell/GameControl.h"
 #include "shell/GameServices.h"
@@ -48,6 +49,13 @@ public:
     void applicationWillEnterForeground();
     // Orderly end: the root layer goes (saving), then the frame cache and the sound.
     void shutdown();
+
+    // The game's factory for the engine's runner: builds the root layer into
+    // the runner's scene on the runner's services, with the desktop
+    // stand-in of the platform part. The runner keeps the order of the end
+    // (the scene goes with the director, then the sound); the factory's own
+    // state, dropped with it, disconnects the platform callbacks.
+    static eng::GameFactory gameFactory();
 
 private:
     GameServices services_;

@@ -7,7 +7,7 @@
 #include "scene/RepeatForever.h"
 #include "scene/RotateBy.h"
 #include "scene/Sequence.h"
-#include "shell/TextLabel.h"
+#include "scene/Label.h"
 #include "shell/loading.h"
 #include "widgets/DialogItemGet.h"
 #include "widgets/DialogSuccess.h"
@@ -70,8 +70,11 @@ GameControl::~GameControl() {
         store_->saveItemIn(*model_);
     }
     if (model_) {
+        // Nodes still showing these only look at them and go blank.
         model_->monsterSkeletons.clear();
         model_->bossSkeletons.clear();
+        model_->monsterSkeletonData.clear();
+        model_->bossSkeletonData.clear();
     }
 }
 
@@ -174,7 +177,7 @@ void GameControl::openMessage(const char* text) {
     addChild(panel, kToastZ, kToastTag);
 
     // 570 design units at the label's scale of 0.7.
-    eng::RefPtr<TextLabel> label = TextLabel::create(text ? text : "", kToastFont, 570.0f / 0.7f);
+    eng::RefPtr<eng::Label> label = eng::Label::create(text ? text : "", kToastFont, 570.0f / 0.7f);
     label->setScale(0.7f);
     label->setColor(eng::Color3B(255, 186, 0));
     label->setPosition(300, 35);

@@ -1,5 +1,7 @@
 #include "shell/GameLayer.h"
 
+#include "anim/SkeletonData.h"
+#include "anim/SkeletonNode.h"
 #include "base/Log.h"
 #include "scene/Director.h"
 #include "shell/PlayerClass.h"
@@ -20,14 +22,31 @@ eng::RefPtr<eng::Sprite> GameLayer::getSprite(int tag, const std::string& frame,
 }
 
 eng::RefPtr<eng::Node> GameLayer::getAnimation(int kind, int id, float x, float y) const {
-    const std::vector<std::string>* list = nullptr;
-    if (player_) list = kind == 0 ? &player_->monsterSkeletons : &player_->bossSkeletons;
+    const std::vector<std::string>* names = nullptr;
+    const std::vector<std::shared_ptr<const eng::SkeletonData>>* data = nullptr;
+    if (player_) {
+        names = kind == 0 ? &player_->monsterSkeletons : &player_->bossSkeletons;
+        data = kind == 0 ? &player_->monsterSkeletonData : &player_->bossSkeletonData;
+    }
+    const size_t index = static_cast<size_t>(id) - 1;
+    if (data && id >= 1 && index < data->size() && (*data)[index]) {
+        eng::RefPtr<eng::SkeletonNode> node = eng::SkeletonNode::create((*data)[index]);
+        node->setPosition(x, y);
+        node->setAnimation(2, "skill_", false);
+        eng::SkeletonNode* self = node.get();  // the listener lives inside the node
+        node->setCompletionListener([self](int track, const std::string&) {
+            if (track == 2) self->setAnimation(0, "stand_", true);
+        });
+        return node;
+    }
     std::string skeleton;
-    if (list && id >= 1 && static_cast<size_t>(id) <= list->size()) {
-        skeleton = (*list)[static_cast<size_t>(id) - 1];
+    if (names && id >= 1 && index < names->size()) {
+        skeleton = (*names)[index];
+        ENG_LOGW("scene: %s skeleton %d (%s) did not load; showing a placeholder", kind == 0 ? "monster" : "boss", id,
+                 skeleton.c_str());
     } else {
         ENG_LOGW("scene: no %s skeleton %d (cached: %zu); showing a placeholder", kind == 0 ? "monster" : "boss", id,
-                 list ? list->size() : size_t{0});
+                 names ? names->size() : size_t{0});
     }
     eng::RefPtr<SkeletonStandIn> node = SkeletonStandIn::create(skeleton);
     node->setPosition(x, y);

@@ -42,7 +42,8 @@ public:
     eng::RefPtr<eng::Sprite> getSprite(int tag, const std::string& frame, float x, float y) const;
     // A new skeletal animation at (x, y): monster skeleton id for kind 0,
     // boss skeleton id otherwise; it plays "skill_" once, then stands. An
-    // id outside the chosen list gives a visible placeholder (logged).
+    // id outside the chosen list, or a skeleton that did not load, gives a
+    // visible placeholder (logged).
     eng::RefPtr<eng::Node> getAnimation(int kind, int id, float x, float y) const;
     // Stops every action of the node.
     void movefinish(eng::Node* node);

@@ -24,6 +24,9 @@
 #include "shell/SkillObject.h"
 #include "shell/WorldObject.h"
 
+namespace eng {
+class SkeletonData;
+}
 struct BossObject;  // a row of the boss event's damage ranking
 
 class PlayerClass {
@@ -83,10 +86,13 @@ public:
     List<RankObject> ranking;
     List<WorldObject> worlds;
     std::vector<std::string> rivalNames;
-    // The skeletal animations cached at start, by name until the animation
-    // player holds them: heroes and monsters by catalog id − 1, then bosses.
+    // The skeletal animations cached at start: their asset paths (without
+    // ".atlas"/".json") and their data at the same places, null where one
+    // did not load. Heroes and monsters by catalog id − 1, then bosses.
     std::vector<std::string> monsterSkeletons;
     std::vector<std::string> bossSkeletons;
+    std::vector<std::shared_ptr<const eng::SkeletonData>> monsterSkeletonData;
+    std::vector<std::shared_ptr<const eng::SkeletonData>> bossSkeletonData;
     List<HeroObject> enemyTeam;
     List<ItemObject> battleItems;
 };

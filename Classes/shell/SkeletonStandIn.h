@@ -1,10 +1,10 @@
 #pragma once
-// What a scene shows for a skeletal animation until the skeleton player is
-// part of the engine, and for a skeleton the caches do not hold: a small
-// visible node that names its skeleton (empty for none) and keeps the
-// animation the scene asked for on each track. Playing "skill_" once on
-// track 2 and then "stand_" on track 0 follows the same rule as the real
-// node: completeTrack(2) switches track 0 to "stand_". Held by its scene.
+// What a scene shows for a skeletal animation the caches do not hold (an
+// id outside the lists, or files that did not load): a small visible box
+// that names its skeleton (empty for none) and keeps the animation asked
+// for on each track, following the real node's rule that the end of track
+// 2 puts "stand_" on track 0 (completeTrack(2)), so callers that drive it
+// see the same states. Held by its scene.
 
 #include <map>
 #include <string>

@@ -1,5 +1,6 @@
 #include "shell/loading.h"
 
+#include "anim/SkeletonData.h"
 #include "base/Log.h"
 #include "scene/CallFunc.h"
 #include "scene/Director.h"
@@ -17,11 +18,16 @@ constexpr const char* kBossSkeletons[5] = {"3171600", "3601000", "23053", "23017
 constexpr const char* kMonsterSkeletons[15] = {"3173000", "3170700", "3500300", "3500400", "3171200",
                                                "3171300", "3171400", "3171500", "3171700", "3171800",
                                                "3171900", "3500500", "3172200", "3172400", "3172800"};
-// Armature descriptions, added in this order.
-constexpr const char* kArmatures[6] = {
-    "spine/ui/ui_dachenggong/ui_dachenggong.ExportJson", "spine/ui/ui_qianghua/ui_qianghua.ExportJson",
-    "spine/ui/ronglian0/ronglian0.ExportJson",           "spine/ui/ronglian1/ronglian1.ExportJson",
-    "spine/ui/ronglian2/ronglian2.ExportJson",           "spine/ui/guangquan/guangquan.ExportJson",
+// Armatures: folder under spine/ui, sheet base name and description name, added in this order.
+struct ArmatureFiles {
+    const char* folder;
+    const char* sheet;
+    const char* description;
+};
+constexpr ArmatureFiles kArmatures[6] = {
+    {"ui_dachenggong", "ui_dachenggong0", "ui_dachenggong"}, {"ui_qianghua", "ui_qianghua0", "ui_qianghua"},
+    {"ronglian0", "ronglian00", "ronglian0"},                {"ronglian1", "ronglian10", "ronglian1"},
+    {"ronglian2", "ronglian20", "ronglian2"},                {"guangquan", "guangquan0", "guangquan"},
 };
 constexpr const char* kEffects[7] = {"sound/attack.ogg", "sound/die.ogg",     "sound/visible.ogg", "sound/click.ogg",
                                      "sound/end.ogg",    "sound/powerup.ogg", "sound/sos.ogg"};
@@ -57,6 +63,10 @@ void loading::loadSheets(std::initializer_list<const char*> sheets) {
 }
 
 void loading::setPlayer(PlayerClass* player) {
+    if (!player) {
+        ENG_LOGE("loading: no model given; nothing is loaded");
+        return;
+    }
     player_ = player;
     container_->addChild(getSprite(30, "mapbg0.png", 400, 240), 20, 30);
 
@@ -137,6 +147,10 @@ void loading::updatefinish() {
     InterfaceJNI::addInterstitialAd();
 
     GameplayDelegate* root = delegate_;
+    if (!root) {
+        ENG_LOGE("loading: no root layer to hand over to; the loading scene stays");
+        return;
+    }
     root->addModel(1, 0);
     // This scene goes now; nothing of it may be touched after the call.
     root->removeModel(0, false, true);
@@ -170,10 +184,17 @@ void loading::loadPlayerName() {
 void loading::iniPlayer() { store_->iniPlayer(*player_); }
 
 void loading::addAniCache(const std::string& dir, const char* name, int listFlag) {
-    // The skeleton player is not part of the engine yet: the caches keep the
-    // skeleton's path so the scenes can ask for it by its place in the list.
+    // A skeleton that does not load keeps its place (null data), so the ids
+    // of the ones after it still find theirs.
     std::string path = "spine/" + dir + "/" + name;
-    (listFlag == 0 ? player_->monsterSkeletons : player_->bossSkeletons).push_back(std::move(path));
+    auto data = eng::SkeletonData::load(services_->files, path + ".atlas", path + ".json");
+    if (listFlag == 0) {
+        player_->monsterSkeletons.push_back(path);
+        player_->monsterSkeletonData.push_back(std::move(data));
+    } else {
+        player_->bossSkeletons.push_back(path);
+        player_->bossSkeletonData.push_back(std::move(data));
+    }
 }
 
 void loading::iniAni(int group) {
@@ -183,7 +204,13 @@ void loading::iniAni(int group) {
     } else if (group >= 2 && group <= 5) {
         for (int i = 3 * (group - 1); i < 3 * group; ++i) addAniCache("monter", kMonsterSkeletons[i], 0);
     } else if (group == 6) {
-        for (const char* a : kArmatures) armatures_.push_back(a);
+        eng::Director* d = eng::Director::current();
+        for (const ArmatureFiles& a : kArmatures) {
+            const std::string dir = std::string("spine/ui/") + a.folder + "/";
+            const std::string json = dir + a.description + ".ExportJson";
+            armatures_.push_back(json);
+            if (d) d->armatures().addArmatureFileInfo(dir + a.sheet + ".png", dir + a.sheet + ".plist", json);
+        }
     }
 }
 

@@ -57,7 +57,7 @@ public:
     int step() const { return step_; }
     // The progress bar.
     RuneClass* gauge() const { return gauge_.get(); }
-    // The armatures asked for by group 6, in order (names of their descriptions).
+    // The armature descriptions group 6 added, in order.
     const std::vector<std::string>& armatures() const { return armatures_; }
 
     // The rival-name list of a file's text: lines split at LF, one trailing

@@ -9,7 +9,7 @@
 #include "scene/Sequence.h"
 #include "scene/Spawn.h"
 #include "shell/ItemObject.h"
-#include "shell/TextLabel.h"
+#include "scene/Label.h"
 
 eng::RefPtr<DialogItemGet> DialogItemGet::create() { return eng::makeRef<DialogItemGet>(); }
 
@@ -37,7 +37,7 @@ void DialogItemGet::setDialog(const ItemObject& item, int count, int index, int 
     addChild(icon, -5, 0);
 
     std::snprintf(name, sizeof name, "+%d", count);
-    eng::RefPtr<TextLabel> label = TextLabel::create(name, kCountFont);
+    eng::RefPtr<eng::Label> label = eng::Label::create(name, kCountFont);
     label->setScale(0.5f);
     label->setPosition(53 - label->contentSize().width / 4, 15);
     addChild(label, 600);

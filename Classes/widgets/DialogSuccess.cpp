@@ -2,13 +2,14 @@
 
 #include <cstdio>
 
+#include "anim/Armature.h"
 #include "scene/CallFunc.h"
 #include "scene/DelayTime.h"
 #include "scene/FadeTo.h"
 #include "scene/MoveTo.h"
 #include "scene/Sequence.h"
 #include "shell/ArchiObjectOpen.h"
-#include "shell/TextLabel.h"
+#include "scene/Label.h"
 
 eng::RefPtr<DialogSuccess> DialogSuccess::create() { return eng::makeRef<DialogSuccess>(); }
 
@@ -26,13 +27,18 @@ void DialogSuccess::setDialog(const ArchiObjectOpen& quest) {
     panel->setPosition(400, -200);
     addChild(panel, 5, 1);
 
+    eng::RefPtr<eng::Armature> glow = eng::Armature::create("ui_qianghua");
+    glow->setPosition(35, 35);
+    panel->addChild(glow, 5);
+    glow->playWithIndex(0);
+
     char frame[50];
     std::snprintf(frame, sizeof frame, "donghanh%d.png", quest.star);
     eng::RefPtr<eng::Sprite> star = eng::Sprite::create(std::string(frame));
     star->setPosition(35, 35);
     panel->addChild(star, 15, 0);
 
-    eng::RefPtr<TextLabel> name = TextLabel::create(quest.name, kNameFont);
+    eng::RefPtr<eng::Label> name = eng::Label::create(quest.name, kNameFont);
     name->setScale(0.8f);
     name->setPosition(90 + name->contentSize().width * 0.8f / 2, 56);
     panel->addChild(name, 0);

@@ -1,5 +1,6 @@
 #include "anim/Json.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 

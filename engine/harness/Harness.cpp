@@ -7,7 +7,6 @@
 
 #include "scene/DestroyQueue.h"
 #include "scene/EditBox.h"
-#include "scene/Label.h"
 
 namespace eng {
 namespace {

@@ -65,6 +65,15 @@ void shutDownInOrder(Director& director, AudioEngine& audio, HttpClient& http, G
     poster.dropRefused();
 }
 
+// An edit box taking the focus turns the platform's text input on and
+// gives it Escape and Backspace; losing it turns both back.
+void switchTextInput(Director& director, Window& window, InputTranslator& input) {
+    director.input().setTextInputSwitch([&window, &input](bool on) {
+        window.setTextInput(on);
+        input.setEditFocused(on);
+    });
+}
+
 void hookMusic(Director& director, AudioEngine& audio) {
     director.setLifecycleHooks([&audio] { audio.pauseMusic(); }, [&audio] { audio.resumeMusic(); });
 }
@@ -99,7 +108,7 @@ void deliver(Director& director, const InputEvent& e, bool* quit) {
             break;
         }
         case InputKind::TextInput:
-            // No node takes typed text in this build.
+            director.queueText(e.text);
             break;
         case InputKind::Background:
             director.enterBackground();
@@ -182,13 +191,11 @@ int Application::run() {
     std::vector<ScriptCommand> script;
     if (!loadScript(options_, &script, &reason)) return failWith(reason);
     if (options_.headless) return runHeadless(script);
-    if (options_.script != LaunchOptions::Script::None) {
-        return failWith("scripts run only with --headless");
-    }
+    if (!script.empty()) return runWindowedScript(script);
     return runWindowed();
 }
 
-int Application::runHeadless(const std::vector<ScriptCommand>& script) {
+HarnessOptions Application::scriptedWorld() const {
     HarnessOptions ho;
     ho.width = options_.width;
     ho.height = options_.height;
@@ -200,7 +207,11 @@ int Application::runHeadless(const std::vector<ScriptCommand>& script) {
     ho.captureLog = false;
     // A missing picture shows in the shots as in the window.
     ho.missingFrameMarks = true;
-    Harness harness(ho);
+    return ho;
+}
+
+int Application::runHeadless(const std::vector<ScriptCommand>& script) {
+    Harness harness(scriptedWorld());
     Director& director = harness.director();
 
     NullAudioEngine audio;
@@ -210,9 +221,8 @@ int Application::runHeadless(const std::vector<ScriptCommand>& script) {
     CurlHttpClient http(poster.poster(), settings);
     hookMusic(director, audio);
 
-    Size size(static_cast<float>(options_.width), static_cast<float>(options_.height));
     GameContext context{director, *harness.scene(), harness.files(), harness.random(), harness.clock(),
-                        audio,    http,             size,            options_};
+                        audio,    http,             director.windowSize(), options_};
     if (!factory_(context)) {
         shutDownInOrder(director, audio, http, poster);
         return failWith("the game could not be built");
@@ -227,6 +237,39 @@ int Application::runHeadless(const std::vector<ScriptCommand>& script) {
     shutDownInOrder(director, audio, http, poster);
     if (!outcome.ok) return failWith("script " + outcome.message);
     return kExitOk;
+}
+
+void Application::realtimeLoop(Director& director, InputTranslator& input, ManualClock* wallClock,
+                                bool directorMovesClock) {
+    SystemFrameTimer timer;
+    FramePacer pacer(timer, Director::kFrameInterval, Director::kMaxRealtimeDelta);
+    std::vector<InputEvent> events;
+    bool quit = false;
+    bool wasStopped = false;
+    double lastWall = timer.now();
+    while (!quit) {
+        events.clear();
+        input.poll(events);
+        for (const InputEvent& e : events) deliver(director, e, &quit);
+        if (quit) break;
+        double wall = timer.now();
+        // The wall clock runs on while the loop is stopped.
+        if (wallClock && (!directorMovesClock || director.loopStopped())) wallClock->advance(wall - lastWall);
+        lastWall = wall;
+        if (director.loopStopped()) {
+            // Events are still pumped while stopped, at a relaxed pace.
+            wasStopped = true;
+            timer.sleep(Director::kFrameInterval);
+            continue;
+        }
+        if (wasStopped) {
+            pacer.reset();
+            wasStopped = false;
+        }
+        // The director hands out one nominal frame after a restart, even when
+        // background and foreground came in the same batch of events.
+        director.frame(director.realtimeDelta(pacer.nextFrame()));
+    }
 }
 
 int Application::runWindowed() {
@@ -245,10 +288,7 @@ int Application::runWindowed() {
 
     TextureStore textures(files);
     Window window(textures);
-    if (!window.open(kWindowTitle, w, h)) {
-        return failWith("cannot open a window (" + window.lastError() +
-                        "); without a display run 'xvfb-run ./play' or use --headless");
-    }
+    if (!window.open(kWindowTitle, w, h)) return failNoWindow(window);
     InputTranslator input(w, h);
 
     Director director(Size(static_cast<float>(w), static_cast<float>(h)), &files, nullptr);
@@ -259,6 +299,7 @@ int Application::runWindowed() {
     settings.caFile = options_.caFile;
     CurlHttpClient http(poster.poster(), settings);
     hookMusic(director, *audio);
+    switchTextInput(director, window, input);
 
     RefPtr<Scene> scene = Scene::create();
     if (!scene || !director.runWithScene(scene)) {
@@ -278,38 +319,74 @@ int Application::runWindowed() {
         RenderListAdapter::append(list, commands);
         window.present(commands);
     });
-
-    SystemFrameTimer timer;
-    FramePacer pacer(timer, Director::kFrameInterval, Director::kMaxRealtimeDelta);
-    std::vector<InputEvent> events;
-    bool quit = false;
-    bool wasStopped = false;
-    double lastWall = timer.now();
-    while (!quit) {
-        events.clear();
-        input.poll(events);
-        for (const InputEvent& e : events) deliver(director, e, &quit);
-        if (quit) break;
-        double wall = timer.now();
-        if (manualClock) manualClock->advance(wall - lastWall);
-        lastWall = wall;
-        if (director.loopStopped()) {
-            // Events are still pumped while stopped, at a relaxed pace.
-            wasStopped = true;
-            timer.sleep(Director::kFrameInterval);
-            continue;
-        }
-        if (wasStopped) {
-            pacer.reset();
-            wasStopped = false;
-        }
-        // The director hands out one nominal frame after a restart, even when
-        // background and foreground came in the same batch of events.
-        director.frame(director.realtimeDelta(pacer.nextFrame()));
-    }
+    realtimeLoop(director, input, manualClock ? &*manualClock : nullptr, false);
     director.setDrawHandler({});
+    director.input().setTextInputSwitch({});
     shutDownInOrder(director, *audio, http, poster);
     return kExitOk;
+}
+
+int Application::runWindowedScript(const std::vector<ScriptCommand>& script) {
+    // The script's world is the headless one (virtual clock, seeded stream),
+    // shown in the window at 60 frames a second.
+    Harness harness(scriptedWorld());
+    Director& director = harness.director();
+    TextureStore textures(harness.files());
+    Window window(textures);
+    if (!window.open(kWindowTitle, options_.width, options_.height)) return failNoWindow(window);
+    InputTranslator input(options_.width, options_.height);
+
+    std::unique_ptr<AudioEngine> audio = SdlAudioEngine::create(harness.files());
+    GameThreadPoster poster(director.taskQueue());
+    CurlHttpClient::Settings settings;
+    settings.caFile = options_.caFile;
+    CurlHttpClient http(poster.poster(), settings);
+    hookMusic(director, *audio);
+    switchTextInput(director, window, input);
+
+    GameContext context{director, *harness.scene(), harness.files(), harness.random(), harness.clock(),
+                        *audio,   http,             director.windowSize(), options_};
+    if (!factory_(context)) {
+        shutDownInOrder(director, *audio, http, poster);
+        return failWith("the game could not be built");
+    }
+    std::vector<RenderCommand> commands;
+    director.setDrawHandler([&](const DrawList& list) {
+        commands.clear();
+        RenderListAdapter::append(list, commands);
+        window.present(commands);
+    });
+
+    ScriptRunner::Outcome outcome;
+    {
+        ScriptRunner runner(harness, textures);
+        SystemFrameTimer timer;
+        FramePacer pacer(timer, Director::kFrameInterval, Director::kMaxRealtimeDelta);
+        std::vector<InputEvent> events;
+        // While the script drives, the window only paces the frames and
+        // listens for being closed.
+        runner.setFrameHook([&] {
+            events.clear();
+            input.poll(events);
+            for (const InputEvent& e : events)
+                if (e.kind == InputKind::Quit) return false;
+            pacer.nextFrame();
+            return true;
+        });
+        outcome = runner.run(script);
+    }
+    // A script that ends without quit leaves the game to the player.
+    if (outcome.ok && !outcome.quit) realtimeLoop(director, input, &harness.clock(), true);
+    director.setDrawHandler({});
+    director.input().setTextInputSwitch({});
+    shutDownInOrder(director, *audio, http, poster);
+    if (!outcome.ok) return failWith("script " + outcome.message);
+    return kExitOk;
+}
+
+int Application::failNoWindow(const Window& window) {
+    return failWith("cannot open a window (" + window.lastError() +
+                    "); without a display run 'xvfb-run ./play' or use --headless");
 }
 
 }  // namespace eng

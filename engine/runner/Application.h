@@ -10,7 +10,10 @@
 //    started, music resumed), each frame's draw list presented; or
 //  - headless, with no window or video, a virtual clock at --time (or now)
 //    in --tz, the random stream seeded by --seed, silent audio, runs the
-//    script as fast as it can.
+//    script as fast as it can; or
+//  - with a script but a window, runs the script in that same virtual
+//    world shown at 60 frames a second, and leaves the game to the player
+//    when the script ends without quit.
 // Either way it ends in order: the remaining tasks run, the running scene
 // is released, the frame cache cleared, audio shut down, HTTP stopped.
 //
@@ -19,11 +22,16 @@
 #include <string>
 #include <vector>
 
+#include "harness/Harness.h"
 #include "runner/GameContext.h"
 #include "runner/LaunchOptions.h"
 #include "runner/ScriptCommand.h"
 
 namespace eng {
+
+class InputTranslator;
+class ManualClock;
+class Window;
 
 class Application {
 public:
@@ -50,8 +58,13 @@ public:
     static bool loadScript(const LaunchOptions& options, std::vector<ScriptCommand>* commands, std::string* reason);
 
 private:
+    HarnessOptions scriptedWorld() const;
     int runHeadless(const std::vector<ScriptCommand>& script);
     int runWindowed();
+    int runWindowedScript(const std::vector<ScriptCommand>& script);
+    static void realtimeLoop(Director& director, InputTranslator& input, ManualClock* wallClock,
+                             bool directorMovesClock);
+    int failNoWindow(const Window& window);
     int failWith(std::string reason);
 
     LaunchOptions options_;

@@ -48,14 +48,48 @@ bool ScriptRunner::shoot(const std::string& path, std::string* reason) {
     return true;
 }
 
+bool ScriptRunner::frame(double dt) {
+    if (hook_ && !hook_()) return false;
+    harness_.frame(dt);
+    return true;
+}
+
+bool ScriptRunner::advance(double seconds) {
+    const double step = Director::kFrameInterval;
+    long whole = static_cast<long>(std::floor(seconds / step + 1e-9));
+    for (long i = 0; i < whole; ++i)
+        if (!frame(step)) return false;
+    double rest = seconds - whole * step;
+    if (rest > 1e-9) return frame(rest);
+    return true;
+}
+
+bool ScriptRunner::drag(Vec2 from, Vec2 to, double seconds) {
+    int steps = dragSteps(seconds);
+    harness_.down(0, harness_.toWindow(from));
+    for (int i = 1; i <= steps; ++i) {
+        if (!advance(seconds / steps)) {
+            // Let go of the finger even when the run ends mid-drag.
+            harness_.cancel(0, harness_.toWindow(from + (to - from) * (float(i - 1) / steps)));
+            return false;
+        }
+        harness_.move(0, harness_.toWindow(from + (to - from) * (static_cast<float>(i) / steps)));
+    }
+    harness_.up(0, harness_.toWindow(to));
+    return true;
+}
+
 ScriptRunner::Outcome ScriptRunner::runOne(const ScriptCommand& c) {
     Outcome ok;
+    Outcome ended;
+    ended.quit = true;
     switch (c.op) {
         case ScriptOp::Wait:
-            harness_.advance(c.seconds);
+            if (!advance(c.seconds)) return ended;
             break;
         case ScriptOp::Frames:
-            for (int i = 0; i < c.frames; ++i) harness_.frame(Director::kFrameInterval);
+            for (int i = 0; i < c.frames; ++i)
+                if (!frame(Director::kFrameInterval)) return ended;
             break;
         case ScriptOp::Tap:
             harness_.tapAt(c.at);
@@ -64,14 +98,19 @@ ScriptRunner::Outcome ScriptRunner::runOne(const ScriptCommand& c) {
             if (!harness_.tap(c.path)) return fail(c, harness_.lastError());
             break;
         case ScriptOp::Drag:
-            harness_.drag(c.at, c.to, c.seconds, dragSteps(c.seconds));
+            if (!drag(c.at, c.to, c.seconds)) return ended;
             break;
         case ScriptOp::Key:
             if (c.path != "back") return fail(c, "only the back key can be pressed");
             harness_.back();
             break;
-        case ScriptOp::Type:
-            return fail(c, "typing into edit boxes is not supported by this build");
+        case ScriptOp::Type: {
+            Node* box = harness_.find(c.path);
+            if (!box) return fail(c, "no node at " + c.path);
+            if (!harness_.focus(box)) return fail(c, harness_.lastError());
+            if (!harness_.type(c.text)) return fail(c, "the edit box did not keep the focus");
+            break;
+        }
         case ScriptOp::Shot: {
             std::string reason;
             if (!shoot(c.path, &reason)) return fail(c, reason);

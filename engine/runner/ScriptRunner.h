@@ -3,14 +3,19 @@
 // machine allows: waits and frames run 1/60 s frames on the virtual clock
 // (a wait ends with a partial frame), taps and drags are design points
 // scaled to the window, tapnode taps the node at a tag path and fails when
-// the front-most receiver there would not take it, shots are drawn by the
+// the front-most receiver there would not take it, type focuses the edit
+// box at a tag path and types the text into it, shots are drawn by the
 // software renderer into a PNG, background and foreground run the app's
 // hooks, quit ends the run. The first command that cannot be carried out
-// stops the run with a message naming its line.
+// stops the run with a message naming its line. A frame hook, when set, is
+// called before every frame the script runs (the window's runner pumps its
+// events and paces the frames there); when it answers false the run ends
+// as if by quit.
 //
 // Made by the headless runner (or a test) for one run; it borrows the
 // harness and the texture store, which must outlive it.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +47,11 @@ public:
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
+    // What runs before each frame; false ends the run.
+    using FrameHook = std::function<bool()>;
+
+    // Sets the frame hook (none: frames run back to back).
+    void setFrameHook(FrameHook hook) { hook_ = std::move(hook); }
     // Runs the commands in order until quit, the end, or the first failure.
     Outcome run(const std::vector<ScriptCommand>& commands);
     // Carries out one command.
@@ -53,10 +63,16 @@ public:
 private:
     Outcome fail(const ScriptCommand& command, const std::string& reason) const;
     bool shoot(const std::string& path, std::string* reason);
+    // One frame of dt after the hook; false when the hook ended the run.
+    bool frame(double dt);
+    // Frames of 1/60 s covering the time, plus a last partial one.
+    bool advance(double seconds);
+    bool drag(Vec2 from, Vec2 to, double seconds);
 
     Harness& harness_;
     TextureStore& textures_;
     std::unique_ptr<Screenshot> shot_;
+    FrameHook hook_;
 };
 
 }  // namespace eng

@@ -19,9 +19,7 @@
 #include "scene/Label.h"
 #include "shell/AppDelegate.h"
 #include "shell/GameControl.h"
-#include "shell/TextLabel.h"
 #include "support/TempDir.h"
-#include "text/FontCache.h"
 #include "topup/RecordingPlatformBridge.h"
 
 namespace frontend {
@@ -32,13 +30,11 @@ class World {
 public:
     // A world on its own fresh save directory, or on the one given (a restart).
     explicit World(const std::string& saves = std::string())
-        : savesPath_(saves.empty() ? ownSaves_.path() : saves), harness_(options(savesPath_)), fonts_(harness_.files()) {
+        : savesPath_(saves.empty() ? ownSaves_.path() : saves), harness_(options(savesPath_)) {
         audio_.setTimeSource([this] { return harness_.director().elapsedTime(); });
-        TextLabel::setFontCache(&fonts_);
     }
     ~World() {
         app_.reset();
-        TextLabel::setFontCache(nullptr);
     }
 
     // Writes the settings file the loading scene reads.
@@ -81,7 +77,6 @@ public:
     std::string toast() {
         eng::Node* panel = root().getChildByTag(GameControl::kToastTag);
         eng::Node* label = panel ? panel->getChildByTag(GameControl::kToastTag) : nullptr;
-        if (auto* t = dynamic_cast<TextLabel*>(label)) return t->string();
         return label ? harness_.info(label).text : std::string();
     }
     // The text of a label child of the node.
@@ -107,7 +102,6 @@ private:
     TempDir ownSaves_;
     std::string savesPath_;
     eng::Harness harness_;
-    eng::FontCache fonts_;
     eng::RecordingAudioEngine audio_;
     RecordingPlatformBridge bridge_;
     std::unique_ptr<AppDelegate> app_;

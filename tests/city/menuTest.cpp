@@ -35,6 +35,7 @@ TEST(menu, PlayOpensTheSlotsAndTheTitleGoes) {
     EXPECT_EQ(w.clicks() - before, 2);
     w.harness().frame(1.0 / 60);  // the title is destroyed at the frame's end
     EXPECT_EQ(w.bridge().count("removeAds"), 1) << "leaving the title always removes the banner";
+    EXPECT_FALSE(w.harness().logged("not found")) << "every frame of the title and the slot scene is there";
 }
 
 TEST(menu, BackKeyAndExitAskThePlatformToLeaveAndShareOpensItsDialog) {

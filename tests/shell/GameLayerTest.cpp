@@ -1,9 +1,11 @@
 // The scene base: skeletal animations from the caches (with a placeholder
-// for ids outside them), sprites by frame name, the catalog look-up and the
-// end-of-animation call-backs.
+// for ids outside them or skeletons that did not load), sprites by frame
+// name, the catalog look-up and the end-of-animation call-backs.
 
 #include <gtest/gtest.h>
 
+#include "anim/SkeletonNode.h"
+#include "engine/nodes/AnimFixtures.h"
 #include "harness/Harness.h"
 #include "scene/DelayTime.h"
 #include "shell/GameLayer.h"
@@ -12,6 +14,7 @@
 
 namespace {
 
+// Caches of names only: every skeleton "did not load".
 struct Scene {
     eng::Harness h;
     PlayerClass model;
@@ -19,15 +22,46 @@ struct Scene {
     Scene() {
         for (int i = 1; i <= 15; ++i) model.monsterSkeletons.push_back("monster" + std::to_string(i));
         for (int i = 1; i <= 5; ++i) model.bossSkeletons.push_back("boss" + std::to_string(i));
+        model.monsterSkeletonData.resize(15);
+        model.bossSkeletonData.resize(5);
         layer->setPlayer(&model);
         h.scene()->addChild(layer);
     }
-    SkeletonStandIn* animation(int kind, int id) {
-        eng::RefPtr<eng::Node> node = layer->getAnimation(kind, id, 120, 80);
-        layer->addChild(node);
-        return dynamic_cast<SkeletonStandIn*>(node.get());
+    eng::Node* node(int kind, int id) {
+        eng::RefPtr<eng::Node> n = layer->getAnimation(kind, id, 120, 80);
+        layer->addChild(n);
+        return n.get();
     }
+    SkeletonStandIn* animation(int kind, int id) { return dynamic_cast<SkeletonStandIn*>(node(kind, id)); }
 };
+
+TEST(GameLayer, ALoadedSkeletonPlaysItsSkillMoveOnceAndThenStands) {
+    Scene s;
+    animfixture::writeSkeleton(s.h);
+    auto hero = eng::SkeletonData::load(s.h.files(), "spine/test/hero.atlas", "spine/test/hero.json");
+    ASSERT_TRUE(hero);
+    s.model.monsterSkeletonData[2] = hero;  // monster 3
+    s.model.bossSkeletonData[0] = hero;     // boss 1
+    for (int kind : {0, 1}) {
+        auto* node = dynamic_cast<eng::SkeletonNode*>(s.node(kind, kind == 0 ? 3 : 1));
+        ASSERT_NE(node, nullptr) << "kind " << kind;
+        EXPECT_EQ(node->data(), hero);
+        EXPECT_EQ(node->position(), eng::Vec2(120, 80));
+        EXPECT_EQ(node->clipOn(2), "skill_");
+        EXPECT_FALSE(node->loopsOn(2));
+        EXPECT_EQ(node->clipOn(0), "");
+        s.h.advance(0.6);  // skill_ lasts 0.5 s
+        EXPECT_EQ(node->clipOn(2), "");
+        EXPECT_EQ(node->clipOn(0), "stand_");
+        EXPECT_TRUE(node->loopsOn(0));
+        node->setAnimation(2, "skill_", false);
+        node->setAnimation(0, "run_", true);
+        s.h.advance(0.6);
+        EXPECT_EQ(node->clipOn(0), "stand_") << "a second skill move again ends standing";
+    }
+    EXPECT_NE(s.animation(0, 1), nullptr) << "monster 1 did not load: a placeholder";
+    EXPECT_TRUE(s.h.logged("did not load"));
+}
 
 TEST(GameLayer, AnimationsComeFromTheMonsterListForKindZeroAndTheBossListOtherwise) {
     struct Case {
@@ -49,7 +83,7 @@ TEST(GameLayer, AnimationsComeFromTheMonsterListForKindZeroAndTheBossListOtherwi
         EXPECT_GT(node->contentSize().width, 0);
         EXPECT_EQ(node->animation(2), "skill_");
         EXPECT_FALSE(node->loops(2));
-        EXPECT_EQ(s.h.logged("placeholder"), c.skeleton.empty());
+        EXPECT_TRUE(s.h.logged(c.skeleton.empty() ? "cached:" : "did not load")) << c.kind << "/" << c.id;
     }
 }
 

@@ -88,6 +88,8 @@ TEST_P(LoadingLaunch, RunsTwelveStepsOnTheGaugeThenHandsOverToTheTitle) {
     EXPECT_EQ(m.monsterSkeletons[0], "spine/monter/3173000");
     EXPECT_EQ(m.monsterSkeletons[14], "spine/monter/3172800");
     EXPECT_EQ(m.bossSkeletons[4], "spine/boss/23052");
+    EXPECT_EQ(m.monsterSkeletonData.size(), 15u) << "the fixture has no skeleton files: places kept, data null";
+    EXPECT_EQ(m.bossSkeletonData.size(), 5u);
     EXPECT_EQ(m.slots.size(), 5u) << "settings, slots and tables were read";
     EXPECT_FALSE(m.texts.empty());
     EXPECT_FALSE(m.itemCatalog.empty());

@@ -411,9 +411,9 @@ TEST_P(FirstStart, OneHeroAndEightStacksWithTheirToasts) {
         EXPECT_NEAR(c.y, 350, 0.01);
         EXPECT_NEAR(h.info(toasts[i]).worldBox.size.width, 60, 0.01) << "60 design units wide at any window size";
     }
-    auto* count = dynamic_cast<TextLabel*>(toasts[0]->children().back().get());
+    auto* count = dynamic_cast<eng::Label*>(toasts[0]->children().back().get());
     ASSERT_NE(count, nullptr);
-    EXPECT_EQ(count->string(), "+3");
+    EXPECT_EQ(count->getString(), "+3");
     EXPECT_NEAR(count->position().x + count->contentSize().width * 0.5f / 2, 53, 0.01) << "right edge at 53";
 
     // Just before its flight ends the first toast is near the upper-left corner.
@@ -453,9 +453,9 @@ TEST(ItemToast, AStackedItemShowsTheUnitsJustAdded) {
         if (auto* t = dynamic_cast<DialogItemGet*>(child.get())) toast = t;
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->frameName(), "mvitem2.png");
-    auto* count = dynamic_cast<TextLabel*>(toast->children().back().get());
+    auto* count = dynamic_cast<eng::Label*>(toast->children().back().get());
     ASSERT_NE(count, nullptr);
-    EXPECT_EQ(count->string(), "+7");
+    EXPECT_EQ(count->getString(), "+7");
     EXPECT_NEAR(rootfixture::designCentre(w.harness(), toast).x, 400, 0.01) << "a single toast stands at 400";
 }
 

@@ -31,7 +31,7 @@ std::string bannerName(GameControl& root) {
     eng::Node* panel = banner->getChildByTag(1);
     if (!panel) return "";
     for (const auto& child : panel->children())
-        if (auto* label = dynamic_cast<TextLabel*>(child.get())) return label->string();
+        if (auto* label = dynamic_cast<eng::Label*>(child.get())) return label->getString();
     return "";
 }
 

@@ -2,8 +2,7 @@
 // A headless run of the game's frame for the root-layer tests: an asset
 // root made of the real data tables and the small art fixtures, the harness
 // at a chosen window size, a recording sound engine and platform bridge,
-// a font cache for the labels, and the application launched on the
-// harness's director.
+// and the application launched on the harness's director.
 
 #include <gtest/gtest.h>
 
@@ -15,9 +14,8 @@
 #include "harness/Harness.h"
 #include "shell/AppDelegate.h"
 #include "shell/GameControl.h"
-#include "shell/TextLabel.h"
+#include "scene/Label.h"
 #include "support/TempDir.h"
-#include "text/FontCache.h"
 #include "topup/RecordingPlatformBridge.h"
 
 namespace rootfixture {
@@ -35,14 +33,10 @@ inline void fillAssets(const std::string& root) {
 // The world of one test. The application is launched by launch().
 class World {
 public:
-    explicit World(int width = 800, int height = 480) : harness_(options(assets_, width, height)), fonts_(harness_.files()) {
+    explicit World(int width = 800, int height = 480) : harness_(options(assets_, width, height)) {
         audio_.setTimeSource([this] { return harness_.director().elapsedTime(); });
-        TextLabel::setFontCache(&fonts_);
     }
-    ~World() {
-        app_.reset();
-        TextLabel::setFontCache(nullptr);
-    }
+    ~World() { app_.reset(); }
 
     // Writes the settings save file, so the loading scene reads these settings.
     void writeSettings(bool sound, bool soundeff) {
@@ -92,7 +86,6 @@ private:
 
     TempDir assets_;
     eng::Harness harness_;
-    eng::FontCache fonts_;
     eng::RecordingAudioEngine audio_;
     RecordingPlatformBridge bridge_;
     std::unique_ptr<AppDelegate> app_;

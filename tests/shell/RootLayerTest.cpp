@@ -5,11 +5,14 @@
 
 #include <vector>
 
+#include "net/FakeHttpClient.h"
+#include "runner/GameContext.h"
 #include "scene/CallFunc.h"
 #include "scene/DelayTime.h"
 #include "scene/Sequence.h"
 #include "shell/RootFixture.h"
 #include "shell/SaveStore.h"
+#include "topup/InterfaceJNI.h"
 
 using rootfixture::designCentre;
 using rootfixture::World;
@@ -140,9 +143,9 @@ TEST_P(RootToast, ASecondToastReplacesTheFirstAndStaysItsFullTime) {
     eng::Vec2 centre = designCentre(h, panel);
     EXPECT_NEAR(centre.x, 400, 0.01);
     EXPECT_NEAR(centre.y, 420, 0.01);
-    auto* label = dynamic_cast<TextLabel*>(panel->getChildByTag(GameControl::kToastTag));
+    auto* label = dynamic_cast<eng::Label*>(panel->getChildByTag(GameControl::kToastTag));
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->string(), "Second");
+    EXPECT_EQ(label->getString(), "Second");
 
     h.advance(3.9);
     EXPECT_EQ(root.getChildByTag(GameControl::kToastTag), panel) << "4 s from the second call";
@@ -160,13 +163,13 @@ TEST(RootLayer, ALongToastBreaksIntoLinesAt570DesignUnits) {
     std::string text;
     for (int i = 0; i < 9; ++i) text += "Abcdefghi ";
     root.openMessage(text.c_str());
-    auto* label = dynamic_cast<TextLabel*>(root.getChildByTag(GameControl::kToastTag)->getChildByTag(GameControl::kToastTag));
+    auto* label = dynamic_cast<eng::Label*>(root.getChildByTag(GameControl::kToastTag)->getChildByTag(GameControl::kToastTag));
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->lineCount(), 2u);
+    EXPECT_EQ(label->layout().lines().size(), 2u);
     EXPECT_LE(label->contentSize().width * label->scaleX(), 570.01f);
     root.openMessage("Short");
-    label = dynamic_cast<TextLabel*>(root.getChildByTag(GameControl::kToastTag)->getChildByTag(GameControl::kToastTag));
-    EXPECT_EQ(label->lineCount(), 1u);
+    label = dynamic_cast<eng::Label*>(root.getChildByTag(GameControl::kToastTag)->getChildByTag(GameControl::kToastTag));
+    EXPECT_EQ(label->layout().lines().size(), 1u);
 }
 
 TEST(RootLayer, EffectsPlayOnlyWithTheEffectsSettingOn) {
@@ -231,6 +234,36 @@ TEST(Application, TheMusicPausesInTheBackgroundAndTheRunLeavesNoNodesBehind) {
         EXPECT_TRUE(w.harness().director().frameCache().names().empty());
     }
     EXPECT_EQ(eng::Harness::liveNodes(), before);
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(Application, TheRunnersFactoryBuildsTheRootLayerIntoItsScene) {
+    rootfixture::World w(1600, 960);  // only for its assets; the app is not launched
+    eng::Harness& h = w.harness();
+    eng::FakeHttpClient http([&h](std::function<void()> task) { h.director().taskQueue().post(std::move(task)); });
+    eng::LaunchOptions options;
+    eng::GameContext context{h.director(), *h.scene(), h.files(), h.random(), h.clock(), w.audio(), http,
+                             h.director().windowSize(), options};
+    {
+        eng::GameFactory factory = AppDelegate::gameFactory();
+        ASSERT_TRUE(factory(context));
+        auto* root = dynamic_cast<GameControl*>(h.scene()->getChildByTag(0));
+        ASSERT_NE(root, nullptr);
+        EXPECT_FLOAT_EQ(root->scaleX(), 2.0f);
+        EXPECT_NE(root->getChildByTag(0), nullptr) << "the loading scene runs";
+        h.advance(5.0);
+        EXPECT_EQ(root->currentModel(), 1);
+        EXPECT_TRUE(InterfaceJNI::addFacebookCppFunction(1)) << "the callbacks reach this game";
+        h.frame(1.0 / 60);
+        EXPECT_TRUE(h.logged("vl facebook = 1"));
+    }
+    EXPECT_FALSE(InterfaceJNI::addBuyCppFunction(3)) << "disconnected with the factory";
+    h.scene()->removeAllChildren(true);
+    http.shutdown();
 }
 
 }  // namespace

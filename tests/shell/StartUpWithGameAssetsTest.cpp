@@ -33,6 +33,7 @@ TEST(StartUpWithGameAssets, TheLoadingSceneFindsEverythingItNames) {
     ASSERT_NE(scene, nullptr);
     auto* stencil = scene->gauge()->stencil();
     EXPECT_FALSE(static_cast<eng::Sprite*>(stencil)->isMissingFrame());
+    root.setSceneFactory(1, nullptr);  // the loading scene alone: the title logs its own warnings
     h.advance(5.0);
     ASSERT_EQ(root.currentModel(), 1);
     EXPECT_FALSE(h.logged("sprite sheet")) << "every sheet loads";
@@ -54,6 +55,14 @@ TEST(StartUpWithGameAssets, TheLoadingSceneFindsEverythingItNames) {
             EXPECT_TRUE(h.files().exists(h.files().assetPath(s + ".atlas"))) << s;
         }
     for (const std::string& a : scene->armatures()) EXPECT_TRUE(h.files().exists(h.files().assetPath(a))) << a;
+    EXPECT_EQ(scene->armatures().size(), 6u);
+    for (const char* name : {"ui_dachenggong", "ui_qianghua", "ronglian1", "ronglian2", "guangquan"})
+        EXPECT_NE(h.director().armatures().armature(name), nullptr) << name;
+    ASSERT_EQ(m.monsterSkeletonData.size(), 15u);
+    ASSERT_EQ(m.bossSkeletonData.size(), 5u);
+    for (const auto* list : {&m.monsterSkeletonData, &m.bossSkeletonData})
+        for (const auto& data : *list) EXPECT_NE(data, nullptr);
+    EXPECT_FALSE(h.logged("skeleton")) << "no skeleton failed to load";
     for (const std::string& sound : audio.preloadedEffects())
         EXPECT_TRUE(h.files().exists(h.files().assetPath(sound))) << sound;
     EXPECT_EQ(bridge.count("addInterstitialAd"), 1);

@@ -60,8 +60,8 @@ struct Shop {
     }
     std::string toast() {
         eng::Node* panel = root->getChildByTag(GameControl::kToastTag);
-        auto* label = panel ? dynamic_cast<TextLabel*>(panel->getChildByTag(GameControl::kToastTag)) : nullptr;
-        return label ? label->string() : "";
+        auto* label = panel ? dynamic_cast<eng::Label*>(panel->getChildByTag(GameControl::kToastTag)) : nullptr;
+        return label ? label->getString() : "";
     }
     // The money of slot 1 in the data file.
     int savedMoney() {

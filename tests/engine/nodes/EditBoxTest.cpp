@@ -170,6 +170,9 @@ TEST(EditBox, TheBackKeyReachesTheLayersAgainAfterEditing) {
     w.h.key(Key::Escape);
     w.h.back();
     EXPECT_EQ(w.layer->released, std::vector<Key>{Key::Back});
+    // Without a focused box, keys other than back go nowhere.
+    for (Key k : {Key::Enter, Key::Escape, Key::Backspace, Key::Other}) w.h.key(k);
+    EXPECT_EQ(w.layer->released, std::vector<Key>{Key::Back});
     EXPECT_EQ(w.box->getText(), "");
 }
 

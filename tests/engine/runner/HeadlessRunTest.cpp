@@ -51,15 +51,18 @@ protected:
 };
 
 TEST_F(HeadlessRunTest, TapChangesTheShotAndTheRunEndsInOrder) {
+    const backend_test::Rgb glyph{255, 255, 255}, black{0, 0, 0};
     struct Case {
         const char* before;
         backend_test::Rgb lamp;
+        // Where the third letter of the new label text stands.
+        backend_test::Rgb label;
     } cases[] = {
-        {"", rgbOf(kLampOff)},
-        {"tap 200 240; ", rgbOf(kLampOn)},
-        {"tapnode 0/1/3/4; ", rgbOf(kLampOn)},
-        // A tap beside the button leaves the lamp off.
-        {"tap 300 240; ", rgbOf(kLampOff)},
+        {"", rgbOf(kLampOff), black},
+        {"tap 200 240; ", rgbOf(kLampOn), glyph},
+        {"tapnode 0/1/3/4; ", rgbOf(kLampOn), glyph},
+        // A tap beside the button changes nothing.
+        {"tap 300 240; ", rgbOf(kLampOff), black},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
@@ -68,6 +71,9 @@ TEST_F(HeadlessRunTest, TapChangesTheShotAndTheRunEndsInOrder) {
         std::filesystem::remove(png);
         ASSERT_EQ(runScript(std::string(c.before) + "shot " + png + "; quit"), 0) << app->failure();
         EXPECT_EQ(pixelAt(png, int(kLampX), int(kLampY)), c.lamp);
+        EXPECT_EQ(pixelAt(png, int(kLabelX) + 60, int(kLabelY)), c.label);
+        // The old text's letter stays lit either way ("A" or the first "B").
+        EXPECT_EQ(pixelAt(png, int(kLabelX) + 10, int(kLabelY)), glyph);
         EXPECT_EQ(pixelAt(png, int(kButtonX), int(kButtonY)), rgbOf(kButton));
         // The background stays black.
         EXPECT_EQ(pixelAt(png, 5, 5), (backend_test::Rgb{0, 0, 0}));
@@ -95,7 +101,8 @@ TEST_F(HeadlessRunTest, ACommandThatCannotBeCarriedOutStopsTheRunNamingItsLine) 
         // The badge takes no touches, and the layer under it would not act on it.
         {"wait 0.5; tapnode 9; tap 200 240", "line 1: 'tapnode 9': the front-most receiver"},
         {"# a comment\n\nshot " + out.path() + "no/such/dir/x.png\ntap 200 240", "line 3: 'shot "},
-        {"type 0/1/3 hello\ntap 200 240", "line 1: 'type 0/1/3 hello'"},
+        // The menu is no edit box.
+        {"type 0/1/3 hello\ntap 200 240", "line 1: 'type 0/1/3 hello': not an edit box"},
         // A malformed command is refused before anything runs.
         {"tap 200 240\nfrobnicate 3", "line 2: 'frobnicate 3'"},
     };
@@ -154,6 +161,29 @@ TEST_F(HeadlessRunTest, BackgroundStopsTheLoopUntilForeground) {
     EXPECT_EQ(seen.clockAtExit, 5010);
 }
 
+TEST_F(HeadlessRunTest, TypeFillsTheEditBoxAtAPath) {
+    struct Case {
+        const char* script;
+        std::string text;
+    } cases[] = {
+        {"type 0/1/6 Xin ch\xC3\xA0o", "Xin ch\xC3\xA0o"},
+        {"type 0/1/6 ab; frames 2; type 0/1/6  c", "ab c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        seen = Observed();
+        ASSERT_EQ(runScript(c.script), 0) << app->failure();
+        EXPECT_EQ(seen.typed, c.text);
+    }
+}
+
+TEST_F(HeadlessRunTest, TasksLeftAtTheEndRunBeforeTheSceneIsReleased) {
+    // The button's task is still queued when the script ends.
+    ASSERT_EQ(runScript("tap 200 240"), 0) << app->failure();
+    EXPECT_EQ(seen.tasksRun, 1);
+    EXPECT_EQ(seen.order, (std::vector<std::string>{"task", "exit"}));
+}
+
 TEST_F(HeadlessRunTest, DragsAndTheBackKeyReachTheGame) {
     ASSERT_EQ(run({"--size", "1600x960", "--script-inline", "drag 100 100 300 200 0.5; key back"}), 0)
         << app->failure();
@@ -168,12 +198,20 @@ TEST_F(HeadlessRunTest, DragsAndTheBackKeyReachTheGame) {
     EXPECT_EQ(seen.backReleases, 1);
 }
 
-TEST_F(HeadlessRunTest, TheSeedMakesTheRandomStreamRepeat) {
-    ASSERT_EQ(run({"--seed", "42", "--script-inline", "quit"}), 0);
+TEST_F(HeadlessRunTest, TheLaunchOptionsReachTheGamesServices) {
+    const std::vector<std::string> args = {"--seed", "42", "--ca", "/etc/belq-test-ca.pem", "--time", "86400",
+                                           "--tz", "+07:00", "--size", "1000x600", "--script-inline", "quit"};
+    ASSERT_EQ(run(args), 0) << app->failure();
     int32_t first = seen.firstRandom;
-    ASSERT_EQ(run({"--seed", "42", "--script-inline", "quit"}), 0);
-    EXPECT_EQ(seen.firstRandom, first);
     EXPECT_EQ(first, eng::Random(42).next31());
+    EXPECT_EQ(seen.caFile, "/etc/belq-test-ca.pem");
+    EXPECT_EQ(seen.writablePath, save.path() + "data/");
+    EXPECT_EQ(seen.localHour, 7);
+    EXPECT_EQ(seen.windowSize, eng::Size(1000, 600));
+    // The same seed gives the same stream again.
+    seen = Observed();
+    ASSERT_EQ(run(args), 0);
+    EXPECT_EQ(seen.firstRandom, first);
 }
 
 TEST_F(HeadlessRunTest, StartUpProblemsAreOneLineErrors) {

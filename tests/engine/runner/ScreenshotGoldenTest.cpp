@@ -1,6 +1,6 @@
 // The whole draw path, scene graph to PNG: a fixture scene with sprites
 // under scaled, mirrored and rotated parents, tint and opacity, a nine-slice
-// panel, a half-filled gauge made of a clipping node and a list clipped by
+// panel, a label in Vietnamese, a half-filled gauge made of a clipping node and a list clipped by
 // its table view, drawn through the draw-list adapter by the software
 // renderer at 800x480 and 1600x960 and compared with the committed goldens
 // (RGB, small tolerance).
@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/backend/BackendFixtures.h"
+#include "FixtureGame.h"
 #include "engine/scene/TestNodes.h"
 #include "backend/ImageCompare.h"
 #include "backend/Screenshot.h"
@@ -24,6 +25,7 @@
 #include "harness/Harness.h"
 #include "runner/RenderListAdapter.h"
 #include "scene/ClippingNode.h"
+#include "scene/Label.h"
 #include "scene/Layer.h"
 #include "scene/NineSliceSprite.h"
 #include "scene/Sprite.h"
@@ -63,6 +65,8 @@ void writeArt(const std::string& root) {
                                                           {"row.png", 0, 32, 32, 8},
                                                           {"back.png", 32, 32, 32, 8}});
     eng::FileSystem(root, root).writeAtomic(root + "/art/art.plist", sheet);
+
+    runner_test::writeFixtureFont(root);
 }
 
 // Six rows, each a tinted bar in a cell of 200x40.
@@ -128,6 +132,13 @@ void buildScene(eng::Harness& h, Rows* rows) {
     turned->setRotation(30);
     design->addChild(turned);
 
+    // "Đường đi" (a road), tinted and scaled up, with kerning between ư and ờ.
+    auto label = eng::Label::create("\xC4\x90\xC6\xB0\xE1\xBB\x9Dng \xC4\x91i", "fonts/test.fnt");
+    label->setPosition(400, 240);
+    label->setScale(2);
+    label->setColor(eng::Color3B(255, 230, 120));
+    design->addChild(label);
+
     // A gauge half filled: the fill is clipped to a stencil of half its width.
     auto gauge = eng::Node::create();
     gauge->setPosition(500, 400);
@@ -179,7 +190,7 @@ TEST_P(ScreenshotGolden, MatchesTheCommittedPicture) {
                                        eng::Color3B(16, 16, 24));
     EXPECT_EQ(stats.placeholders, 0);
     EXPECT_EQ(stats.malformed, 0);
-    EXPECT_FALSE(harness.logged("missing")) << "a frame of the fixture is missing";
+    for (const auto& r : harness.logRecords()) ADD_FAILURE() << "unexpected log line: " << r.text;
 
     const std::string golden = goldenPath(w, h);
     if (const char* regen = std::getenv("BELQ_REGENERATE_GOLDENS"); regen && *regen == '1') {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "FixtureGame.h"
+#include "backend/Screenshot.h"
 #include "runner/Application.h"
 #include "support/TempDir.h"
 
@@ -131,6 +132,61 @@ TEST(WindowedRun, ClicksLifecycleAndQuitThroughSdlEvents) {
     EXPECT_TRUE(drive.restoredBeforeRun);
     EXPECT_NEAR(drive.runElapsed - drive.postElapsed, eng::Director::kFrameInterval, 1e-9);
     EXPECT_TRUE(seen.exited);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowedRun, AScriptRunsInTheWindowOnVirtualTime) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    TempDir assets, save, out;
+    writeFixtureAssets(assets.path());
+    struct Case {
+        std::string script;
+        bool endsItself;  // else the player (here: the game itself) closes the window
+    } cases[] = {
+        {"tap 200 240; shot " + out.file("w.png") + "; frames 3; quit", true},
+        {"tap 200 240; shot " + out.file("w.png") + "; frames 3", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Observed seen;
+        eng::GameFactory base = fixtureFactory(&seen);
+        eng::GameFactory factory = [&](const eng::GameContext& ctx) {
+            if (!base(ctx)) return false;
+            eng::Director* director = &ctx.director;
+            auto closer = eng::Node::create();
+            // Closes the window a few frames after the script's last one.
+            closer->schedule("close", 1.0 / 60, [director](float) {
+                if (director->frameIndex() == 6) pushQuit();
+            });
+            ctx.scene.addChild(closer, 5, 78);
+            return true;
+        };
+        eng::LaunchOptions options;
+        options.assetsDir = assets.path();
+        options.saveDir = save.path();
+        options.epoch = 1000;
+        options.script = eng::LaunchOptions::Script::Inline;
+        options.scriptValue = c.script;
+        eng::Application app(options, factory);
+        ASSERT_EQ(app.run(), 0) << app.failure();
+        EXPECT_EQ(seen.buttonPresses, 1);
+        eng::SurfacePtr shot = eng::Screenshot::loadPicture(out.file("w.png"));
+        ASSERT_NE(shot, nullptr);
+        Uint32 lamp = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) +
+                                                (shot->h - 1 - int(kLampY)) * shot->pitch)[int(kLampX)];
+        EXPECT_EQ(lamp & 0xFFFFFF, kLampOn & 0xFFFFFF);
+        if (c.endsItself) {
+            EXPECT_EQ(seen.framesAtExit, 3u);
+            EXPECT_NEAR(seen.elapsedAtExit, 3.0 / 60, 1e-9);
+            EXPECT_EQ(seen.clockAtExit, 1000);
+        } else {
+            EXPECT_GE(seen.framesAtExit, 6u) << "the game did not go on after the script";
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,339 @@
+// Whole battles run headless through the transition, the battle scene and
+// the result popup on the built assets, with a seeded random stream and
+// the harness's manual clock.
+
+#include "BattleFlowFixture.h"
+
+#include "shell/SaveStore.h"
+
+namespace {
+
+bool armaturesCached(eng::Director& d) {
+    for (const char* name : playload::kArmatureNames)
+        if (!d.armatures().armature(name)) return false;
+    return true;
+}
+
+bool noArmatureCached(eng::Director& d) {
+    for (const char* name : playload::kArmatureNames)
+        if (d.armatures().armature(name)) return false;
+    return true;
+}
+
+TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSaved) {
+    PlayerClass& m = model();
+    addHero(1, 1, 60, 3000);
+    addHero(2, 5, 60, 3000);
+    CharObject before = character();
+    eng::Director& d = h->director();
+    ASSERT_TRUE(noArmatureCached(d));
+
+    startBattle(1, 6);
+    ASSERT_NE(transition(), nullptr);
+    EXPECT_EQ(root->currentModel(), 30);
+    const size_t enemies = m.enemyTeam.size();
+    EXPECT_TRUE(enemies == 1 || enemies == 2) << "stage 6 brings one or two";
+    for (const auto& e : m.enemyTeam) {
+        EXPECT_EQ(e->lv, 6);
+        EXPECT_GE(e->status, 1);
+        EXPECT_LE(e->status, 9);
+    }
+    h->advance(10 * playload::kStepSeconds + 0.05);
+    EXPECT_EQ(battle(), nullptr) << "the switch comes at the eleventh step";
+    EXPECT_EQ(m.mapNumber, 1);
+    EXPECT_TRUE(d.frameCache().hasSheet("map/mapplay1.plist"));
+    EXPECT_TRUE(armaturesCached(d));
+
+    h->advance(playload::kStepSeconds);
+    playgame* b = battle();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(root->currentModel(), 31);
+    EXPECT_EQ(transition(), nullptr);
+    EXPECT_EQ(clockText(), "00:00");
+    h->advance(playgame::kMaskSeconds + 0.05);
+    EXPECT_EQ(m.battleClock, 240);
+    EXPECT_EQ(m.enemyCount, static_cast<int>(b->field().units(false).size()));
+    h->advance(1.0);
+    EXPECT_EQ(clockText(), "03:59");
+
+    const int seconds = runUntilEnd();
+    EXPECT_LT(seconds, 240);
+    b = battle();
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->ended());
+    OpenOver* over = result();
+    ASSERT_NE(over, nullptr);
+    EXPECT_GE(m.battleGrade, 1);
+    EXPECT_LE(m.battleGrade, 6);
+    if (!m.win) EXPECT_EQ(m.battleGrade, 1);
+    const int gold = m.goldTally;
+    EXPECT_EQ(character().gold, before.gold + gold);
+    EXPECT_GT(character().lv * 100000 + character().exp, before.lv * 100000 + before.exp);
+
+    // The saves asked by the result popup hold what the model holds.
+    {
+        PlayerClass back;
+        SaveStore store(h->files());
+        store.readSlots(back);
+        ASSERT_FALSE(back.slots.empty());
+        back.beginCharacter(back.slots[0]);
+        ASSERT_TRUE(store.readOwnedFiles(back));
+        EXPECT_EQ(*back.character, character());
+        ASSERT_EQ(back.heroes.size(), m.heroes.size());
+        for (size_t i = 0; i < m.heroes.size(); ++i) {
+            EXPECT_EQ(back.heroes[i]->lv, m.heroes[i]->lv);
+            EXPECT_EQ(back.heroes[i]->exp, m.heroes[i]->exp);
+        }
+        EXPECT_EQ(back.store.size(), m.store.size());
+    }
+
+    over->menuCloseCallback();
+    h->advance(0.05);
+    EXPECT_EQ(battle(), nullptr);
+    ASSERT_NE(transition(), nullptr);
+    h->advance(11 * playload::kStepSeconds + 0.05);
+    EXPECT_EQ(transition(), nullptr);
+    EXPECT_EQ(root->currentModel(), 2);
+    EXPECT_TRUE(m.enemyTeam.empty());
+    EXPECT_FALSE(d.frameCache().hasSheet("map/mapplay1.plist"));
+    EXPECT_TRUE(noArmatureCached(d));
+    EXPECT_EQ(m.battleMode, 1) << "the way out leaves the battle values";
+}
+
+TEST_F(BattleFlow, AManualTurnCountsDownFromTenAndFiresTheNormalAttackAtZero) {
+    PlayerClass& m = model();
+    m.autoBattle = false;
+    addHero(3, 5);
+    // A duel opponent without heroes: the own side stands alone.
+    startBattle(2, 0);
+    EXPECT_TRUE(m.enemyTeam.empty());
+    h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.1);
+    playgame* b = battle();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(m.mapNumber, 0);
+    EXPECT_TRUE(h->director().frameCache().hasSheet("map/mapplay0.plist")) << "map 0 stays cached from start-up";
+    h->advance(1.0);
+    ControlSkillPlay& bar = b->commandBar();
+    ASSERT_NE(b->acting(), nullptr);
+    EXPECT_TRUE(b->acting()->own);
+    EXPECT_TRUE(bar.playersTurn());
+    EXPECT_EQ(bar.countdownLabel()->getString(), "10");
+    EXPECT_EQ(bar.turnLabel()->getString(), std::string(m.getText(188)));
+    for (const char* shown : {"09", "08", "07", "06", "05", "04", "03", "02", "01"}) {
+        h->advance(1.0);
+        ASSERT_FALSE(b->ended());
+        EXPECT_EQ(bar.countdownLabel()->getString(), shown);
+    }
+    const int expBefore = character().exp, lvBefore = character().lv;
+    h->advance(1.0);
+    // The normal attack at 0 finds no enemy: a win with the full grade.
+    ASSERT_TRUE(b->ended());
+    EXPECT_TRUE(m.win);
+    EXPECT_EQ(m.battleGrade, 6);
+    EXPECT_EQ(m.expTally, 120);
+    EXPECT_EQ(m.goldTally, 0) << "a duel pays its stake by kills";
+    EXPECT_EQ(character().timeattack, 0u);
+    EXPECT_GT(character().lv * 100000 + character().exp, lvBefore * 100000 + expBefore);
+    EXPECT_NE(result(), nullptr);
+}
+
+TEST_F(BattleFlow, TheClockRunningOutIsALossWithGradeOne) {
+    PlayerClass& m = model();
+    // Neither side can finish the other in time.
+    addHero(1, 5, 0, 200000000);
+    startBattle(1, 1);
+    for (auto& e : m.enemyTeam) e->upc3 = 200000000;
+    h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.1);
+    playgame* b = battle();
+    ASSERT_NE(b, nullptr);
+    h->advance(239.0);
+    EXPECT_FALSE(b->ended());
+    EXPECT_EQ(clockText(), "00:01");
+    h->advance(1.0);
+    EXPECT_TRUE(b->ended());
+    EXPECT_EQ(clockText(), "00:00");
+    EXPECT_FALSE(m.win);
+    EXPECT_EQ(m.battleGrade, 1);
+    EXPECT_EQ(m.expTally, 20);
+    EXPECT_EQ(m.goldTally, 10);
+    EXPECT_EQ(character().vuotaiid, 1) << "a loss unlocks nothing";
+}
+
+TEST_F(BattleFlow, TheBackKeyPausesContinueResumesASecondLaterAndLeaveKeepsTheBossAttempt) {
+    PlayerClass& m = model();
+    addHero(1, 5, 1, 200000000);
+    character().bosscount = 0;
+    character().bosshp = 777;
+    startBattle(4, 1);
+    ASSERT_EQ(m.enemyTeam.size(), 1u);
+    EXPECT_EQ(m.enemyTeam[0]->status, 5);
+    EXPECT_EQ(m.enemyTeam[0]->lv, character().id + 10);
+    EXPECT_EQ(m.enemyTeam[0]->upc3, 5000000);
+    h->advance(11 * playload::kStepSeconds + 0.05);
+    playgame* b = battle();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(character().bosscount, 1);
+    EXPECT_EQ(character().bosshp, 0) << "a fresh boss round clears the damage total";
+    h->advance(playgame::kMaskSeconds + 2.5);
+    EXPECT_EQ(clockText(), "03:58");
+
+    h->back();
+    ASSERT_NE(pause(), nullptr);
+    EXPECT_FALSE(b->isScheduled(playgame::kTickKey));
+    h->advance(5.0);
+    EXPECT_EQ(clockText(), "03:58") << "the clock stands while paused";
+    h->back();
+    int popups = 0;
+    for (const auto& c : b->children()) popups += c->tag() == playgame::kPauseTag;
+    EXPECT_EQ(popups, 1) << "the back key does nothing while paused";
+
+    // Continue: the popup goes and the next tick comes a full second later.
+    auto items = pause()->menu()->children();
+    ASSERT_EQ(items.size(), 3u);
+    ASSERT_TRUE(h->tap(items[0].get()));
+    h->advance(0.05);
+    EXPECT_EQ(pause(), nullptr);
+    h->advance(0.9);
+    EXPECT_EQ(clockText(), "03:58");
+    h->advance(0.1);
+    EXPECT_EQ(clockText(), "03:57");
+
+    // Leave: straight back through the transition, nothing granted.
+    const CharObject before = character();
+    h->back();
+    ASSERT_NE(pause(), nullptr);
+    items = pause()->menu()->children();
+    ASSERT_TRUE(h->tap(items[1].get()));
+    h->advance(0.05);
+    EXPECT_EQ(battle(), nullptr);
+    EXPECT_NE(transition(), nullptr);
+    h->advance(11 * playload::kStepSeconds + 0.05);
+    EXPECT_EQ(root->currentModel(), 2);
+    EXPECT_EQ(character().bosscount, 1);
+    EXPECT_EQ(character().exp, before.exp);
+    EXPECT_EQ(character().gold, before.gold);
+    EXPECT_EQ(character().lv, before.lv);
+}
+
+}  // namespace
+
+namespace {
+
+// Two arena entrants: the player's own (id 1) meeting entrant 2 in round 3.
+void twoEntrants(PlayerClass& m) {
+    m.entrants.clear();
+    auto own = std::make_shared<BoardObjectOpen>();
+    own->id = 1;
+    own->idname1 = 0;
+    own->idlv1 = 9;
+    own->atk3 = 2;
+    own->heroid1_1 = 1, own->herolv1_1 = 3;
+    own->heroid1_2 = 2, own->herolv1_2 = 3;
+    auto rival = std::make_shared<BoardObjectOpen>();
+    rival->id = 2;
+    rival->idname1 = 1;
+    rival->idlv1 = 8;
+    rival->atk3 = 1;
+    rival->heroid1_1 = 3, rival->herolv1_1 = 2;
+    m.entrants.insert(1, own);
+    m.entrants.insert(2, rival);
+    m.character->boardid = 3;
+}
+
+TEST_F(BattleFlow, AnArenaAttackWithoutTheOwnEntrantOrOutsideTheRoundsHasNoEnemies) {
+    PlayerClass& m = model();
+    struct Case {
+        bool ownEntrant;
+        int round;
+        size_t enemies;
+    };
+    const Case cases[] = {{false, 3, 0}, {true, 0, 0}, {true, 24, 0}, {true, 3, 1}};
+    for (const Case& c : cases) {
+        twoEntrants(m);
+        if (!c.ownEntrant) m.entrants.find(1)->idname1 = 4;
+        character().boardid = c.round;
+        m.enemyTeam.clear();
+        startBattle(11, 1);
+        EXPECT_EQ(m.enemyTeam.size(), c.enemies) << "own " << c.ownEntrant << " round " << c.round;
+        root->removeModel(playload::kModel, false, false);
+        h->advance(0.05);
+    }
+}
+
+TEST_F(BattleFlow, AnArenaReplayFillsBothSidesEndsWithoutAPopupAndReturnsToTheArena) {
+    PlayerClass& m = model();
+    m.autoBattle = false;
+    twoEntrants(m);
+    startBattle(12, 1);
+    ASSERT_EQ(m.enemyTeam.size(), 3u);
+    EXPECT_EQ(m.enemyTeam[0]->isown, 1);
+    EXPECT_EQ(m.enemyTeam[1]->isown, 1);
+    EXPECT_EQ(m.enemyTeam[2]->isown, 0);
+    h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.1);
+    playgame* b = battle();
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(m.autoBattle) << "a replay plays itself";
+    EXPECT_EQ(b->field().units(true).size(), 2u);
+    EXPECT_EQ(b->field().units(false).size(), 1u);
+    auto* rightName = dynamic_cast<eng::Label*>(b->getChildByTag(19));
+    ASSERT_NE(rightName, nullptr);
+    EXPECT_EQ(rightName->getString(), m.rivalNames.at(0));
+    const CharObject before = character();
+
+    runUntilEnd();
+    EXPECT_EQ(result(), nullptr) << "a replay has no result popup";
+    EXPECT_EQ(m.entrants.find(1)->timeup, static_cast<uint32_t>(h->clock().now()));
+    EXPECT_FALSE(m.autoBattle) << "the player's own setting is back";
+    EXPECT_EQ(character().exp, before.exp);
+    EXPECT_EQ(character().gold, before.gold);
+    h->advance(11 * playload::kStepSeconds + 0.1);
+    EXPECT_EQ(root->currentModel(), 12);
+    EXPECT_TRUE(m.enemyTeam.empty());
+}
+
+TEST_F(BattleFlow, ThePauseCloseButtonAnswersLikeContinueAndASecondTapReportsNothing) {
+    addHero(1, 5, 1, 200000000);
+    startBattle(1, 1);
+    h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 1.1);
+    playgame* b = battle();
+    ASSERT_NE(b, nullptr);
+    b->menuCloseCallback();
+    OpenPause* p = pause();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->zOrder(), 3000);
+    eng::RefPtr<OpenPause> held(p);
+    auto items = p->menu()->children();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0]->position(), eng::Vec2(467.5f, 150));
+    EXPECT_EQ(items[1]->position(), eng::Vec2(332.5f, 150));
+    ASSERT_TRUE(h->tap(items[2].get()));
+    EXPECT_FALSE(held->menu()->isEnabled());
+    // A second answer, whichever button, is not heard: the battle goes on.
+    held->menuExitCallback();
+    h->advance(0.05);
+    EXPECT_EQ(pause(), nullptr);
+    EXPECT_EQ(battle(), b);
+    EXPECT_TRUE(b->isScheduled(playgame::kTickKey));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleFlow, WithoutAPlacedOwnHeroTheBattleIsLostAtPlacement) {
+    PlayerClass& m = model();
+    addHero(1, 0);  // owned but not in the formation
+    startBattle(1, 3);
+    h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.1);
+    playgame* b = battle();
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->ended());
+    EXPECT_FALSE(m.win);
+    EXPECT_EQ(m.battleGrade, 1);
+    EXPECT_NE(result(), nullptr);
+    EXPECT_FALSE(b->isScheduled(playgame::kTickKey));
+    h->advance(2.0);
+    EXPECT_EQ(clockText(), "00:00") << "no tick runs";
+}
+
+}  // namespace

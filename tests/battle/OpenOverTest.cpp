@@ -1,0 +1,280 @@
+// The result popup on the real root layer: stage progress and luck, drops
+// and a full store, multi-level rises and their quests, the duel's stakes,
+// the boss and arena tallies, and the saves read back.
+
+#include "BattleFlowFixture.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "shell/SaveStore.h"
+
+namespace {
+
+using Report = std::pair<int, int>;
+
+// Stands in for the battle scene: forwards to the root as the scene does and records.
+class SceneRelay : public ActionDelegate {
+public:
+    explicit SceneRelay(GameControl& root) : root_(root) {}
+    void actionDelegate(int code, int value) override {
+        reports.emplace_back(code, value);
+        PlayerClass& m = root_.model();
+        switch (code) {
+            case 20: root_.saveData(m.slots); break;
+            case 21: root_.saveHeroOpen(); break;
+            case 22: root_.saveItemOpen(); break;
+            case 28: root_.saveBoardOpen(); break;
+            case 2000: root_.checkArchi(value); break;
+            default: break;
+        }
+    }
+    const char* getText(int id) override { return root_.getText(id); }
+    void openMessage(const char* text) override { messages.emplace_back(text ? text : ""); }
+    int getExp(int level) override { return root_.getExp(level); }
+    eng::Node* getAnimationDelegate(int, int, float, float) override { return nullptr; }
+    void viewDialog(int, int, const char*, bool) override {}
+    HeroObject* newHero(HeroObjectOpen* e) override { return root_.newHero(e); }
+    ItemObject* newItem(ItemObjectOpen* e, int l, int c, int i, int t) override { return root_.newItem(e, l, c, i, t); }
+    bool checkCountItem(int type, int n, int cap) override { return storeFull || root_.checkCountItem(type, n, cap); }
+    bool checkCountHero(int n, int cap) override { return root_.checkCountHero(n, cap); }
+    void viewSkill(int, SkillObject*, int, int, int, bool) override {}
+    void viewItem(int, ItemObject*, bool) override {}
+
+    int count(Report r) const { return static_cast<int>(std::count(reports.begin(), reports.end(), r)); }
+
+    std::vector<Report> reports;
+    std::vector<std::string> messages;
+    bool storeFull = false;
+
+private:
+    GameControl& root_;
+};
+
+class ResultPopup : public BattleFlow {
+protected:
+    void SetUp() override {
+        BattleFlow::SetUp();
+        if (IsSkipped()) return;
+        relay = std::make_unique<SceneRelay>(*root);
+    }
+
+    // The battle values the battle scene leaves, then the popup opened on them.
+    OpenOver& open(int mode, int target, bool win, int grade, int exp, int gold, int kills = 0, int enemies = 0) {
+        PlayerClass& m = model();
+        m.battleMode = mode;
+        m.battleTarget = target;
+        m.win = win;
+        m.battleGrade = grade;
+        m.expTally = exp;
+        m.goldTally = gold;
+        m.killCount = kills;
+        m.enemyCount = enemies;
+        popup = OpenOver::create(h->random());
+        popup->setDelegate(relay.get());
+        popup->setPlayer(&m);
+        h->scene()->addChild(popup);
+        return *popup;
+    }
+
+    std::unique_ptr<SceneRelay> relay;
+    eng::RefPtr<OpenOver> popup;
+};
+
+TEST_F(ResultPopup, WinningTheHighestStageUnlocksTheNextAndGivesTheDropsAndTheQuest) {
+    PlayerClass& m = model();
+    CharObject& c = character();
+    addHero(1, 5);
+    c.vuotaiid = 5;
+    c.mayman = 40;
+    const size_t storeBefore = m.store.size();
+    h->random().queueUniform(1.0);  // the rare slot's draw: 100 is never below the luck
+    OpenOver& over = open(1, 5, true, 6, 500, 300, 2, 2);
+    EXPECT_EQ(c.vuotaiid, 6);
+    EXPECT_EQ(c.mayman, 100) << "a new world brings full luck";
+    // World 1's slots 1, 3, 4 and 5.
+    const WorldObject& w = *m.worlds[0];
+    ASSERT_EQ(over.drops().size(), 4u);
+    EXPECT_EQ(over.drops()[0].id, w.it1);
+    EXPECT_EQ(over.drops()[1].id, w.it3);
+    EXPECT_EQ(over.drops()[3].id, w.it5);
+    EXPECT_GT(m.store.size(), storeBefore);
+    for (int l = 0; l < 4; ++l) EXPECT_TRUE(over.dropSlots()[l]->isEnabled()) << l;
+    EXPECT_FALSE(over.dropSlots()[4]->isEnabled());
+    EXPECT_EQ(relay->count({2000, 5}), 1);
+    EXPECT_TRUE(m.quests.find(5)->isok);
+    EXPECT_TRUE(relay->messages.empty());
+    // Saves in order, after the stage quest.
+    auto at = [&](Report r) { return std::find(relay->reports.begin(), relay->reports.end(), r) - relay->reports.begin(); };
+    EXPECT_LT(at({2000, 5}), at({20, 0}));
+    EXPECT_LT(at({20, 0}), at({21, 0}));
+    EXPECT_LT(at({21, 0}), at({22, 0}));
+
+    PlayerClass back;
+    SaveStore store(h->files());
+    store.readSlots(back);
+    back.beginCharacter(back.slots[0]);
+    ASSERT_TRUE(store.readOwnedFiles(back));
+    EXPECT_EQ(*back.character, c);
+    ASSERT_EQ(back.heroes.size(), m.heroes.size());
+    for (size_t i = 0; i < m.heroes.size(); ++i) EXPECT_EQ(*back.heroes[i], *m.heroes[i]);
+    ASSERT_EQ(back.store.size(), m.store.size());
+    for (size_t i = 0; i < m.store.size(); ++i) EXPECT_EQ(*back.store[i], *m.store[i]);
+}
+
+TEST_F(ResultPopup, SuccessiveRareDropsLowerTheLuckToTwentyAndNoFurther) {
+    CharObject& c = character();
+    c.vuotaiid = 2;
+    c.mayman = 100;
+    for (int expected : {66, 44, 29, 20, 20}) {
+        h->random().queueUniform(0.0);
+        OpenOver& over = open(1, 1, true, 6, 0, 0);
+        EXPECT_EQ(c.mayman, expected);
+        ASSERT_EQ(over.drops().size(), 5u);
+        popup->removeFromParent();
+    }
+}
+
+TEST_F(ResultPopup, LossesAndOldStagesDropSlotsByTheirDraws) {
+    CharObject& c = character();
+    struct Case {
+        bool win;
+        int stage, vuotaiid;
+        std::vector<double> draws;  // in the order the rules take them
+        std::vector<int> listed;    // world 1 slots
+    };
+    const Case cases[] = {
+        // A loss: each slot by its draw, the rare slot never.
+        {false, 1, 1, {0.6, 0.1, 0.7, 0.2, 0.9}, {1, 3, 5}},
+        // An old stage won: draw below 0.4 drops, the rare slot never.
+        {true, 1, 9, {0.5, 0.0, 0.3, 0.45, 0.39}, {1, 4}},
+        // An old stage lost: both tests apply.
+        {false, 1, 9, {0.6, 0.3, 0.0, 0.7, 0.7, 0.7, 0.7, 0.1}, {3, 4}},
+    };
+    for (const Case& k : cases) {
+        c.vuotaiid = k.vuotaiid;
+        c.mayman = 100;
+        for (double r : k.draws) h->random().queueUniform(r);
+        OpenOver& over = open(1, k.stage, k.win, 1, 0, 0);
+        const WorldObject& w = *model().worlds[0];
+        const int items[6] = {0, w.it1, w.it2, w.it3, w.it4, w.it5};
+        std::vector<int> ids;
+        for (const auto& d : over.drops()) ids.push_back(d.id);
+        std::vector<int> expected;
+        for (int slot : k.listed) expected.push_back(items[slot]);
+        EXPECT_EQ(ids, expected) << "win " << k.win << " vuotaiid " << k.vuotaiid;
+        EXPECT_EQ(c.vuotaiid, k.vuotaiid);
+        EXPECT_EQ(c.mayman, 100);
+        popup->removeFromParent();
+    }
+}
+
+TEST_F(ResultPopup, AFullStoreGroupLocksTheDropsAndSaysSoOnce) {
+    PlayerClass& m = model();
+    character().vuotaiid = 2;
+    relay->storeFull = true;
+    const size_t before = m.store.size();
+    h->random().queueUniform(0.0);
+    OpenOver& over = open(1, 1, true, 6, 0, 0);
+    ASSERT_EQ(over.drops().size(), 5u);
+    for (const auto& slot : over.dropSlots()) EXPECT_FALSE(slot->isEnabled());
+    EXPECT_EQ(m.store.size(), before);
+    EXPECT_EQ(relay->messages, (std::vector<std::string>{m.getText(197)}));
+}
+
+TEST_F(ResultPopup, ABigTallyRaisesSeveralLevelsAndCompletesEachPassedLevelQuestOnce) {
+    PlayerClass& m = model();
+    CharObject& c = character();
+    HeroObject& placed = addHero(1, 5);
+    HeroObject& benched = addHero(2, 0);
+    c.lv = 4;
+    c.exp = 0;
+    // Levels 4..15 need 800, 1100, ..., 7400: the sum takes the character to 16.
+    int tally = 0;
+    for (int l = 4; l <= 15; ++l) tally += root->getExp(l);
+    tally += 7;
+    open(1, 3, true, 6, tally, 0);
+    EXPECT_EQ(c.lv, 16);
+    EXPECT_EQ(c.exp, 7);
+    EXPECT_TRUE(popup->levelledUp());
+    EXPECT_EQ(relay->count({2000, 3}), 1);
+    EXPECT_EQ(relay->count({2000, 7}), 1);
+    EXPECT_EQ(relay->count({2000, 9}), 0);
+    EXPECT_TRUE(m.quests.find(3)->isok);
+    EXPECT_TRUE(m.quests.find(7)->isok);
+    // The placed hero gains half and rises several levels; the benched one gains nothing.
+    int lv = 1, exp = tally / 2;
+    while (exp >= root->getExp(lv) && lv < 16) exp -= root->getExp(lv++);
+    EXPECT_EQ(placed.lv, lv);
+    EXPECT_EQ(placed.exp, exp);
+    EXPECT_GT(placed.lv, 3);
+    EXPECT_EQ(benched.lv, 1);
+    EXPECT_EQ(benched.exp, 0);
+    ASSERT_EQ(popup->heroSlots().size(), 1u);
+}
+
+TEST_F(ResultPopup, AHeroNeverRisesAboveTheCharacter) {
+    CharObject& c = character();
+    HeroObject& placed = addHero(1, 5);
+    c.lv = 30;
+    c.exp = 0;
+    placed.lv = 2;
+    placed.exp = 5000000;  // stored from earlier: worth far more than 30 levels
+    open(1, 3, true, 6, 2, 0);
+    EXPECT_EQ(placed.lv, c.lv);
+    EXPECT_GT(placed.exp, root->getExp(placed.lv)) << "the rest stays as experience";
+}
+
+TEST_F(ResultPopup, TheDuelPaysItsStakeByKillsAndMovesTheCups) {
+    CharObject& c = character();
+    struct Case {
+        bool win;
+        int kills, enemies, gold, cupChange;
+    };
+    const Case cases[] = {{true, 5, 5, 1000, +30}, {false, 1, 5, 200, -12}, {false, 0, 0, 0, -12}, {true, 3, 0, 1000, 30}};
+    for (const Case& k : cases) {
+        c.atkgold = 1000;
+        c.atkcupwin = 30;
+        c.atkcuplose = 12;
+        c.thecup = 100;
+        c.timeattack = 555;
+        const int goldBefore = c.gold;
+        open(2, 0, k.win, k.win ? 6 : 1, 0, 999, k.kills, k.enemies);
+        EXPECT_EQ(model().goldTally, k.gold) << k.kills << "/" << k.enemies;
+        EXPECT_EQ(c.gold, goldBefore + k.gold);
+        EXPECT_EQ(c.thecup, 100 + k.cupChange);
+        EXPECT_EQ(c.timeattack, 0u);
+        popup->removeFromParent();
+    }
+}
+
+TEST_F(ResultPopup, BossAndArenaAttackGrantRandomTalliesAndTheArenaWritesTheRoundScore) {
+    PlayerClass& m = model();
+    for (int mode : {4, 11}) {
+        auto own = std::make_shared<BoardObjectOpen>();
+        own->id = 501;
+        own->idname1 = 0;
+        own->isatk = true;
+        m.entrants.clear();
+        m.entrants.insert(501, own);
+        character().boardid = 4;
+        m.damageScore = 4321;
+        h->random().queueUniform(0.0);
+        h->random().queueUniform(0.999);
+        relay->reports.clear();
+        open(mode, 1, true, 6, 5000, 5000);
+        EXPECT_EQ(m.goldTally, 10) << mode;
+        EXPECT_EQ(m.expTally, 99) << "the top of 10..99, mode " << mode;
+        if (mode == 11) {
+            EXPECT_EQ(own->atkscore4, 4321);
+            EXPECT_FALSE(own->isatk);
+            EXPECT_EQ(relay->count({28, 0}), 1);
+        } else {
+            EXPECT_TRUE(own->isatk);
+            EXPECT_EQ(relay->count({28, 0}), 0);
+        }
+        popup->removeFromParent();
+    }
+}
+
+}  // namespace
