@@ -10,6 +10,12 @@
 
 namespace {
 
+// Teaches the root layer every scene the game has, by model number.
+void registerScenes(GameControl& root) {
+    registerBattleScenes(root);
+    registerCityScenes(root);
+}
+
 // What the runner's factory keeps for the run: the desktop platform
 // stand-in, connected while the factory lives.
 struct RunnerWiring {
@@ -34,7 +40,7 @@ eng::GameFactory AppDelegate::gameFactory() {
             InterfaceJNI::connectGame(nullptr);
             return false;
         }
-        registerCityScenes(*root);
+        registerScenes(*root);
         context.scene.addChild(root, 0, InterfaceJNI::kRootTag);
         return true;
     };
@@ -62,8 +68,7 @@ bool AppDelegate::launch(eng::Director& director) {
         ENG_LOGE("app: the root layer could not be made");
         return false;
     }
-    registerBattleScenes(*root_);
-    registerCityScenes(*root_);
+    registerScenes(*root_);
     director.runningScene()->addChild(root_, 0, InterfaceJNI::kRootTag);
     return true;
 }

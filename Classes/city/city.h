@@ -1,0 +1,217 @@
+#pragma once
+// The city, model number 2: the hub the player comes back to after every
+// battle. It shows the open character's combat power, name, level with its
+// experience gauge, money, gold and cups, the display buttons (top-up,
+// buy-silver, medals, the two feature panels, video reward, gift code,
+// share and invite tabs, settings) and five hero stands; it runs a
+// one-second timer for the video reward; it opens every feature popup as
+// its own child and routes the popups' reports (action codes, dialog types,
+// item and skill actions) through its CityRouter. Leaving it saves the
+// character's files and shows the character slots; a battle start hands
+// over to the battle transition. Held by the root layer under tag 2 from
+// the switch to model 2 until the city switches away; every return builds
+// a new city.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "city/CityRouter.h"
+#include "scene/Menu.h"
+#include "scene/MenuItem.h"
+#include "shell/ActionDelegate.h"
+#include "shell/DialogDelegate.h"
+#include "shell/GameLayer.h"
+#include "shell/GameServices.h"
+#include "topup/PlatformListener.h"
+#include "widgets/BannerAds.h"
+
+class ControlObject;
+struct CharObject;
+class RuneClass;
+
+class city : public GameLayer, public ActionDelegate, public DialogDelegate, public PlatformListener, public BannerAds {
+public:
+    static constexpr int kModel = 2;
+    // Tags of the scene's own children.
+    static constexpr int kBackgroundTag = 30, kPowerTag = 67, kNameTag = 68, kLevelTag = 69;
+    static constexpr int kMoneyTag = 70, kGoldTag = 71, kDisplayMenuTag = 6, kStandMenuTag = 221;
+    static constexpr int kStandHeroTag = 49, kGlowTag = 15, kRewardLabelTag = 11;
+    static constexpr int kDialogTag = 30000, kItemTag = 10000, kSkillTag = 20000, kPopupZ = 2000;
+    // The city's own confirmations.
+    static constexpr int kShareDialog = 88886, kInviteDialog = 88887, kVideoDialog = 88888;
+    static constexpr uint32_t kVideoWait = 3600, kShareWait = 900, kInviteWait = 900;
+    static constexpr int kStandCount = 5;
+    static constexpr int kHeroRoom = 24;
+    // The rain has its own generator, so the game's random stream is not drawn from.
+    static constexpr uint32_t kRainSeed = 2;
+    static constexpr const char* kClick = "sound/click.ogg";
+
+    // A city on the outside services (clock, random stream), or null when it cannot be made.
+    static eng::RefPtr<city> create(const GameServices& services);
+    // Initialises it: background, empty stand list, back key on.
+    bool init(const GameServices& services);
+    const char* typeName() const override { return "city"; }
+
+    // Stores the root layer's service interface; called first.
+    void setDelegate(GameplayDelegate* delegate) override;
+    // Stores the model and builds the whole scene; called once.
+    void setPlayer(PlayerClass* player) override;
+    // Whether setPlayer built the scene (it needs an open character).
+    bool isBuilt() const { return built_; }
+    // Receives the scene switch's argument and does nothing with it.
+    void setOpenView(int) {}
+
+    // Turns the back key, the display menu and the hero stands on or off together.
+    void setEnable(bool on);
+    // Whether the city takes input.
+    bool isEnable() const { return enabled_; }
+    // Does nothing; kept for the callers of the interface.
+    void setEnablePopup(bool) {}
+    // Refreshes one part of the display: 1 money and gold, 2 level, 3 name, 5 combat power.
+    void setModel(int part);
+    // Builds the five empty hero stands.
+    void iniHero();
+    // Puts the first five placed heroes, in owned order, on the stands.
+    void updateHero();
+    // The one-second timer: brings the video button back once its time has come.
+    void updateSecond(float dt);
+
+    // PlatformListener: a store purchase was credited.
+    void updateRechage(int value) override;
+    // PlatformListener: a share (1) or invite (2) finished.
+    void updateFacebook(int kind) override;
+
+    // BannerAds (the message dialog's banner requests, forwarded to the platform).
+    void addAds2() override;
+    // Asks the platform to remove the banner.
+    void removeAds() override;
+
+    // Feature openers (the tapped item is only read by menuPlaceItemCallback).
+    void menuNaptheCallback(eng::MenuItem* sender = nullptr);
+    void menuNapthe2Callback(eng::MenuItem* sender = nullptr);
+    void menuSilverCallback(eng::MenuItem* sender = nullptr);
+    void cityCupCallback(eng::MenuItem* sender = nullptr);
+    void menuMenuCallback(eng::MenuItem* sender = nullptr);
+    void menuMenuAtkCallback(eng::MenuItem* sender = nullptr);
+    void cityVideoCallback(eng::MenuItem* sender = nullptr);
+    void cityGiftcodeCallback(eng::MenuItem* sender = nullptr);
+    void menuFacebookShareCallback(eng::MenuItem* sender = nullptr);
+    void menuFacebookInviteCallback(eng::MenuItem* sender = nullptr);
+    void citySoundCallback(eng::MenuItem* sender = nullptr);
+    void cityRecuitCallback(eng::MenuItem* sender = nullptr);
+    void cityReceiveCallback(eng::MenuItem* sender = nullptr);
+    void cityHeroCallback(eng::MenuItem* sender = nullptr);
+    void cityTeamCallback(eng::MenuItem* sender = nullptr);
+    void cityArchiCallback(eng::MenuItem* sender = nullptr);
+    void cityMailCallback(eng::MenuItem* sender = nullptr);
+    void cityBikipCallback(eng::MenuItem* sender = nullptr);
+    void cityBagCallback(eng::MenuItem* sender = nullptr);
+    void cityShopCallback(eng::MenuItem* sender = nullptr);
+    void menuPutnameCallback(eng::MenuItem* sender = nullptr);
+    void cityBoardCallback(eng::MenuItem* sender = nullptr);
+    void cityVuotaiCallback(eng::MenuItem* sender = nullptr);
+    void cityTythiCallback(eng::MenuItem* sender = nullptr);
+    void cityBossCallback(eng::MenuItem* sender = nullptr);
+    void cityHouseCallback(eng::MenuItem* sender = nullptr);
+    void cityRankCallback(eng::MenuItem* sender = nullptr);
+    void menuHouseCallback(eng::MenuItem* sender = nullptr);
+    // Plays the click and opens the hero screen of the tapped stand's hero.
+    void menuPlaceItemCallback(eng::MenuItem* sender);
+    // Opens the hero screen of the owned hero with that instance id.
+    void openHero(int idrd);
+    // Opens the forge on a tab, with an item or none.
+    void openLoren(ItemObject* item, int tab);
+    // Leaves the city: saves the character's files and shows the character slots.
+    void cityCloseCallback(eng::MenuItem* sender = nullptr);
+    // Hands over to the battle transition (mode and target already written).
+    void beginPlay();
+
+    // Opens a popup of the router's table under its tag (click and turning the
+    // city off as asked); false, with nothing changed, when it is not built.
+    bool openPopup(int tag, const PopupArgs& args = {}, bool click = true, bool disable = true);
+    // Removes a popup by its tag (the war bag saves its file first).
+    void removePopup(int tag);
+    // Calls a popup back with a row's value; false when it is absent or has no such call.
+    bool callPopup(int tag, int value);
+    // The close step of a report: removes the popup and turns the city on,
+    // unless the value is not 0 and `next` started a follow-up popup or scene.
+    void closeStep(int code, int value, const std::function<bool(city&)>& next = {});
+    // Writes the battle mode and target and hands over to the battle; true when it did.
+    bool startBattle(int mode, int target);
+    // The confirmed share: asks the platform for its share dialog.
+    void shareFlow();
+    // The confirmed invite: asks the platform for its invite dialog.
+    void inviteFlow();
+    // The confirmed video: pays and saves the reward, then asks for the advertisement.
+    void videoFlow();
+    // After a gift code was accepted: the gift-code button goes for good.
+    void dropGiftcodeButton();
+    // The routing tables (tests add rows of their own).
+    CityRouter& router() { return router_; }
+    // The current time as last read.
+    uint32_t now() const { return now_; }
+    // Reads the clock into the current time.
+    uint32_t readTime();
+    // The hero stands, in index order.
+    const std::vector<eng::RefPtr<ControlObject>>& stands() const { return stands_; }
+    // The display buttons kept for later changes (null when absent).
+    eng::MenuItem* videoButton() const { return video_; }
+    eng::MenuItem* giftcodeButton() const { return giftcode_; }
+    eng::MenuItem* shareTab() const { return share_; }
+    eng::MenuItem* inviteTab() const { return invite_; }
+    // The experience gauge.
+    RuneClass* expGauge() const { return gauge_; }
+
+    // ActionDelegate
+    void actionDelegate(int code, int value) override;
+    const char* getText(int textId) override;
+    void openMessage(const char* text) override;
+    int getExp(int level) override;
+    eng::Node* getAnimationDelegate(int kind, int id, float x, float y) override;
+    void viewDialog(int dialogType, int value, const char* text, bool twoButtons) override;
+    HeroObject* newHero(HeroObjectOpen* entry) override;
+    ItemObject* newItem(ItemObjectOpen* entry, int level, int count, int index, int total) override;
+    bool checkCountItem(int itemType, int needed, int capacity) override;
+    bool checkCountHero(int needed, int capacity) override;
+    void viewSkill(int code, SkillObject* skill, int level, int bonus, int maxLevel, bool showUpgrade) override;
+    void viewItem(int code, ItemObject* item, bool flag) override;
+    // DialogDelegate
+    void buttonDelegate(int dialogType, int value, int unused) override;
+    void closeDelegate(int dialogType, int unusedA, int unusedB) override;
+
+    // The back key leaves the city while it is on.
+    void onKeyReleased(eng::Key k) override;
+
+protected:
+    ~city() override;
+
+private:
+    void buildDisplay();
+    eng::RefPtr<eng::MenuItem> displayButton(const char* frame, float x, float y, void (city::*op)(eng::MenuItem*));
+    void addRewardFace(eng::MenuItem* tab, int textId, bool first, float labelX);
+    void addGlow(eng::MenuItem* button);
+    void clearGlow(eng::MenuItem* button);
+    void placeByLeftEdge(eng::Node* label, float x);
+    void useHeroCard(ItemObject* item);
+    void openDialogAnswer(int dialogType, bool confirm);
+    void sound(const char* file);
+    CharObject* character() const;
+
+    const GameServices* services_ = nullptr;
+    std::string scratch_;
+    uint32_t now_ = 0;
+    std::vector<eng::RefPtr<ControlObject>> stands_;
+    eng::MenuItem* giftcode_ = nullptr;
+    eng::MenuItem* video_ = nullptr;
+    eng::MenuItem* share_ = nullptr;
+    eng::MenuItem* invite_ = nullptr;
+    eng::Menu* displayMenu_ = nullptr;
+    eng::Menu* standMenu_ = nullptr;
+    RuneClass* gauge_ = nullptr;
+    bool enabled_ = false;
+    bool built_ = false;
+    eng::RefPtr<eng::Node> pendingAnimation_;
+    CityRouter router_;
+};

@@ -1,0 +1,177 @@
+#pragma once
+// The city tests' world: the program's own built assets, the harness with
+// its manual clock and seeded random stream, a recording sound engine, a
+// platform bridge that records every call (and can look at the save files
+// at the moment of a call), and the application launched and loaded. A
+// test opens a character it describes and gets the city built on it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/RecordingAudioEngine.h"
+#include "city/city.h"
+#include "harness/Harness.h"
+#include "shell/AppDelegate.h"
+#include "shell/GameControl.h"
+#include "shell/SaveStore.h"
+#include "topup/PlatformBridge.h"
+
+namespace citytest {
+
+// One platform call with its arguments.
+struct BridgeCall {
+    std::string method;
+    std::vector<int> args;
+};
+
+// Records the calls; a hook may run inside any of them.
+class ProbeBridge : public PlatformBridge {
+public:
+    std::vector<BridgeCall> calls;
+    std::function<void(const std::string&)> onCall;
+    int count(const std::string& m) const {
+        int n = 0;
+        for (const auto& c : calls) n += c.method == m;
+        return n;
+    }
+    void addBuy(int p) override { rec("addBuy", {p}); }
+    void openDialogShare(int a, int b, int c, int d) override { rec("openDialogShare", {a, b, c, d}); }
+    void openDialogInvite() override { rec("openDialogInvite"); }
+    void addInterstitialAd() override { rec("addInterstitialAd"); }
+    void showVideoAd() override { rec("showVideoAd"); }
+    void showInterstitialAd() override { rec("showInterstitialAd"); }
+    void starGame() override { rec("starGame"); }
+    void postMessageToFB() override { rec("postMessageToFB"); }
+    void addExit() override { rec("addExit"); }
+    void addAds() override { rec("addAds"); }
+    void addAds2() override { rec("addAds2"); }
+    void removeAds() override { rec("removeAds"); }
+
+private:
+    void rec(const char* m, std::vector<int> a = {}) {
+        calls.push_back({m, std::move(a)});
+        if (onCall) onCall(m);
+    }
+};
+
+// What a test's character holds before the city is built.
+struct Character {
+    int lv = 1, exp = 0, money = 0, gold = 0, cups = 0, power = 0, vuotaiid = 1;
+    std::string name = "Lan";
+    uint32_t timevideo = 0, timeshare = 0, timeinvite = 0;
+    bool giftcode = false, shareFirst = true, inviteFirst = true;
+    // Owned heroes in owned order: catalog id and formation place (0: not placed).
+    std::vector<std::pair<int, int>> heroes;
+};
+
+inline std::string builtAssets() { return BELQ_BUILD_ASSETS; }
+inline bool assetsBuilt() { return std::filesystem::exists(builtAssets() + "/belqorin5text.xml"); }
+
+class World {
+public:
+    World() : harness_(options()) {
+        audio_.setTimeSource([this] { return harness_.director().elapsedTime(); });
+        app_ = std::make_unique<AppDelegate>(
+            GameServices{harness_.files(), harness_.random(), harness_.clock(), audio_}, &bridge_);
+        EXPECT_TRUE(app_->launch(harness_.director()));
+        harness_.advance(5.0);
+    }
+    ~World() { app_.reset(); }
+
+    GameControl& root() { return *app_->gameControl(); }
+    PlayerClass& model() { return root().model(); }
+    eng::Harness& harness() { return harness_; }
+    ProbeBridge& bridge() { return bridge_; }
+    eng::RecordingAudioEngine& audio() { return audio_; }
+    // The wall clock in whole seconds.
+    uint32_t now() { return static_cast<uint32_t>(harness_.clock().now()); }
+
+    // Opens slot 1 as the given character and switches to the city; the city or null.
+    city* open(const Character& c) {
+        PlayerClass& m = model();
+        std::shared_ptr<CharObject> slot = m.slots.at(0);
+        slot->iscreate = true;
+        slot->name = c.name;
+        slot->lv = c.lv;
+        slot->exp = c.exp;
+        slot->money = c.money;
+        slot->gold = c.gold;
+        slot->thecup = c.cups;
+        slot->lc = c.power;
+        slot->vuotaiid = c.vuotaiid;
+        slot->timevideo = c.timevideo;
+        slot->timeshare = c.timeshare;
+        slot->timeinvite = c.timeinvite;
+        slot->isgiftcode = c.giftcode;
+        slot->issharefirst = c.shareFirst;
+        slot->isinvitefirst = c.inviteFirst;
+        m.beginCharacter(slot);
+        root().saveStore().readOwnedFiles(m);
+        root().saveStore().readProgressFiles(m);
+        m.heroes.clear();
+        int idrd = 100;
+        for (auto [id, place] : c.heroes) {
+            auto h = std::make_shared<HeroObject>();
+            h->id = id;
+            h->idrd = ++idrd;
+            h->lv = id + 10;
+            h->status = place;
+            m.heroes.push_back(h);
+        }
+        m.slotOpen = true;
+        // Straight from the title to the city, the way starting a slot ends.
+        root().addModel(2, 0);
+        root().removeModel(1, true, true);
+        return scene();
+    }
+    // The city now shown, or null.
+    city* scene() { return dynamic_cast<city*>(root().getChildByTag(2)); }
+    // A fresh read of the save files as a new start would see them (slot 1 opened).
+    std::unique_ptr<PlayerClass> reread() {
+        auto p = std::make_unique<PlayerClass>();
+        SaveStore store(harness_.files());
+        store.readSlots(*p);
+        p->beginCharacter(p->slots.at(0));
+        store.readOwnedFiles(*p);
+        store.loadItemIn(*p);
+        return p;
+    }
+    // Whether a save file of the writable directory exists.
+    bool saved(const std::string& name) { return harness_.files().exists(harness_.files().writablePathFor(name)); }
+    // Clicks played so far.
+    int clicks() const { return audio_.count(eng::AudioOp::PlayEffect, city::kClick); }
+
+private:
+    static eng::HarnessOptions options() {
+        eng::HarnessOptions o;
+        o.assetRoot = builtAssets();
+        return o;
+    }
+    eng::Harness harness_;
+    eng::RecordingAudioEngine audio_;
+    ProbeBridge bridge_;
+    std::unique_ptr<AppDelegate> app_;
+};
+
+// A stand-in popup for a feature whose popup is built elsewhere: a plain
+// node that remembers what its maker was given.
+struct FakePopups {
+    std::vector<std::pair<int, PopupArgs>> made;
+    // Adds a popup row to the city's router for the tag (z as given).
+    void add(city& c, int tag, int z = 500) {
+        CityPopup row;
+        row.z = z;
+        row.make = [this, tag](city&, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
+            made.emplace_back(tag, a);
+            return eng::Node::create();
+        };
+        c.router().addPopup(tag, row);
+    }
+};
+
+}  // namespace citytest

@@ -1,0 +1,347 @@
+// The city scene on the built assets: the display read from the open
+// character, the hero stands, the video, share and invite rewards, and
+// leaving the city.
+
+#include <gtest/gtest.h>
+
+#include "city/CityTestWorld.h"
+#include "scene/Label.h"
+#include "widgets/ControlObject.h"
+#include "widgets/OpenDialog.h"
+#include "widgets/RuneClass.h"
+
+namespace {
+
+using citytest::Character;
+using citytest::World;
+
+std::string labelText(city* c, int tag) {
+    auto* l = dynamic_cast<eng::Label*>(c->getChildByTag(tag));
+    return l ? l->getString() : "<none>";
+}
+
+// The experience percentage label: the one label showing a percent sign.
+std::string percentText(city* c) {
+    for (const auto& child : c->children())
+        if (auto* l = dynamic_cast<eng::Label*>(child.get()); l && l->getString().find('%') != std::string::npos)
+            return l->getString();
+    return "<none>";
+}
+
+// Presses the confirm button of the dialog the city shows.
+void confirmDialog(World& w) {
+    auto* dialog = dynamic_cast<OpenDialog*>(w.scene()->getChildByTag(city::kDialogTag));
+    ASSERT_NE(dialog, nullptr);
+    w.harness().advance(1.0);
+    eng::Node* menu = dialog->panel()->getChildByTag(OpenDialog::kMenuTag);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(w.harness().tap(menu->children().at(0).get())) << w.harness().lastError();
+}
+
+#define NEED_ASSETS() \
+    if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built"
+
+TEST(City, TheDisplayShowsTheCharacterAndTheStandsShowThePlacedHeroesInOwnedOrder) {
+    NEED_ASSETS();
+    World w;
+    Character ch;
+    ch.lv = 1;
+    ch.exp = 130;
+    ch.money = 120;
+    ch.gold = 5000;
+    ch.cups = 7;
+    ch.power = 345;
+    ch.heroes = {{3, 0}, {5, 2}, {7, 0}, {2, 1}};
+    city* c = w.open(ch);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(labelText(c, city::kMoneyTag), "120");
+    EXPECT_EQ(labelText(c, city::kGoldTag), "5000");
+    EXPECT_EQ(labelText(c, city::kLevelTag), "1");
+    EXPECT_EQ(labelText(c, city::kPowerTag), "345");
+    EXPECT_EQ(labelText(c, city::kNameTag), "Lan");
+    EXPECT_EQ(percentText(c), "50%");
+    EXPECT_EQ(c->expGauge()->max(), 260);
+    EXPECT_EQ(c->expGauge()->value(), 130);
+
+    ASSERT_EQ(c->stands().size(), 5u);
+    // Formation places 2 and 1, shown in owned order, not by place.
+    EXPECT_EQ(c->stands()[0]->id, 5);
+    EXPECT_EQ(c->stands()[1]->id, 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(c->stands()[i]->isEnabled());
+        EXPECT_NE(c->stands()[i]->getChildByTag(city::kStandHeroTag), nullptr);
+    }
+    for (int i = 2; i < 5; ++i) {
+        EXPECT_FALSE(c->stands()[i]->isEnabled()) << i;
+        EXPECT_EQ(c->stands()[i]->id, 0);
+        EXPECT_EQ(c->stands()[i]->getChildByTag(city::kStandHeroTag), nullptr);
+    }
+    // The stands sit in two rows, the front row drawn over the back.
+    EXPECT_EQ(c->stands()[3]->position(), eng::Vec2(380, 155));
+    EXPECT_GT(c->stands()[3]->zOrder(), c->stands()[0]->zOrder());
+}
+
+TEST(City, LevelScaleAndExperiencePercentFollowTheCharacter) {
+    NEED_ASSETS();
+    struct Case {
+        int lv, exp;
+        float scale;
+        const char* percent;
+    } cases[] = {
+        {9, 0, 1.0f, "0%"},       // getExp(9) = 2900
+        {10, 3299, 0.8f, "94%"},     // getExp(10) = 3500: 94.26 truncated
+        {100, 303199, 0.5f, "99%"},  // getExp(100) = 303200: never rounded up
+    };
+    for (const Case& k : cases) {
+        World w;
+        Character ch;
+        ch.lv = k.lv;
+        ch.exp = k.exp;
+        city* c = w.open(ch);
+        ASSERT_NE(c, nullptr);
+        EXPECT_FLOAT_EQ(c->getChildByTag(city::kLevelTag)->scale(), k.scale) << k.lv;
+        EXPECT_EQ(percentText(c), k.percent) << k.lv;
+    }
+}
+
+TEST(City, OnlyTheFirstFivePlacedHeroesStandAndATapOpensNothingWithoutTheHeroScreen) {
+    NEED_ASSETS();
+    World w;
+    Character ch;
+    ch.heroes = {{1, 1}, {2, 2}, {3, 0}, {4, 3}, {5, 4}, {6, 5}, {7, 6}};
+    city* c = w.open(ch);
+    ASSERT_NE(c, nullptr);
+    std::vector<int> shown;
+    for (const auto& s : c->stands()) shown.push_back(s->id);
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 4, 5, 6}));
+    EXPECT_TRUE(w.harness().tap(c->stands()[0].get())) << w.harness().lastError();
+    EXPECT_TRUE(c->isEnable()) << "no hero screen in this build: the city stays usable";
+    EXPECT_EQ(c->getChildByTag(CityRouter::kHeroScreen), nullptr);
+}
+
+TEST(City, ARenameMovesTheNameLabelAndALevelChangeKeepsItsScale) {
+    NEED_ASSETS();
+    World w;
+    Character ch;
+    ch.lv = 9;
+    city* c = w.open(ch);
+    ASSERT_NE(c, nullptr);
+    eng::Node* name = c->getChildByTag(city::kNameTag);
+    float w0 = name->contentSize().width;
+    EXPECT_FLOAT_EQ(name->position().x, 0.8f * w0 / 2 + 45);
+    w.model().character->name = "Thanh Long";
+    w.model().character->lv = 10;
+    c->actionDelegate(1, 3);
+    c->actionDelegate(1, 2);
+    c->actionDelegate(1, 4);  // changes nothing
+    EXPECT_EQ(labelText(c, city::kNameTag), "Thanh Long");
+    EXPECT_FLOAT_EQ(name->position().x, name->contentSize().width / 2 + 110);
+    EXPECT_EQ(labelText(c, city::kLevelTag), "10");
+    EXPECT_FLOAT_EQ(c->getChildByTag(city::kLevelTag)->scale(), 1.0f);
+}
+
+TEST(City, TheVideoRewardPaysSavesThenAsksForTheAdvertAndComesBackAnHourLater) {
+    NEED_ASSETS();
+    World w;
+    Character ch;
+    ch.money = 40;
+    ch.timevideo = w.now() + 5;
+    city* c = w.open(ch);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->videoButton(), nullptr);
+    EXPECT_FALSE(c->videoButton()->isEnabled());
+    EXPECT_FALSE(c->videoButton()->isVisible());
+    w.harness().advance(6.2);
+    EXPECT_TRUE(c->videoButton()->isEnabled()) << "within one tick of its time";
+    EXPECT_TRUE(c->videoButton()->isVisible());
+    EXPECT_NE(c->videoButton()->getChildByTag(city::kGlowTag), nullptr);
+
+    int savedMoneyAtAdvert = -1;
+    w.bridge().onCall = [&](const std::string& m) {
+        if (m == "showVideoAd") savedMoneyAtAdvert = w.reread()->slots.at(0)->money;
+    };
+    ASSERT_TRUE(w.harness().tap(c->videoButton())) << w.harness().lastError();
+    EXPECT_FALSE(c->isEnable());
+    confirmDialog(w);
+    uint32_t confirmedAt = w.now();
+    EXPECT_EQ(w.model().character->money, 50);
+    EXPECT_EQ(w.model().character->timevideo, confirmedAt + 3600);
+    EXPECT_EQ(savedMoneyAtAdvert, 50) << "credited and saved before the advertisement";
+    EXPECT_EQ(w.bridge().count("showVideoAd"), 1);
+    EXPECT_FALSE(c->videoButton()->isVisible());
+    EXPECT_EQ(c->videoButton()->getChildByTag(city::kGlowTag), nullptr);
+    EXPECT_TRUE(c->isEnable());
+    EXPECT_EQ(labelText(c, city::kMoneyTag), "50");
+
+    w.harness().advance(3599 - (w.now() - confirmedAt) - 0.5);
+    EXPECT_FALSE(c->videoButton()->isVisible());
+    w.harness().advance(2.0);
+    EXPECT_TRUE(c->videoButton()->isVisible());
+}
+
+TEST(City, CancellingTheVideoGivesNothingAndTurnsTheCityOn) {
+    NEED_ASSETS();
+    World w;
+    Character ch;
+    ch.money = 40;
+    city* c = w.open(ch);
+    ASSERT_NE(c, nullptr);
+    c->cityVideoCallback();
+    ASSERT_NE(c->getChildByTag(city::kDialogTag), nullptr);
+    c->closeDelegate(city::kVideoDialog, 0, 0);
+    EXPECT_EQ(c->getChildByTag(city::kDialogTag), nullptr);
+    EXPECT_TRUE(c->isEnable());
+    EXPECT_EQ(w.model().character->money, 40);
+    EXPECT_EQ(w.bridge().count("showVideoAd"), 0);
+}
+
+TEST(City, ShareAndInvitePayOnlyWhenThePlatformReportsAndHideTheirOwnTab) {
+    NEED_ASSETS();
+    World w;
+    Character ch;
+    ch.money = 0;
+    ch.lv = 6;
+    city* c = w.open(ch);
+    ASSERT_NE(c, nullptr);
+    w.model().languge = 1;
+    c->menuFacebookShareCallback();
+    c->buttonDelegate(city::kShareDialog, 1, 0);
+    ASSERT_EQ(w.bridge().count("openDialogShare"), 1);
+    EXPECT_EQ(w.bridge().calls.back().args, (std::vector<int>{0, 0, 6, 1}));
+    EXPECT_EQ(w.model().character->money, 0) << "confirming credits nothing";
+    EXPECT_TRUE(c->isEnable());
+
+    uint32_t t = w.now();
+    w.harness().random().queueUniform(0.5);
+    c->updateFacebook(1);
+    EXPECT_EQ(w.model().character->money, 50);
+    EXPECT_EQ(w.model().character->timeshare, t + 1350);
+    EXPECT_FALSE(w.model().character->issharefirst);
+    EXPECT_FALSE(c->shareTab()->isVisible());
+    EXPECT_TRUE(c->inviteTab()->isVisible()) << "a share leaves the invite tab alone";
+    auto* reward = dynamic_cast<eng::Label*>(c->shareTab()->getChildByTag(city::kRewardLabelTag));
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->getString(), "+10");
+    EXPECT_EQ(w.reread()->slots.at(0)->money, 50) << "the records are saved";
+    w.harness().random().queueUniform(0.0);
+    c->updateFacebook(1);
+    EXPECT_EQ(w.model().character->money, 60);
+
+    uint32_t shareTime = w.model().character->timeshare;
+    w.root().updateFacebook(2);  // as the platform's report arrives: through the root layer
+    EXPECT_EQ(w.model().character->money, 110);
+    EXPECT_EQ(w.model().character->timeinvite, w.now() + 900);
+    EXPECT_EQ(w.model().character->timeshare, shareTime);
+    EXPECT_FALSE(c->inviteTab()->isVisible());
+    c->updateFacebook(3);
+    EXPECT_EQ(w.model().character->money, 110);
+
+    // The tab stays away in this city after its time; a new city shows it.
+    w.harness().advance(1400);
+    EXPECT_FALSE(c->shareTab()->isVisible());
+    c->cityTeamCallback();  // leaves for the formation scene
+    w.root().addModel(2, 0);
+    ASSERT_NE(w.scene(), nullptr);
+    EXPECT_TRUE(w.scene()->shareTab()->isVisible());
+    EXPECT_TRUE(w.scene()->inviteTab()->isVisible());
+}
+
+TEST(City, AUsedGiftCodeLeavesNoGiftCodeButton) {
+    NEED_ASSETS();
+    for (bool used : {false, true}) {
+        World w;
+        Character ch;
+        ch.giftcode = used;
+        city* c = w.open(ch);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->giftcodeButton() == nullptr, used);
+    }
+}
+
+TEST(City, LeavingSavesTheCharactersFilesAndShowsTheSlots) {
+    NEED_ASSETS();
+    World w;
+    Character ch;
+    ch.money = 77;
+    ch.heroes = {{4, 1}, {9, 0}};
+    city* c = w.open(ch);
+    ASSERT_NE(c, nullptr);
+    PlayerClass& m = w.model();
+    auto bagged = std::make_shared<ItemObject>();
+    bagged->id = 1;
+    bagged->idrd = 5;
+    bagged->lv = 2;
+    bagged->count = 3;
+    m.warBag.push_back(bagged);
+    m.warBagLoaded = true;
+    auto stored = std::make_shared<ItemObject>();
+    stored->id = 18;
+    stored->idrd = 9;
+    stored->count = 2;
+    m.store.push_back(stored);
+    m.character->money = 91;
+    for (const char* kind : {"house", "quest", "board"})
+        std::filesystem::remove(w.harness().files().writablePathFor(SaveStore::characterFileName(kind, m.character->id)));
+
+    // Only the city's own sounds count here: the slot scene, which clicks as it
+    // preselects a slot, is left out.
+    w.root().setSceneFactory(10, nullptr);
+    int clicksBefore = w.clicks();
+    w.harness().back();
+    EXPECT_EQ(w.clicks() - clicksBefore, 2) << "the back key clicks, then leaving does";
+    EXPECT_EQ(w.root().currentModel(), 10);
+    EXPECT_EQ(w.scene(), nullptr);
+    EXPECT_FALSE(m.slotOpen);
+    for (const char* kind : {"house", "quest", "board"})
+        EXPECT_TRUE(w.saved(SaveStore::characterFileName(kind, m.character->id))) << kind;
+    auto back = w.reread();
+    EXPECT_EQ(back->slots.at(0)->money, 91);
+    ASSERT_EQ(back->heroes.size(), 2u);
+    EXPECT_EQ(back->heroes[0]->id, 4);
+    ASSERT_EQ(back->store.size(), 1u);
+    EXPECT_EQ(back->store[0]->id, 18);
+    ASSERT_EQ(back->warBag.size(), 1u) << "the war bag is written too";
+    EXPECT_EQ(back->warBag[0]->count, 3);
+}
+
+TEST(City, TheBackKeyIsIgnoredWhileAPopupHasTheCityOff) {
+    NEED_ASSETS();
+    World w;
+    city* c = w.open(Character{});
+    ASSERT_NE(c, nullptr);
+    c->menuMenuCallback();
+    ASSERT_NE(c->getChildByTag(CityRouter::kPanel), nullptr);
+    w.harness().back();
+    EXPECT_EQ(w.root().currentModel(), 2);
+    EXPECT_TRUE(w.model().slotOpen);
+    EXPECT_EQ(w.scene(), c);
+}
+
+TEST(City, AStorePurchaseRefreshesMoneyAndGold) {
+    NEED_ASSETS();
+    World w;
+    Character ch;
+    ch.money = 5;
+    city* c = w.open(ch);
+    ASSERT_NE(c, nullptr);
+    w.model().character->money = 305;
+    w.model().character->gold = 9;
+    c->updateRechage(2);
+    EXPECT_EQ(labelText(c, city::kMoneyTag), "305");
+    EXPECT_EQ(labelText(c, city::kGoldTag), "9");
+
+    // With the store popup open it hears the package too; its rows' call is another hook.
+    std::vector<std::string> heard;
+    CityPopup store;
+    store.z = 800;
+    store.make = [](city&, const PopupArgs&) { return eng::Node::create(); };
+    store.call = [&heard](eng::Node*, int v) { heard.push_back("package " + std::to_string(v)); };
+    store.recharge = [&heard](eng::Node*, int v) { heard.push_back("credited " + std::to_string(v)); };
+    c->router().addPopup(CityRouter::kStore, store);
+    c->menuNaptheCallback();
+    c->actionDelegate(2101, 3);
+    c->updateRechage(7);
+    EXPECT_EQ(heard, (std::vector<std::string>{"package 3", "credited 7"}));
+}
+
+}  // namespace

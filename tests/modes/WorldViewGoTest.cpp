@@ -1,0 +1,181 @@
+// The stage chooser of a campaign world: stage states and the halo, the
+// placed heroes and the world's rewards, and a stage tap that starts the
+// campaign battle from the city.
+
+#include <gtest/gtest.h>
+
+#include "city/CityTestWorld.h"
+#include "modes/WorldViewGo.h"
+#include "scene/Label.h"
+#include "scene/Sprite.h"
+
+namespace {
+
+using citytest::Character;
+using citytest::World;
+using S = WorldViewGo::State;
+
+#define NEED_ASSETS() \
+    if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built"
+
+std::string normalFrame(ControlObject* b) {
+    auto* s = dynamic_cast<eng::Sprite*>(b->normalImage());
+    return s ? s->frameName() : "";
+}
+
+WorldViewGo* chooser(city* c) { return dynamic_cast<WorldViewGo*>(c->getChildByTag(WorldViewGo::kReportCode)); }
+
+// The city with the stage chooser of a world open, as the world list leaves it.
+WorldViewGo* openWorld(city* c, int world) {
+    c->cityVuotaiCallback();
+    c->actionDelegate(1000, world);
+    return chooser(c);
+}
+
+TEST(WorldViewGo, StagesAreWonCurrentOrLockedByTheCampaignProgress) {
+    NEED_ASSETS();
+    struct Case {
+        int vuotaiid, world;
+        std::vector<S> stages;
+    } cases[] = {
+        {1, 1, {S::Current, S::Locked, S::Locked, S::Locked, S::Locked}},
+        {8, 2, {S::Won, S::Won, S::Current, S::Locked, S::Locked}},
+        {6, 1, {S::Won, S::Won, S::Won, S::Won, S::Won}},
+        {0, 1, {S::Locked, S::Locked, S::Locked, S::Locked, S::Locked}},
+        {3, 2, {S::Locked, S::Locked, S::Locked, S::Locked, S::Locked}},
+    };
+    for (const Case& k : cases) {
+        World w;
+        Character ch;
+        ch.vuotaiid = k.vuotaiid;
+        city* c = w.open(ch);
+        ASSERT_NE(c, nullptr);
+        WorldViewGo* go = openWorld(c, k.world);
+        ASSERT_NE(go, nullptr);
+        ASSERT_EQ(go->stageButtons().size(), 5u);
+        for (int j = 0; j < 5; ++j) {
+            ControlObject* b = go->stageButtons()[j].get();
+            int stage = 5 * (k.world - 1) + j + 1;
+            EXPECT_EQ(b->id, stage);
+            EXPECT_EQ(WorldViewGo::stateOf(stage, k.vuotaiid), k.stages[j]);
+            EXPECT_EQ(b->isEnabled(), k.stages[j] != S::Locked) << "stage " << stage;
+            EXPECT_EQ(b->overlay != nullptr, k.stages[j] == S::Current) << "the halo, stage " << stage;
+            if (k.stages[j] != S::Locked)
+                EXPECT_EQ(normalFrame(b), k.stages[j] == S::Current ? "mvattacklv1.png" : "mvattacklv2.png");
+            auto* label = dynamic_cast<eng::Label*>(b->getChildByTag(WorldViewGo::kStageLabelTag));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->getString(), std::to_string(stage));
+        }
+    }
+}
+
+TEST(WorldViewGo, PlacedHeroesAndTheWorldsRewardsAreShown) {
+    NEED_ASSETS();
+    World w;
+    Character ch;
+    ch.heroes = {{2, 1}, {3, 0}, {4, 2}, {5, 3}, {6, 4}, {7, 5}, {8, 6}};
+    city* c = w.open(ch);
+    ASSERT_NE(c, nullptr);
+    PlayerClass& m = w.model();
+    WorldObject* world = m.worlds.at(0).get();
+    int known = world->it1;
+    ASSERT_NE(m.itemCatalog.find(known), nullptr);
+    world->itlv1 = 8;
+    world->it2 = 0;
+    world->it3 = 999999;
+    WorldViewGo* go = openWorld(c, world->id);
+    ASSERT_NE(go, nullptr);
+
+    std::vector<int> heroIds;
+    for (const auto& b : go->heroButtons()) heroIds.push_back(b->id);
+    EXPECT_EQ(heroIds, (std::vector<int>{2, 4, 5, 6, 7})) << "the first five placed, in owned order";
+    for (const auto& b : go->heroButtons()) {
+        EXPECT_TRUE(b->isEnabled());
+        EXPECT_EQ(b->icon->frameName(), "heroicon" + std::to_string(b->id) + ".png");
+        auto* level = dynamic_cast<eng::Label*>(b->getChildByTag(1));
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->getString(), std::to_string(b->id + 10));
+    }
+
+    ControlObject* reward = go->rewardButtons().at(0).get();
+    EXPECT_TRUE(reward->isEnabled());
+    EXPECT_EQ(normalFrame(reward), "mvitem6.png") << "the frame stops at level 6";
+    EXPECT_EQ(reward->icon->frameName(), "itemicon" + std::to_string(known) + "_8.png");
+    for (int n : {1, 2}) {
+        ControlObject* locked = go->rewardButtons().at(n).get();
+        EXPECT_FALSE(locked->isEnabled()) << n;
+        EXPECT_EQ(locked->icon->frameName(), "mvitemlock.png") << n;
+    }
+
+    w.harness().advance(1.0);
+    ASSERT_TRUE(w.harness().tap(go->heroButtons()[1].get())) << w.harness().lastError();
+    eng::Node* toast = w.root().getChildByTag(GameControl::kToastTag);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_NE(w.harness().dump(toast).find(m.heroCatalog.find(4)->name), std::string::npos);
+}
+
+TEST(WorldViewGo, FewerPlacedHeroesLeaveLockedSlots) {
+    NEED_ASSETS();
+    World w;
+    Character ch;
+    ch.heroes = {{3, 1}};
+    city* c = w.open(ch);
+    ASSERT_NE(c, nullptr);
+    WorldViewGo* go = openWorld(c, 1);
+    ASSERT_NE(go, nullptr);
+    EXPECT_TRUE(go->heroButtons()[0]->isEnabled());
+    for (int k = 1; k < 5; ++k) {
+        EXPECT_FALSE(go->heroButtons()[k]->isEnabled());
+        EXPECT_EQ(go->heroButtons()[k]->icon->frameName(), "mvitemlock.png");
+    }
+}
+
+TEST(WorldViewGo, TheCampaignRoadFromTheCityEndsInABattleOnTheTappedStage) {
+    NEED_ASSETS();
+    World w;
+    Character ch;
+    ch.vuotaiid = 8;
+    ch.heroes = {{2, 1}};
+    city* c = w.open(ch);
+    ASSERT_NE(c, nullptr);
+    WorldViewGo* go = openWorld(c, 2);
+    ASSERT_NE(go, nullptr);
+    w.harness().advance(1.0);
+    // A locked stage cannot be tapped.
+    w.harness().tap(go->stageButtons()[3].get());
+    EXPECT_EQ(w.root().currentModel(), 2);
+    ASSERT_TRUE(w.harness().tap(go->stageButtons()[2].get())) << w.harness().lastError();
+    EXPECT_EQ(w.model().battleMode, 1);
+    EXPECT_EQ(w.model().battleTarget, 8);
+    EXPECT_EQ(w.root().currentModel(), 30);
+    EXPECT_EQ(w.scene(), nullptr);
+}
+
+TEST(WorldViewGo, AWorldTheFileDoesNotHoldOpensNothingAndTheCityComesBack) {
+    NEED_ASSETS();
+    World w;
+    city* c = w.open(Character{});
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(openWorld(c, 4242), nullptr);
+    EXPECT_EQ(c->getChildByTag(1000), nullptr);
+    EXPECT_TRUE(c->isEnable());
+}
+
+TEST(WorldViewGo, ClosingReportsAfterTheAnimationWithoutReopeningTheWorldList) {
+    NEED_ASSETS();
+    World w;
+    city* c = w.open(Character{});
+    ASSERT_NE(c, nullptr);
+    WorldViewGo* go = openWorld(c, 1);
+    ASSERT_NE(go, nullptr);
+    w.harness().advance(1.0);
+    eng::Node* closeMenu = go->panel()->getChildByTag(WorldViewGo::kCloseMenuTag);
+    ASSERT_TRUE(w.harness().tap(closeMenu->children().at(0).get())) << w.harness().lastError();
+    w.harness().advance(0.6);
+    EXPECT_EQ(chooser(c), nullptr);
+    EXPECT_EQ(c->getChildByTag(1000), nullptr);
+    EXPECT_TRUE(c->isEnable());
+    EXPECT_EQ(w.root().currentModel(), 2);
+}
+
+}  // namespace
