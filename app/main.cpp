@@ -1,18 +1,17 @@
 // The belqorin program: reads its command line and hands the run to the
 // engine's application runner (window or headless script) with the game's
-// factory. The game's wiring is the one call gameFactory() makes; until it
-// is linked in, the program says it cannot run yet.
+// factory (the game's wiring, built by AppDelegate).
 
 #include <cstdio>
 
 #include "runner/Application.h"
 #include "runner/CommandLine.h"
+#include "shell/AppDelegate.h"
 
 namespace {
 
-// The call that builds the game into the running scene; empty while the
-// game's wiring is not part of the program.
-eng::GameFactory gameFactory() { return {}; }
+// The call that builds the game into the running scene.
+eng::GameFactory gameFactory() { return AppDelegate::gameFactory(); }
 
 }  // namespace
 
