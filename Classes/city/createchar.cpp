@@ -219,10 +219,6 @@ void createchar::setLeft(int tag, const std::string& text, float x) {
     l->setPosition(x + scaledWidth(l) / 2, l->position().y);
 }
 
-void createchar::setLabel(ControlObject* b, const std::string& text) {
-    if (eng::Label* l = labelOf(b, kLabelTag)) l->setString(text);
-}
-
 void createchar::setOverlay(ControlObject* b, const std::string& frame) {
     if (auto* s = dynamic_cast<eng::Sprite*>(b->overlay)) s->setSpriteFrame(frame);
 }
