@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -127,6 +128,12 @@ void deliver(Director& director, const InputEvent& e, bool* quit) {
 Application::Application(LaunchOptions options, GameFactory factory)
     : options_(std::move(options)), factory_(std::move(factory)) {}
 
+void Application::finish(Director& director, AudioEngine& audio, HttpClient& http, GameThreadPoster& poster) {
+    shutDownInOrder(director, audio, http, poster);
+    // The game's wiring goes with its factory, while the director still exists.
+    factory_ = nullptr;
+}
+
 int Application::failWith(std::string reason) {
     failure_ = std::move(reason);
     std::fprintf(stderr, "belqorin: %s\n", failure_.c_str());
@@ -224,7 +231,7 @@ int Application::runHeadless(const std::vector<ScriptCommand>& script) {
     GameContext context{director, *harness.scene(), harness.files(), harness.random(), harness.clock(),
                         audio,    http,             director.windowSize(), options_};
     if (!factory_(context)) {
-        shutDownInOrder(director, audio, http, poster);
+        finish(director, audio, http, poster);
         return failWith("the game could not be built");
     }
 
@@ -234,7 +241,7 @@ int Application::runHeadless(const std::vector<ScriptCommand>& script) {
         ScriptRunner runner(harness, textures);
         outcome = runner.run(script);
     }
-    shutDownInOrder(director, audio, http, poster);
+    finish(director, audio, http, poster);
     if (!outcome.ok) return failWith("script " + outcome.message);
     return kExitOk;
 }
@@ -288,7 +295,8 @@ int Application::runWindowed() {
 
     TextureStore textures(files);
     Window window(textures);
-    if (!window.open(kWindowTitle, w, h)) return failNoWindow(window);
+    std::string reason;
+    if (!openWindow(window, &reason)) return failNoWindow(reason);
     InputTranslator input(w, h);
 
     Director director(Size(static_cast<float>(w), static_cast<float>(h)), &files, nullptr);
@@ -303,13 +311,13 @@ int Application::runWindowed() {
 
     RefPtr<Scene> scene = Scene::create();
     if (!scene || !director.runWithScene(scene)) {
-        shutDownInOrder(director, *audio, http, poster);
+        finish(director, *audio, http, poster);
         return failWith("the running scene could not be made");
     }
     GameContext context{director, *scene, files, random, clock, *audio, http, director.windowSize(), options_};
     scene.reset();
     if (!factory_(context)) {
-        shutDownInOrder(director, *audio, http, poster);
+        finish(director, *audio, http, poster);
         return failWith("the game could not be built");
     }
 
@@ -322,7 +330,7 @@ int Application::runWindowed() {
     realtimeLoop(director, input, manualClock ? &*manualClock : nullptr, false);
     director.setDrawHandler({});
     director.input().setTextInputSwitch({});
-    shutDownInOrder(director, *audio, http, poster);
+    finish(director, *audio, http, poster);
     return kExitOk;
 }
 
@@ -333,7 +341,8 @@ int Application::runWindowedScript(const std::vector<ScriptCommand>& script) {
     Director& director = harness.director();
     TextureStore textures(harness.files());
     Window window(textures);
-    if (!window.open(kWindowTitle, options_.width, options_.height)) return failNoWindow(window);
+    std::string reason;
+    if (!openWindow(window, &reason)) return failNoWindow(reason);
     InputTranslator input(options_.width, options_.height);
 
     std::unique_ptr<AudioEngine> audio = SdlAudioEngine::create(harness.files());
@@ -347,7 +356,7 @@ int Application::runWindowedScript(const std::vector<ScriptCommand>& script) {
     GameContext context{director, *harness.scene(), harness.files(), harness.random(), harness.clock(),
                         *audio,   http,             director.windowSize(), options_};
     if (!factory_(context)) {
-        shutDownInOrder(director, *audio, http, poster);
+        finish(director, *audio, http, poster);
         return failWith("the game could not be built");
     }
     std::vector<RenderCommand> commands;
@@ -379,14 +388,39 @@ int Application::runWindowedScript(const std::vector<ScriptCommand>& script) {
     if (outcome.ok && !outcome.quit) realtimeLoop(director, input, &harness.clock(), true);
     director.setDrawHandler({});
     director.input().setTextInputSwitch({});
-    shutDownInOrder(director, *audio, http, poster);
+    finish(director, *audio, http, poster);
     if (!outcome.ok) return failWith("script " + outcome.message);
     return kExitOk;
 }
 
-int Application::failNoWindow(const Window& window) {
-    return failWith("cannot open a window (" + window.lastError() +
-                    "); without a display run 'xvfb-run ./play' or use --headless");
+bool Application::openWindow(Window& window, std::string* reason) const {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    // Nothing names a display: say so before SDL goes looking for one.
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        *reason = "no display to open a window on";
+        return false;
+    }
+    if (!window.open(kWindowTitle, options_.width, options_.height)) {
+        *reason = "cannot open a window (" + window.lastError() + ")";
+        return false;
+    }
+    // Without a display SDL falls back on a driver that shows nothing; unless
+    // that driver was asked for by name, a window nobody sees is no window.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    if ((!chosen || !*chosen) && (name == "offscreen" || name == "dummy")) {
+        *reason = "no display to open a window on";
+        return false;
+    }
+    return true;
+}
+
+int Application::failNoWindow(const std::string& reason) {
+    return failWith(reason + "; without a display run 'xvfb-run ./play' or use --headless");
 }
 
 }  // namespace eng

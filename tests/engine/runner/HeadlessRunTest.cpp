@@ -81,6 +81,23 @@ TEST_F(HeadlessRunTest, TapChangesTheShotAndTheRunEndsInOrder) {
     }
 }
 
+TEST_F(HeadlessRunTest, AMissingFrameIsVisibleInTheShot) {
+    eng::GameFactory base = fixtureFactory(&seen);
+    eng::GameFactory withMissing = [&base](const eng::GameContext& ctx) {
+        if (!base(ctx)) return false;
+        auto ghost = eng::Sprite::create("no-such-frame.png");
+        ghost->setPosition(100, 400);
+        return ctx.scene.addChild(ghost, 2);
+    };
+    const std::string png = out.file("ghost.png");
+    auto parsed = eng::CommandLine::parse({"--headless", "--assets", assets.path(), "--save-dir", save.path(),
+                                           "--script-inline", "shot " + png},
+                                          eng::CommandLine::Defaults());
+    eng::Application a(parsed.options, withMissing);
+    ASSERT_EQ(a.run(), 0) << a.failure();
+    EXPECT_EQ(pixelAt(png, 100, 400), (backend_test::Rgb{255, 0, 255}));
+}
+
 TEST_F(HeadlessRunTest, TapsAreDesignPointsScaledToTheWindow) {
     const std::string png = out.file("big.png");
     ASSERT_EQ(run({"--size", "1600x960", "--script-inline", "tap 200 240; shot " + png}), 0) << app->failure();
