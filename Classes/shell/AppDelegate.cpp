@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include <SDL.h>
 
 #include "base/Log.h"
 #include "battle/playgame.h"
@@ -47,14 +46,8 @@ eng::GameFactory AppDelegate::gameFactory() {
         // On the desktop, the platform's leave request closes the window as
         // the player would: the loop ends and the run shuts down in order,
         // the root layer saving the open character on its way out.
-        RecordingPlatformBridge* bridge = &wiring->bridge;
-        root->schedule("leave", 0, [bridge, asked = bridge->count("addExit")](float) mutable {
-            if (bridge->count("addExit") == asked) return;
-            asked = bridge->count("addExit");
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            if (SDL_PushEvent(&quit) < 0) ENG_LOGW("app: the leave request could not reach the window (%s)", SDL_GetError());
-        });
+        eng::Director* director = &context.director;
+        wiring->bridge.setExitHandler([director] { director->requestQuit(); });
         return true;
     };
 }

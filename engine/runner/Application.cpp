@@ -248,6 +248,8 @@ int Application::runHeadless(const std::vector<ScriptCommand>& script) {
     ScriptRunner::Outcome outcome;
     {
         ScriptRunner runner(harness, textures);
+        // The game may end the run itself (the title's exit), as quit does.
+        runner.setFrameHook([&director] { return !director.quitRequested(); });
         outcome = runner.run(script);
     }
     finish(director, audio, http, poster);
@@ -267,7 +269,7 @@ void Application::realtimeLoop(Director& director, InputTranslator& input, Manua
         events.clear();
         input.poll(events);
         for (const InputEvent& e : events) deliver(director, e, &quit);
-        if (quit) break;
+        if (quit || director.quitRequested()) break;
         double wall = timer.now();
         // The wall clock runs on while the loop is stopped.
         if (wallClock && (!directorMovesClock || director.loopStopped())) wallClock->advance(wall - lastWall);
@@ -380,6 +382,7 @@ int Application::runWindowedScript(const std::vector<ScriptCommand>& script) {
             input.poll(events);
             for (const InputEvent& e : events)
                 if (e.kind == InputKind::Quit) return false;
+            if (director.quitRequested()) return false;
             pacer.nextFrame();
             return true;
         });

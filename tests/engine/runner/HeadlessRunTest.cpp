@@ -270,3 +270,30 @@ TEST_F(HeadlessRunTest, AMissingSaveDirectoryIsCreated) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game itself ends the run (the way a title's exit button does): the
+// script stops at that frame as at quit, exit status 0, in shutdown order.
+TEST_F(HeadlessRunTest, TheGameCanEndTheRunItself) {
+    writeFixtureAssets(assets.path());
+    std::vector<std::string> all = {"--headless",  "--assets", assets.path(), "--save-dir", save.path() + "data",
+                                    "--script-inline", "wait 3; shot " + out.path() + "/late.png; quit"};
+    auto parsed = eng::CommandLine::parse(all, eng::CommandLine::Defaults());
+    ASSERT_EQ(parsed.action, eng::CommandLine::Action::Run) << parsed.error;
+    eng::GameFactory fixture = fixtureFactory(&seen);
+    eng::GameFactory leaving = [fixture](const eng::GameContext& ctx) {
+        if (!fixture(ctx)) return false;
+        eng::Director* director = &ctx.director;
+        ctx.scene.scheduleOnce("leave", 1.0, [director](float) { director->requestQuit(); });
+        return true;
+    };
+    app = std::make_unique<eng::Application>(parsed.options, leaving);
+    EXPECT_EQ(app->run(), 0);
+    EXPECT_FALSE(std::filesystem::exists(out.path() + "/late.png")) << "nothing of the script runs after the end";
+    EXPECT_TRUE(seen.exited) << "the scene was released on the way out";
+    EXPECT_GE(seen.elapsedAtExit, 1.0);
+    EXPECT_LT(seen.elapsedAtExit, 1.1);
+}
+
+}  // namespace
