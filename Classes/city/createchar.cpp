@@ -443,8 +443,7 @@ void createchar::tellDamaged(bool owned, bool progress) {
     for (const std::string& path : store_->keptAside()) ENG_LOGW("character files: %s was damaged and kept aside", path.c_str());
     if (!store_->keptAside().empty()) {
         // The store never writes over a damaged file: it is kept beside the new one.
-        delegate_->openMessage(player_->languge == 1 ? "Một tệp lưu bị hỏng đã được cất riêng."
-                                                     : "A damaged save file was set aside.");
+        delegate_->openMessage(delegate_->getText(kDamagedFileText));
         store_->clearKeptAside();
     }
 }

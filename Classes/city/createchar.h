@@ -27,6 +27,8 @@ struct CharObject;
 class createchar : public GameLayer, public NaptheDelegate {
 public:
     static constexpr int kModel = 10;
+    // The toast telling that a damaged save file was kept aside.
+    static constexpr int kDamagedFileText = 254;
     static constexpr int kTitleModel = 1;
     static constexpr int kCityModel = 2;
     static constexpr int kBackgroundTag = 30;
