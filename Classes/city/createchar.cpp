@@ -8,6 +8,7 @@
 #include "shell/GameplayDelegate.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
+#include "anim/SkeletonNode.h"
 #include "shell/SkeletonStandIn.h"
 
 namespace {
@@ -94,6 +95,7 @@ void createchar::setPlayer(PlayerClass* player) {
 
     for (float x : {550.0f, 250.0f}) {
         eng::RefPtr<eng::Node> idle = getAnimation(1, 3, x, 0);
+        if (auto* s = dynamic_cast<eng::SkeletonNode*>(idle.get())) s->setAnimation(0, "23053", true);
         if (auto* s = dynamic_cast<SkeletonStandIn*>(idle.get())) s->setAnimation(0, "23053", true);
         addChild(idle, 40);
     }
@@ -215,10 +217,6 @@ void createchar::setLeft(int tag, const std::string& text, float x) {
     if (!l) return;
     l->setString(text);
     l->setPosition(x + scaledWidth(l) / 2, l->position().y);
-}
-
-void createchar::setLabel(ControlObject* b, const std::string& text) {
-    if (eng::Label* l = labelOf(b, kLabelTag)) l->setString(text);
 }
 
 void createchar::setOverlay(ControlObject* b, const std::string& frame) {

@@ -99,7 +99,6 @@ protected:
 private:
     // Puts the text into the label with the label's left edge at x.
     void setLeft(int tag, const std::string& text, float x);
-    static void setLabel(ControlObject* b, const std::string& text);
     static void setOverlay(ControlObject* b, const std::string& frame);
     // The opening of the active character's files and goods.
     void openCharacter();

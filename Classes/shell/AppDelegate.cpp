@@ -2,6 +2,7 @@
 
 #include <memory>
 
+
 #include "base/Log.h"
 #include "battle/playgame.h"
 #include "city/CityScenes.h"
@@ -42,6 +43,11 @@ eng::GameFactory AppDelegate::gameFactory() {
         }
         registerScenes(*root);
         context.scene.addChild(root, 0, InterfaceJNI::kRootTag);
+        // On the desktop, the platform's leave request closes the window as
+        // the player would: the loop ends and the run shuts down in order,
+        // the root layer saving the open character on its way out.
+        eng::Director* director = &context.director;
+        wiring->bridge.setExitHandler([director] { director->requestQuit(); });
         return true;
     };
 }

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "base/Log.h"
+#include "base/OneLine.h"
 #include "scene/Director.h"
 #include "scene/Touch.h"
 
@@ -23,17 +24,6 @@ int sequenceLength(unsigned char c) {
     if (c >= 0xE0 && c <= 0xEF) return 3;
     if (c >= 0xF0 && c <= 0xF4) return 4;
     return 0;
-}
-
-// The tree dump keeps one node per line.
-std::string oneLine(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
-    }
-    return out;
 }
 
 }  // namespace
