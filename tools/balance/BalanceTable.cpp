@@ -6,6 +6,7 @@ namespace {
 // The fields of a stage's sums in serialized order.
 constexpr long StageFigures::*kFields[] = {
     &StageFigures::freshBattles, &StageFigures::freshWins,    &StageFigures::freshEnemies, &StageFigures::freshSeconds,
+    &StageFigures::cardBattles,  &StageFigures::cardWins,     &StageFigures::cardSeconds,
     &StageFigures::reached,      &StageFigures::firstWins,    &StageFigures::attempts,     &StageFigures::wins,
     &StageFigures::cleared,      &StageFigures::progEnemies,  &StageFigures::progSeconds,  &StageFigures::progGold,
     &StageFigures::arrivalLevel, &StageFigures::arrivalGold,  &StageFigures::arrivalHeroes,
@@ -53,19 +54,20 @@ bool BalanceTable::add(const std::string& line) {
 
 void BalanceTable::print(std::FILE* out) const {
     std::fprintf(out,
-                 "stage | enemies | fresh win %% | reached | first-try win %% | win %% of tries | cleared %% | "
+                 "stage | enemies | fresh win %% | with cards win %% | reached | first-try win %% | win %% of tries | cleared %% | "
                  "mean length s | gold/battle | level at arrival | gold at arrival | heroes\n");
     std::fprintf(out,
-                 "------|---------|-------------|---------|-----------------|----------------|-----------|"
+                 "------|---------|-------------|-------------------|---------|-----------------|----------------|-----------|"
                  "---------------|-------------|------------------|-----------------|-------\n");
     for (size_t i = 0; i < stages_.size(); ++i) {
         const StageFigures& s = stages_[i];
-        const long battles = s.freshBattles + s.attempts;
+        const long battles = s.freshBattles + s.cardBattles + s.attempts;
         const long enemies = s.freshEnemies + s.progEnemies;
-        std::fprintf(out, "%5zu | %7.2f | %11.0f | %7ld | %15.0f | %14.0f | %9.0f | %13.1f | %11.0f | %16.1f | %15.0f | %6.1f\n",
-                     i + 1, ratio(enemies, battles), 100.0 * ratio(s.freshWins, s.freshBattles), s.reached,
+        std::fprintf(out, "%5zu | %7.2f | %11.0f | %17.0f | %7ld | %15.0f | %14.0f | %9.0f | %13.1f | %11.0f | %16.1f | %15.0f | %6.1f\n",
+                     i + 1, ratio(enemies, s.freshBattles + s.attempts), 100.0 * ratio(s.freshWins, s.freshBattles),
+                     100.0 * ratio(s.cardWins, s.cardBattles), s.reached,
                      100.0 * ratio(s.firstWins, s.reached), 100.0 * ratio(s.wins, s.attempts),
-                     100.0 * ratio(s.cleared, seeds_), ratio(s.freshSeconds + s.progSeconds, battles),
+                     100.0 * ratio(s.cleared, seeds_), ratio(s.freshSeconds + s.cardSeconds + s.progSeconds, battles),
                      ratio(s.progGold, s.attempts), ratio(s.arrivalLevel, s.reached), ratio(s.arrivalGold, s.reached),
                      ratio(s.arrivalHeroes, s.reached));
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The figures the balance tool gathers per campaign stage over every seed:
-// the fresh starter's battles, the progressed team's arrival, attempts and
+// the fresh starter's battles, the starter's with its hero cards opened, the progressed team's arrival, attempts and
 // clears, and the battles' lengths and gold; printed as one table. It can
 // be written as a line of numbers and added from such a line, so runs of
 // seeds in separate processes add up to one table. Owned by the tool's main.
@@ -12,6 +12,7 @@
 // The sums for one stage.
 struct StageFigures {
     long freshBattles = 0, freshWins = 0, freshEnemies = 0, freshSeconds = 0;
+    long cardBattles = 0, cardWins = 0, cardSeconds = 0;
     long reached = 0, firstWins = 0, attempts = 0, wins = 0, cleared = 0;
     long progEnemies = 0, progSeconds = 0, progGold = 0;
     long arrivalLevel = 0, arrivalGold = 0, arrivalHeroes = 0;

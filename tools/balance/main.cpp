@@ -5,7 +5,9 @@
 //
 // The fresh starter: slot 1's character as a first start makes it (its
 // starting hero alone on the formation, the starting goods unopened) fights
-// each stage once, put back to that state before every battle.
+// each stage once, put back to that state before every battle. With cards:
+// the same character after opening its starting hero cards (no gold spent,
+// the strongest five placed), likewise put back before every stage.
 //
 // The progressed team, the scripted progression:
 //   1. The same fresh character opens its hero cards (each unit gives a
@@ -128,6 +130,19 @@ bool runSeed(const Options& o, uint32_t seed, BalanceTable& table) {
             f.freshWins += r.win;
             f.freshEnemies += r.enemies;
             f.freshSeconds += r.seconds;
+        }
+        g.restore(fresh);
+        g.openHeroCards();
+        g.pickTeam(o.team);
+        const CharacterSnapshot withCards = g.snapshot();
+        for (int stage = 1; stage <= o.stages; ++stage) {
+            g.restore(withCards);
+            const BattleOutcome r = g.fight(stage);
+            if (!r.ran) return false;
+            StageFigures& f = table.at(stage);
+            ++f.cardBattles;
+            f.cardWins += r.win;
+            f.cardSeconds += r.seconds;
         }
         g.restore(fresh);
     }
