@@ -15,16 +15,18 @@
 //      6000 gold (each draw one hero of grade 1-4 at 40/30/20/10 %), up to
 //      20 heroes; the strongest five stand on the formation.
 //   2. It fights the next stage; everything the result popup gives stays
-//      (experience and levels, gold, drops). A level a hero gains adds its
-//      type's growth row, as the hero screen's level-up does (--no-growth
-//      leaves the stats as the battle leaves them).
+//      (experience and levels, gold, drops). The result popup raises a
+//      placed hero's level without its type's growth row, and a hero at
+//      the character's level takes no hero experience, so its stats stay;
+//      --level-growth adds the row for every level gained, as the hero
+//      screen's level-up would, to show what that growth is worth.
 //   3. After a win: next stage. After a loss: it replays the highest stage
 //      won up to --grind times (the rewards stay), opens cards, draws with
 //      the gold, re-picks the team and tries again; after --tries losses
 //      on one stage the seed stops there (counted as not cleared).
 //
 // Usage: balance [--assets DIR] [--stages N] [--seeds N] [--first-seed S]
-//                [--jobs N] [--grind N] [--tries N] [--team N] [--no-growth] [--no-fresh]
+//                [--jobs N] [--grind N] [--tries N] [--team N] [--level-growth] [--no-fresh]
 // Log lines go to stderr; the table to stdout.
 
 #include <sys/wait.h>
@@ -52,7 +54,7 @@ struct Options {
     int grind = 3;
     int tries = 6;
     int team = 5;
-    bool growth = true;
+    bool growth = false;
     bool fresh = true;
 };
 
@@ -86,12 +88,12 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--grind") { if (!value(0, o.grind)) return false; }
         else if (a == "--tries") { if (!value(1, o.tries)) return false; }
         else if (a == "--team") { if (!value(1, o.team)) return false; }
-        else if (a == "--no-growth") o.growth = false;
+        else if (a == "--level-growth") o.growth = true;
         else if (a == "--no-fresh") o.fresh = false;
         else {
             std::fprintf(stderr,
                          "usage: balance [--assets DIR] [--stages N] [--seeds N] [--first-seed S] [--jobs N]\n"
-                         "               [--grind N] [--tries N] [--team N] [--no-growth] [--no-fresh]\n");
+                         "               [--grind N] [--tries N] [--team N] [--level-growth] [--no-fresh]\n");
             return false;
         }
     }
