@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,11 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) return 2;
     if (o.jobs > o.seeds) o.jobs = o.seeds;
+    if (!std::filesystem::exists(std::filesystem::path(o.assets) / "belqorin5hero.xml")) {
+        std::fprintf(stderr, "balance: %s holds no built game assets (build the project first or pass --assets)\n",
+                     o.assets.c_str());
+        return 2;
+    }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
