@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "city/SinhkhacView.h"
+#include "modes/RankClass.h"
 #include "scene/Touch.h"
 #include "shell/GameplayDelegate.h"
 #include "shell/PlayerClass.h"
@@ -407,6 +408,7 @@ void createchar::openCharacter() {
         startingGoods(*slot);
     }
     const bool progressOk = store_->readProgressFiles(*player_);
+    RankClass(*store_, services_->random, services_->clock).setPlayer(player_);
     tellDamaged(ownedOk, progressOk);
     player_->slotOpen = true;
     ENG_LOGI("character %d opened: %zu heroes, %zu items, %zu quests, %zu houses", slot->id, player_->heroes.size(),

@@ -146,6 +146,8 @@ TEST(createcharOpening, ANewCharacterGetsItsHeroGoodsAndFilesFromTheTemplates) {
     EXPECT_EQ(m.quests.size(), records(asset(w, "belqorin5quest.xml")).size());
     ASSERT_NE(m.houses.find(1), nullptr);
     EXPECT_EQ(m.houses.find(1)->lv, 1);
+    EXPECT_EQ(m.ranking.size(), 30u) << "the rivals are built at the opening";
+    EXPECT_TRUE(w.saved(SaveStore::fileName("rank"))) << "and the ranking file written";
     w.harness().frame(1.0 / 60);
     EXPECT_EQ(w.slots(), nullptr) << "the slot scene is gone";
     EXPECT_NE(dynamic_cast<city*>(w.root().getChildByTag(2)), nullptr) << "the city is shown";
@@ -182,6 +184,7 @@ TEST(createcharOpening, ASecondCharacterSeesNothingOfTheFirstAndTheFirstComesBac
     EXPECT_EQ(m.houses.find(1)->lv, 1);
     EXPECT_EQ(m.worlds.size(), worlds1.size()) << "not doubled";
     EXPECT_EQ(m.quests.size(), quests1.size());
+    EXPECT_EQ(m.ranking.size(), 30u) << "the ranking is rebuilt, not appended to";
     EXPECT_TRUE(m.warBag.empty());
     EXPECT_FALSE(m.warBagLoaded);
     leaveCity(w);
