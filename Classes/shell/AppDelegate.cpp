@@ -4,9 +4,9 @@
 
 
 #include "base/Log.h"
-#include "scene/EditBox.h"
 #include "battle/playgame.h"
 #include "city/CityScenes.h"
+#include "scene/EditBox.h"
 #include "topup/InterfaceJNI.h"
 #include "topup/RecordingPlatformBridge.h"
 
