@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "battle/playgame.h"
 #include "city/CityScenes.h"
+#include "scene/EditBox.h"
 #include "topup/InterfaceJNI.h"
 #include "topup/RecordingPlatformBridge.h"
 
@@ -32,6 +33,7 @@ struct RunnerWiring {
 eng::GameFactory AppDelegate::gameFactory() {
     auto wiring = std::make_shared<RunnerWiring>();
     return [wiring](const eng::GameContext& context) {
+        eng::EditBox::setFontFile("arial", "fonts/arial.ttf");
         InterfaceJNI::install(&wiring->bridge);
         InterfaceJNI::connectGame(&context.director);
         eng::RefPtr<GameControl> root =
