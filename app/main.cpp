@@ -1,20 +1,12 @@
 // The belqorin program: reads its command line and hands the run to the
-// engine's application runner (window or headless script) with the game's
-// factory. The game's wiring is the one call gameFactory() makes; until it
-// is linked in, the program says it cannot run yet.
+// engine's application runner (window or scripted) with the game's
+// factory, the one call into the game.
 
 #include <cstdio>
 
 #include "runner/Application.h"
 #include "runner/CommandLine.h"
-
-namespace {
-
-// The call that builds the game into the running scene; empty while the
-// game's wiring is not part of the program.
-eng::GameFactory gameFactory() { return {}; }
-
-}  // namespace
+#include "shell/AppDelegate.h"
 
 int main(int argc, char** argv) {
     auto parsed = eng::CommandLine::parse(argc, argv, eng::CommandLine::Defaults::fromEnvironment(BELQ_DEFAULT_ASSETS));
@@ -29,10 +21,5 @@ int main(int argc, char** argv) {
         case eng::CommandLine::Action::Run:
             break;
     }
-    eng::GameFactory factory = gameFactory();
-    if (!factory) {
-        std::fprintf(stderr, "belqorin: the game cannot run yet: its scenes are not built\n");
-        return 1;
-    }
-    return eng::Application(std::move(parsed.options), std::move(factory)).run();
+    return eng::Application(std::move(parsed.options), AppDelegate::gameFactory()).run();
 }

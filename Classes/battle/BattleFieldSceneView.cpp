@@ -2,12 +2,19 @@
 
 #include <cstdio>
 
+#include "anim/Armature.h"
+#include "anim/SkeletonNode.h"
 #include "battle/MapObject.h"
 #include "battle/MonterObject.h"
 #include "scene/CallFunc.h"
+#include "scene/DelayTime.h"
+#include "scene/FadeTo.h"
+#include "scene/Label.h"
 #include "scene/MoveTo.h"
 #include "scene/ScaleTo.h"
 #include "scene/Sequence.h"
+#include "shell/SkeletonStandIn.h"
+#include "widgets/RuneClass.h"
 
 namespace {
 
@@ -55,25 +62,85 @@ void BattleFieldSceneView::unitPlaced(const MonterObject& unit, int skeletonKind
     if (!field_) return;
     auto s = sprite("mvherostand.png", unit.position.x, unit.position.y);
     s->setContentSize(eng::Size(80, 80));
-    // The skeleton's slot: the scene hangs the skeleton player here. Enemies face left.
-    auto skeleton = eng::Node::create();
+    // The skeleton's slot; enemies face left.
+    eng::RefPtr<eng::Node> skeleton = skeletons_ ? skeletons_(skeletonKind, unit.templateId) : nullptr;
+    if (!skeleton) skeleton = eng::Node::create();
     skeleton->setPosition(40, 40);
     skeleton->setScale(unit.own ? 0.3f : -0.3f, 0.3f);
     s->addChild(skeleton, 10, kSkeletonTag);
+    eng::RefPtr<RuneClass> gauge = RuneClass::create();
+    gauge->setPro(1, "mvnamechar.png", "mvnamecharhp.png", "mvnamecharhp_dis.png", 89, 22, 40, 160, 1);
+    gauge->setScale(0.8f);
+    gauge->setMax(unit.upc[3]);
+    gauge->setValue(unit.hp);
+    s->addChild(gauge, 200, kGaugeTag);
     field_->addChild(s, unit.z);
-    units_[{unit.own, unit.heroIdrd}] = s;
+    units_[&unit] = Drawn{unit.own, unit.heroIdrd, ++placed_, s};
 }
 
 void BattleFieldSceneView::unitRemoved(const MonterObject& unit) {
-    auto it = units_.find({unit.own, unit.heroIdrd});
+    auto it = units_.find(&unit);
     if (it == units_.end()) return;
-    it->second->removeAllChildren();
-    it->second->removeFromParent();
+    it->second.sprite->removeAllChildren();
+    it->second.sprite->removeFromParent();
     units_.erase(it);
 }
 
+void BattleFieldSceneView::hpChanged(const MonterObject& unit) {
+    eng::Sprite* s = unitSpriteOf(unit);
+    auto* gauge = s ? dynamic_cast<RuneClass*>(s->getChildByTag(kGaugeTag)) : nullptr;
+    if (!gauge) return;
+    gauge->setMax(unit.upc[3]);
+    gauge->setValue(unit.hp);
+}
+
+void BattleFieldSceneView::unitAnimation(const MonterObject& unit, const std::string& name, int track, bool loop) {
+    eng::Sprite* s = unitSpriteOf(unit);
+    eng::Node* skeleton = s ? s->getChildByTag(kSkeletonTag) : nullptr;
+    if (!skeleton) return;
+    if (auto* real = dynamic_cast<eng::SkeletonNode*>(skeleton)) {
+        if (track < 0)
+            real->clearTracks();
+        else
+            real->setAnimation(track, name, loop);
+    } else if (auto* standIn = dynamic_cast<SkeletonStandIn*>(skeleton)) {
+        if (track >= 0) standIn->setAnimation(track, name, loop);
+    }
+}
+
+void BattleFieldSceneView::damageNumber(int amount, eng::Vec2 start) {
+    if (!field_) return;
+    eng::RefPtr<eng::Label> number = eng::Label::create(frameName("%d", amount), "loseblood_critical.fnt");
+    number->setPosition(start);
+    number->setScale(0.1f);
+    number->setOpacity(50);
+    field_->addChild(number, kNumberZ);
+    const float x = start.x, y = start.y;
+    number->runAction(eng::Sequence::create({eng::MoveTo::create(0.15, eng::Vec2(x, y + 60)), eng::DelayTime::create(0.5),
+                                             eng::MoveTo::create(0.2, eng::Vec2(x, y + 30))}));
+    number->runAction(eng::Sequence::create(
+        {eng::FadeTo::create(0.15, 255), eng::DelayTime::create(0.5), eng::FadeTo::create(0.2, 50)}));
+    number->runAction(eng::Sequence::create({eng::ScaleTo::create(0.15, 1.2f), eng::DelayTime::create(0.5),
+                                             eng::ScaleTo::create(0.2, 0.1f), eng::CallFunc::create([](eng::Node* n) {
+                                                 n->stopAllActions();
+                                                 n->removeFromParent();
+                                             })}));
+}
+
+void BattleFieldSceneView::skillEffect(int kind, const std::string& armature, eng::Vec2 point, int z) {
+    if (!field_) return;
+    eng::RefPtr<eng::Armature> effect = eng::Armature::create(armature);
+    effect->setPosition(point);
+    field_->addChild(effect, z);
+    // A one-shot effect leaves at the end of its movement; one with no movement leaves at once.
+    effect->setMovementEventHandler([](eng::Armature* a, eng::Armature::MovementEventType type, const std::string&) {
+        if (type != eng::Armature::kStart) a->removeFromParent();
+    });
+    if (!effect->playWithIndex(0, eng::Armature::Loop::Off)) effect->removeFromParent();
+}
+
 void BattleFieldSceneView::effectsChanged(const MonterObject& unit) {
-    eng::Sprite* s = unitSprite(unit.own, unit.heroIdrd);
+    eng::Sprite* s = unitSpriteOf(unit);
     if (!s) return;
     while (s->getChildByTag(kEffectTag)) s->removeChildByTag(kEffectTag);
     for (const EffectObject& e : unit.effects) {
@@ -98,7 +165,9 @@ void BattleFieldSceneView::turnBarBuilt() {
 void BattleFieldSceneView::turnIconShown(const MonterObject& unit, int slot, bool created, int star) {
     if (!bar_) return;
     const float x = static_cast<float>(70 * slot + 30);
-    eng::RefPtr<eng::Sprite>& icon = icons_[{unit.own, unit.heroIdrd}];
+    Drawn& drawn = icons_[&unit];
+    if (!drawn.order) drawn = Drawn{unit.own, unit.heroIdrd, ++placed_, nullptr};
+    eng::RefPtr<eng::Sprite>& icon = drawn.sprite;
     if (created || !icon) {
         if (icon) icon->removeFromParent();
         icon = sprite(frameName("mvitemvong%d.png", star), x, -15);
@@ -118,10 +187,12 @@ void BattleFieldSceneView::turnIconShown(const MonterObject& unit, int slot, boo
 }
 
 void BattleFieldSceneView::turnIconRemoved(const MonterObject& unit) {
-    auto it = icons_.find({unit.own, unit.heroIdrd});
+    auto it = icons_.find(&unit);
     if (it == icons_.end()) return;
-    it->second->removeAllChildren();
-    it->second->removeFromParent();
+    if (it->second.sprite) {
+        it->second.sprite->removeAllChildren();
+        it->second.sprite->removeFromParent();
+    }
     icons_.erase(it);
 }
 
@@ -132,12 +203,18 @@ void BattleFieldSceneView::actorShown(const MonterObject& unit, int star) {
     actorBadge_->setSpriteFrame(std::string(badgeFor(unit.own)));
 }
 
-eng::Sprite* BattleFieldSceneView::unitSprite(bool own, int idrd) const {
-    auto it = units_.find({own, idrd});
-    return it == units_.end() ? nullptr : it->second.get();
+eng::Sprite* BattleFieldSceneView::firstOf(const std::map<Key, Drawn>& drawn, bool own, int idrd) {
+    const Drawn* first = nullptr;
+    for (const auto& [unit, d] : drawn)
+        if (d.own == own && d.idrd == idrd && (!first || d.order < first->order)) first = &d;
+    return first ? first->sprite.get() : nullptr;
 }
 
-eng::Sprite* BattleFieldSceneView::turnIcon(bool own, int idrd) const {
-    auto it = icons_.find({own, idrd});
-    return it == icons_.end() ? nullptr : it->second.get();
+eng::Sprite* BattleFieldSceneView::unitSprite(bool own, int idrd) const { return firstOf(units_, own, idrd); }
+
+eng::Sprite* BattleFieldSceneView::unitSpriteOf(const MonterObject& unit) const {
+    auto it = units_.find(&unit);
+    return it == units_.end() ? nullptr : it->second.sprite.get();
 }
+
+eng::Sprite* BattleFieldSceneView::turnIcon(bool own, int idrd) const { return firstOf(icons_, own, idrd); }

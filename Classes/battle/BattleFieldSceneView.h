@@ -1,12 +1,14 @@
 #pragma once
 // Draws the battle field with the engine's scene graph: the field node with
-// the place tiles and the units' base sprites, their status-effect icons,
-// and in the battle scene the turn bar with its sliding hero icons and the
-// actor panel. Skeletons, hit-point gauges, damage numbers, armature
-// effects and the turn marker need players that this view leaves to the
-// battle scene. Created and owned by the battle scene, which must outlive
-// it; it holds the nodes it made.
+// the place tiles and the units' base sprites, their skeletons (made by the
+// scene's skeleton maker when it has one), hit-point gauges and
+// status-effect icons, the floating damage numbers and the one-shot
+// armature effects, and in the battle scene the turn bar with its sliding
+// hero icons and the actor panel. Units are told apart by the rules' unit
+// record, since enemies share the instance id 0. Created and owned by the
+// battle scene, which must outlive it; it holds the nodes it made.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -23,6 +25,10 @@ public:
     static constexpr int kMapTag = 1111;
     // Tag of a unit's skeleton slot.
     static constexpr int kSkeletonTag = 0;
+    // Tag of a unit's hit-point gauge.
+    static constexpr int kGaugeTag = 11;
+    // Z order of the damage numbers on the field node.
+    static constexpr int kNumberZ = 4000;
     // Tag of a unit's effect icons and of the turn-bar icons and actor panel.
     static constexpr int kEffectTag = 50;
     static constexpr int kIconTag = 5;
@@ -30,11 +36,20 @@ public:
     // A view drawing into the battle scene's node (not owned).
     explicit BattleFieldSceneView(eng::Node* battleScene);
 
+    // Makes a unit's skeleton: kind 0 monster list, 1 boss list, and the catalog id.
+    using SkeletonMaker = std::function<eng::RefPtr<eng::Node>(int kind, int templateId)>;
+    // Sets the skeleton maker; without one a unit's skeleton slot stays an empty node.
+    void setSkeletonMaker(SkeletonMaker maker) { skeletons_ = std::move(maker); }
+
     // Each call changes the nodes as told in BattleFieldView.
     void fieldBuilt(const std::string& frame, eng::Size mapSize) override;
     void placeAdded(const MapObject& tile, bool own) override;
     void unitPlaced(const MonterObject& unit, int skeletonKind) override;
     void unitRemoved(const MonterObject& unit) override;
+    void hpChanged(const MonterObject& unit) override;
+    void unitAnimation(const MonterObject& unit, const std::string& name, int track, bool loop) override;
+    void damageNumber(int amount, eng::Vec2 start) override;
+    void skillEffect(int kind, const std::string& armature, eng::Vec2 point, int z) override;
     void effectsChanged(const MonterObject& unit) override;
     void turnBarBuilt() override;
     void turnIconShown(const MonterObject& unit, int slot, bool created, int star) override;
@@ -45,9 +60,11 @@ public:
     eng::Node* fieldNode() const { return field_.get(); }
     // The turn bar, or null before turnBarBuilt.
     eng::Node* turnBar() const { return bar_.get(); }
-    // The sprite of a unit (by side and hero instance id), or null.
+    // The sprite of the first unit placed with that side and hero instance id, or null.
     eng::Sprite* unitSprite(bool own, int idrd) const;
-    // The turn-bar icon of a unit, or null.
+    // The sprite of a unit, or null.
+    eng::Sprite* unitSpriteOf(const MonterObject& unit) const;
+    // The turn-bar icon of the first unit with that side and instance id, or null.
     eng::Sprite* turnIcon(bool own, int idrd) const;
     // The actor panel's frame, icon and badge sprites (null before turnBarBuilt).
     eng::Sprite* actorFrame() const { return actorFrame_.get(); }
@@ -55,7 +72,14 @@ public:
     eng::Sprite* actorBadge() const { return actorBadge_.get(); }
 
 private:
-    using Key = std::pair<bool, int>;
+    struct Drawn {
+        bool own = false;
+        int idrd = 0;
+        long order = 0;  // placement order, for the look-ups by id
+        eng::RefPtr<eng::Sprite> sprite;
+    };
+    using Key = const MonterObject*;
+    static eng::Sprite* firstOf(const std::map<Key, Drawn>& drawn, bool own, int idrd);
 
     eng::Node* scene_;
     eng::RefPtr<eng::Sprite> field_;
@@ -63,6 +87,8 @@ private:
     eng::RefPtr<eng::Sprite> actorFrame_;
     eng::RefPtr<eng::Sprite> actorIcon_;
     eng::RefPtr<eng::Sprite> actorBadge_;
-    std::map<Key, eng::RefPtr<eng::Sprite>> units_;
-    std::map<Key, eng::RefPtr<eng::Sprite>> icons_;
+    std::map<Key, Drawn> units_;
+    std::map<Key, Drawn> icons_;
+    SkeletonMaker skeletons_;
+    long placed_ = 0;
 };

@@ -138,7 +138,7 @@ void ControlSkillPlay::setHero(MonterObject* unit) {
 
     HeroObject* hero = heroOf(*unit);
     if (unit->own && !player_->autoBattle) {
-        countdown_->setString(format("%0.2d", 10));
+        countdown_->setString(format("%02d", 10));
         turn_->setString(delegate_ ? delegate_->getText(kTurnText) : "");
     } else {
         countdown_->setString("");
@@ -237,7 +237,7 @@ void ControlSkillPlay::updateSesond(int countdown) {
     if (countdown < 1)
         menuSkillNormalCallback(normal_.get());
     else
-        countdown_->setString(format("%0.2d", countdown));
+        countdown_->setString(format("%02d", countdown));
 }
 
 void ControlSkillPlay::pulse(eng::Node* node) {

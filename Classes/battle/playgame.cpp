@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "anim/SkeletonNode.h"
 #include "base/Log.h"
 #include "battle/ControlHeroAddUpc.h"
 #include "battle/OpenOver.h"
@@ -16,6 +17,7 @@
 #include "shell/GameControl.h"
 #include "shell/GameplayDelegate.h"
 #include "shell/PlayerClass.h"
+#include "shell/SkeletonStandIn.h"
 #include "topup/InterfaceJNI.h"
 
 namespace {
@@ -49,6 +51,7 @@ void playgame::setPlayer(PlayerClass* player) {
     player_ = player;
     eng::Random& random = services_->random;
     view_ = std::make_unique<BattleFieldSceneView>(this);
+    view_->setSkeletonMaker([this](int kind, int templateId) { return getAnimation(kind, templateId, 0, 0); });
     field_ = std::make_unique<MapClass>(random);
     field_->setView(view_.get());
     field_->setPlayer(player_);
@@ -75,8 +78,8 @@ void playgame::setPlayer(PlayerClass* player) {
     menu->setPosition(0, 0);
     addChild(menu, kPauseMenuZ, kPauseMenuTag);
 
-    for (float x : {550.0f, 250.0f}) addChild(getAnimation(1, 3, x, 0), 40);
-    if (random.uniform() < 0.4f) addChild(getAnimation(1, 5, 250, 310), 400);
+    for (float x : {550.0f, 250.0f}) addChild(decoration(3, "23053", x, 0), 40);
+    if (random.uniform() < 0.4f) addChild(decoration(5, "23052", 250, 310), 400);
 
     eng::RefPtr<eng::Sprite> mask = getSprite(kMaskTag, "bgmask.png", 400, 240);
     addChild(mask, 0, kMaskTag);
@@ -84,6 +87,15 @@ void playgame::setPlayer(PlayerClass* player) {
         eng::FadeTo::create(kMaskSeconds, 0),
         eng::CallFunc::create([this](eng::Node*) { updateBegin(); }),
     }));
+}
+
+eng::RefPtr<eng::Node> playgame::decoration(int bossIndex, const char* animation, float x, float y) {
+    eng::RefPtr<eng::Node> node = getAnimation(1, bossIndex, x, y);
+    if (auto* real = dynamic_cast<eng::SkeletonNode*>(node.get()))
+        real->setAnimation(0, animation, true);
+    else if (auto* standIn = dynamic_cast<SkeletonStandIn*>(node.get()))
+        standIn->setAnimation(0, animation, true);
+    return node;
 }
 
 void playgame::addControl() {
@@ -97,7 +109,7 @@ void playgame::addControl() {
     bar_->setPlayer(player_);
     bar_->addSkillIni(this);
     bar_->setSkeletonLookup([this](const MonterObject& unit) -> eng::Node* {
-        eng::Sprite* s = view_->unitSprite(unit.own, unit.heroIdrd);
+        eng::Sprite* s = view_->unitSpriteOf(unit);
         return s ? s->getChildByTag(BattleFieldSceneView::kSkeletonTag) : nullptr;
     });
 
@@ -211,7 +223,7 @@ void playgame::updateTime(int change) {
     player_->battleClock += change;
     const int t = player_->battleClock < 0 ? 0 : player_->battleClock;
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%0.2d:%0.2d", t / 60, t % 60);
+    std::snprintf(buf, sizeof buf, "%02d:%02d", t / 60, t % 60);
     clock_->setString(buf);
     if (player_->battleClock <= 0) endGame(false);
 }

@@ -72,6 +72,7 @@ public:
     void viewSkill(int, SkillObject*, int, int, int, bool) override {}
     void viewItem(int, ItemObject*, bool) override {}
 
+    // The back key pauses (while the scene takes keys).
     void onKeyReleased(eng::Key k) override;
 
     // The parts, for the drawing and for tests.
@@ -88,6 +89,7 @@ protected:
 
 private:
     void addControl();
+    eng::RefPtr<eng::Node> decoration(int bossIndex, const char* animation, float x, float y);
     void addArenaHeader();
     void addArenaSide(BoardObjectOpen* entrant, bool left);
     void placeTeams();

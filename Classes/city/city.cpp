@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "anim/Armature.h"
+#include "anim/SkeletonNode.h"
 #include "base/Log.h"
 #include "scene/Label.h"
 #include "scene/ParticleRain.h"
@@ -199,7 +200,15 @@ void city::buildDisplay() {
 
     for (float x : {550.0f, 250.0f}) {
         eng::RefPtr<eng::Node> idle = getAnimation(1, 3, x, 0);
-        if (auto* stand = dynamic_cast<SkeletonStandIn*>(idle.get())) stand->setAnimation(0, "23053", true);
+        // The idle figures loop one move instead of the skill-then-stand start.
+        if (auto* skeleton = dynamic_cast<eng::SkeletonNode*>(idle.get())) {
+            skeleton->setCompletionListener({});
+            skeleton->clearTracks();
+            skeleton->setAnimation(0, kIdleMove, true);
+        } else if (auto* stand = dynamic_cast<SkeletonStandIn*>(idle.get())) {
+            stand->setAnimation(2, "", false);
+            stand->setAnimation(0, kIdleMove, true);
+        }
         addChild(idle, 40);
     }
     eng::RefPtr<eng::ParticleRain> rain = eng::ParticleRain::create(kRainSeed);

@@ -47,6 +47,8 @@ public:
     // The rain has its own generator, so the game's random stream is not drawn from.
     static constexpr uint32_t kRainSeed = 2;
     static constexpr const char* kClick = "sound/click.ogg";
+    // The move the two idle boss figures loop.
+    static constexpr const char* kIdleMove = "23053";
 
     // A city on the outside services (clock, random stream), or null when it cannot be made.
     static eng::RefPtr<city> create(const GameServices& services);
@@ -88,34 +90,62 @@ public:
     // Asks the platform to remove the banner.
     void removeAds() override;
 
-    // Feature openers (the tapped item is only read by menuPlaceItemCallback).
+    // Feature openers: the tapped item is only read by menuPlaceItemCallback;
+    // an opener whose popup is not built does nothing.
+    // Opens the store purchase popup.
     void menuNaptheCallback(eng::MenuItem* sender = nullptr);
+    // Opens the card top-up popup.
     void menuNapthe2Callback(eng::MenuItem* sender = nullptr);
+    // Opens the buy-silver popup.
     void menuSilverCallback(eng::MenuItem* sender = nullptr);
+    // Opens the medal tiers.
     void cityCupCallback(eng::MenuItem* sender = nullptr);
+    // Opens the feature panel in its town layout.
     void menuMenuCallback(eng::MenuItem* sender = nullptr);
+    // Opens the feature panel in its adventure layout.
     void menuMenuAtkCallback(eng::MenuItem* sender = nullptr);
+    // Asks to confirm the video reward.
     void cityVideoCallback(eng::MenuItem* sender = nullptr);
+    // Opens the gift-code popup.
     void cityGiftcodeCallback(eng::MenuItem* sender = nullptr);
+    // Asks to confirm a share.
     void menuFacebookShareCallback(eng::MenuItem* sender = nullptr);
+    // Asks to confirm an invite.
     void menuFacebookInviteCallback(eng::MenuItem* sender = nullptr);
+    // Opens the settings.
     void citySoundCallback(eng::MenuItem* sender = nullptr);
+    // Opens the recruit popup.
     void cityRecuitCallback(eng::MenuItem* sender = nullptr);
+    // Opens the forge on its first tab with no item.
     void cityReceiveCallback(eng::MenuItem* sender = nullptr);
+    // Opens the hero list.
     void cityHeroCallback(eng::MenuItem* sender = nullptr);
+    // Leaves for the formation scene, which returns here.
     void cityTeamCallback(eng::MenuItem* sender = nullptr);
+    // Opens the quests.
     void cityArchiCallback(eng::MenuItem* sender = nullptr);
+    // Answers the mail code: there is no mail box, nothing opens.
     void cityMailCallback(eng::MenuItem* sender = nullptr);
+    // Opens the manuals.
     void cityBikipCallback(eng::MenuItem* sender = nullptr);
+    // Opens the war bag.
     void cityBagCallback(eng::MenuItem* sender = nullptr);
+    // Opens the shop.
     void cityShopCallback(eng::MenuItem* sender = nullptr);
+    // Opens the rename popup.
     void menuPutnameCallback(eng::MenuItem* sender = nullptr);
+    // Leaves for the arena scene.
     void cityBoardCallback(eng::MenuItem* sender = nullptr);
+    // Opens the campaign world list.
     void cityVuotaiCallback(eng::MenuItem* sender = nullptr);
+    // Opens the duel ladder.
     void cityTythiCallback(eng::MenuItem* sender = nullptr);
+    // Opens the boss event.
     void cityBossCallback(eng::MenuItem* sender = nullptr);
+    // Opens the house list.
     void cityHouseCallback(eng::MenuItem* sender = nullptr);
     void cityRankCallback(eng::MenuItem* sender = nullptr);
+    // Opens the house-upgrade popup of the house in the selection value.
     void menuHouseCallback(eng::MenuItem* sender = nullptr);
     // Plays the click and opens the hero screen of the tapped stand's hero.
     void menuPlaceItemCallback(eng::MenuItem* sender);
@@ -156,29 +186,44 @@ public:
     uint32_t readTime();
     // The hero stands, in index order.
     const std::vector<eng::RefPtr<ControlObject>>& stands() const { return stands_; }
-    // The display buttons kept for later changes (null when absent).
+    // The video reward button.
     eng::MenuItem* videoButton() const { return video_; }
+    // The gift-code button (null when the character already used a code).
     eng::MenuItem* giftcodeButton() const { return giftcode_; }
+    // The share tab.
     eng::MenuItem* shareTab() const { return share_; }
+    // The invite tab.
     eng::MenuItem* inviteTab() const { return invite_; }
     // The experience gauge.
     RuneClass* expGauge() const { return gauge_; }
 
-    // ActionDelegate
+    // ActionDelegate: routes a report by its action code through the router.
     void actionDelegate(int code, int value) override;
+    // The root layer's text of that id.
     const char* getText(int textId) override;
+    // The root layer's four-second toast.
     void openMessage(const char* text) override;
+    // The root layer's experience curve.
     int getExp(int level) override;
+    // A cached skeletal animation, kept alive until the caller adds it.
     eng::Node* getAnimationDelegate(int kind, int id, float x, float y) override;
+    // Shows the message or confirm dialog, replacing one already shown.
     void viewDialog(int dialogType, int value, const char* text, bool twoButtons) override;
+    // A new owned hero from the root layer, or null.
     HeroObject* newHero(HeroObjectOpen* entry) override;
+    // A new owned item from the root layer, or null.
     ItemObject* newItem(ItemObjectOpen* entry, int level, int count, int index, int total) override;
+    // True when the store has no room (also without a root layer).
     bool checkCountItem(int itemType, int needed, int capacity) override;
+    // True when the heroes have no room (also without a root layer).
     bool checkCountHero(int needed, int capacity) override;
+    // Opens the skill popup (10000) or passes its upgrade (1) to the hero screen.
     void viewSkill(int code, SkillObject* skill, int level, int bonus, int maxLevel, bool showUpgrade) override;
+    // Opens the item popup (view codes) or carries out an item action.
     void viewItem(int code, ItemObject* item, bool flag) override;
-    // DialogDelegate
+    // DialogDelegate: the dialog's confirm, routed by dialog type.
     void buttonDelegate(int dialogType, int value, int unused) override;
+    // DialogDelegate: the dialog's cancel or close, routed by dialog type.
     void closeDelegate(int dialogType, int unusedA, int unusedB) override;
 
     // The back key leaves the city while it is on.

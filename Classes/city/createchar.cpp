@@ -4,10 +4,12 @@
 
 #include "base/Log.h"
 #include "city/SinhkhacView.h"
+#include "modes/RankClass.h"
 #include "scene/Touch.h"
 #include "shell/GameplayDelegate.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
+#include "anim/SkeletonNode.h"
 #include "shell/SkeletonStandIn.h"
 
 namespace {
@@ -94,6 +96,7 @@ void createchar::setPlayer(PlayerClass* player) {
 
     for (float x : {550.0f, 250.0f}) {
         eng::RefPtr<eng::Node> idle = getAnimation(1, 3, x, 0);
+        if (auto* s = dynamic_cast<eng::SkeletonNode*>(idle.get())) s->setAnimation(0, "23053", true);
         if (auto* s = dynamic_cast<SkeletonStandIn*>(idle.get())) s->setAnimation(0, "23053", true);
         addChild(idle, 40);
     }
@@ -215,10 +218,6 @@ void createchar::setLeft(int tag, const std::string& text, float x) {
     if (!l) return;
     l->setString(text);
     l->setPosition(x + scaledWidth(l) / 2, l->position().y);
-}
-
-void createchar::setLabel(ControlObject* b, const std::string& text) {
-    if (eng::Label* l = labelOf(b, kLabelTag)) l->setString(text);
 }
 
 void createchar::setOverlay(ControlObject* b, const std::string& frame) {
@@ -409,6 +408,7 @@ void createchar::openCharacter() {
         startingGoods(*slot);
     }
     const bool progressOk = store_->readProgressFiles(*player_);
+    RankClass(*store_, services_->random, services_->clock).setPlayer(player_);
     tellDamaged(ownedOk, progressOk);
     player_->slotOpen = true;
     ENG_LOGI("character %d opened: %zu heroes, %zu items, %zu quests, %zu houses", slot->id, player_->heroes.size(),
@@ -445,8 +445,7 @@ void createchar::tellDamaged(bool owned, bool progress) {
     for (const std::string& path : store_->keptAside()) ENG_LOGW("character files: %s was damaged and kept aside", path.c_str());
     if (!store_->keptAside().empty()) {
         // The store never writes over a damaged file: it is kept beside the new one.
-        delegate_->openMessage(player_->languge == 1 ? "Một tệp lưu bị hỏng đã được cất riêng."
-                                                     : "A damaged save file was set aside.");
+        delegate_->openMessage(delegate_->getText(kDamagedFileText));
         store_->clearKeptAside();
     }
 }

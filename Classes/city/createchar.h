@@ -27,6 +27,8 @@ struct CharObject;
 class createchar : public GameLayer, public NaptheDelegate {
 public:
     static constexpr int kModel = 10;
+    // The toast telling that a damaged save file was kept aside.
+    static constexpr int kDamagedFileText = 254;
     static constexpr int kTitleModel = 1;
     static constexpr int kCityModel = 2;
     static constexpr int kBackgroundTag = 30;
@@ -99,7 +101,6 @@ protected:
 private:
     // Puts the text into the label with the label's left edge at x.
     void setLeft(int tag, const std::string& text, float x);
-    static void setLabel(ControlObject* b, const std::string& text);
     static void setOverlay(ControlObject* b, const std::string& frame);
     // The opening of the active character's files and goods.
     void openCharacter();

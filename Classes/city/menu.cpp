@@ -13,6 +13,7 @@
 #include "shell/GameplayDelegate.h"
 #include "shell/LoadClass.h"
 #include "shell/PlayerClass.h"
+#include "anim/SkeletonNode.h"
 #include "shell/SkeletonStandIn.h"
 #include "topup/InterfaceJNI.h"
 
@@ -83,6 +84,7 @@ void menu::setPlayer(PlayerClass* player) {
     addChild(boss, kMonsterZ);
     for (float x : {550.0f, 250.0f}) {
         eng::RefPtr<eng::Node> idle = getAnimation(1, 3, x, 0);
+        if (auto* s = dynamic_cast<eng::SkeletonNode*>(idle.get())) s->setAnimation(0, "23053", true);
         if (auto* s = dynamic_cast<SkeletonStandIn*>(idle.get())) s->setAnimation(0, "23053", true);
         addChild(idle, kMonsterZ);
     }

@@ -47,9 +47,11 @@ public:
     void setEnable(bool on);
     // The state of a stage id for a campaign progress.
     static State stateOf(int stage, int vuotaiid);
-    // The stage, hero and reward buttons, left to right.
+    // The stage buttons, left to right.
     const std::vector<eng::RefPtr<ControlObject>>& stageButtons() const { return stages_; }
+    // The hero buttons, left to right.
     const std::vector<eng::RefPtr<ControlObject>>& heroButtons() const { return heroes_; }
+    // The reward buttons, left to right.
     const std::vector<eng::RefPtr<ControlObject>>& rewardButtons() const { return rewards_; }
     // The panel.
     eng::Sprite* panel() const { return frame_.panel(); }

@@ -2,9 +2,11 @@
 
 #include <memory>
 
+
 #include "base/Log.h"
 #include "battle/playgame.h"
 #include "city/CityScenes.h"
+#include "scene/EditBox.h"
 #include "topup/InterfaceJNI.h"
 #include "topup/RecordingPlatformBridge.h"
 
@@ -31,6 +33,7 @@ struct RunnerWiring {
 eng::GameFactory AppDelegate::gameFactory() {
     auto wiring = std::make_shared<RunnerWiring>();
     return [wiring](const eng::GameContext& context) {
+        eng::EditBox::setFontFile("arial", "fonts/arial.ttf");
         InterfaceJNI::install(&wiring->bridge);
         InterfaceJNI::connectGame(&context.director);
         eng::RefPtr<GameControl> root =
@@ -42,6 +45,11 @@ eng::GameFactory AppDelegate::gameFactory() {
         }
         registerScenes(*root);
         context.scene.addChild(root, 0, InterfaceJNI::kRootTag);
+        // On the desktop, the platform's leave request closes the window as
+        // the player would: the loop ends and the run shuts down in order,
+        // the root layer saving the open character on its way out.
+        eng::Director* director = &context.director;
+        wiring->bridge.setExitHandler([director] { director->requestQuit(); });
         return true;
     };
 }

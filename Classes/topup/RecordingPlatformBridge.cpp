@@ -22,7 +22,10 @@ void RecordingPlatformBridge::showVideoAd() { record("showVideoAd"); }
 void RecordingPlatformBridge::showInterstitialAd() { record("showInterstitialAd"); }
 void RecordingPlatformBridge::starGame() { record("starGame"); }
 void RecordingPlatformBridge::postMessageToFB() { record("postMessageToFB"); }
-void RecordingPlatformBridge::addExit() { record("addExit"); }
+void RecordingPlatformBridge::addExit() {
+    record("addExit");
+    if (exitHandler_) exitHandler_();
+}
 void RecordingPlatformBridge::addAds() { record("addAds"); }
 void RecordingPlatformBridge::addAds2() { record("addAds2"); }
 void RecordingPlatformBridge::removeAds() { record("removeAds"); }

@@ -4,6 +4,7 @@
 // arguments, so tests and scripted runs can ask what the game asked for.
 // Owned by the application or the test for the whole run.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     void addAds2() override;
     void removeAds() override;
 
+    // What leaving the app does on the desktop (called after the call is recorded).
+    void setExitHandler(std::function<void()> handler) { exitHandler_ = std::move(handler); }
+
     // Every call so far, oldest first.
     const std::vector<Call>& calls() const { return calls_; }
     // How many calls went to the platform method of that name.
@@ -38,5 +42,6 @@ public:
 
 private:
     void record(const char* method, std::vector<int> args = {});
+    std::function<void()> exitHandler_;
     std::vector<Call> calls_;
 };

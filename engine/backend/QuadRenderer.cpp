@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backend/TextTextures.h"
 #include "base/Log.h"
 
 namespace eng {
@@ -34,6 +35,38 @@ PixelClip intersect(const PixelClip& a, const PixelClip& b) {
 }
 
 constexpr float kFarOut = 1.0e6f;  // window pixels
+
+// SDL turns coordinates into ints; anything this far out is a broken
+// transform, not a picture.
+bool usableCorner(const Vec2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) < kFarOut &&
+           std::fabs(v.y) < kFarOut;
+}
+
+// Places rendered text (tex, in pixels that are the box's own units) in the
+// run's box: left-aligned, centred top to bottom, cut at the box's right
+// edge and equally above and below. The quad's corners follow the box's, so
+// the text turns, mirrors and scales with it. False when nothing shows.
+bool placeText(const TextRun& t, const TextureRef& tex, TexturedQuad& q) {
+    const float bw = t.box.width, bh = t.box.height;
+    if (!(bw > 0) || !(bh > 0) || tex.width <= 0 || tex.height <= 0) return false;
+    const float w = std::min(static_cast<float>(tex.width), bw);
+    const float h = std::min(static_cast<float>(tex.height), bh);
+    // Whole units keep the glyphs on the pixel grid in an unscaled box.
+    const float bottom = std::floor((bh - h) / 2);
+    const float cut = std::floor((tex.height - h) / 2);
+    const Vec2 o = t.corners[0];
+    const Vec2 ex = {(t.corners[1].x - o.x) / bw, (t.corners[1].y - o.y) / bw};
+    const Vec2 ey = {(t.corners[3].x - o.x) / bh, (t.corners[3].y - o.y) / bh};
+    auto at = [&](float u, float v) {
+        return Vec2(o.x + ex.x * u + ey.x * v, o.y + ex.y * u + ey.y * v);
+    };
+    q.source = Rect(0, cut, w, h);
+    q.corners = {at(0, bottom), at(w, bottom), at(w, bottom + h), at(0, bottom + h)};
+    q.tint = Color3B(255, 255, 255);
+    q.opacity = t.opacity;
+    return true;
+}
 
 // How a quad sits on the screen.
 enum class Shape {
@@ -168,6 +201,59 @@ void QuadRenderer::flush(SDL_Renderer* renderer) {
     batchTexture_ = nullptr;
 }
 
+bool QuadRenderer::drawTextured(SDL_Renderer* renderer, const TexturedQuad& q,
+                                const TextureRef& tex, int height, const SDL_Rect& clip) {
+    const Shape shape = shapeOf(q.corners);
+    if (shape == Shape::Upright) {
+        flush(renderer);
+        return copyUpright(renderer, q, tex, height, clip);
+    }
+    if (shape == Shape::QuarterTurn) {
+        flush(renderer);
+        if (copyQuarterTurn(renderer, q, tex, height)) return true;
+    }
+    if (tex.texture != batchTexture_) flush(renderer);
+    batchTexture_ = tex.texture;
+
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (!tex.placeholder) {
+        u0 = uvClamp(q.source.minX() / tex.width);
+        u1 = uvClamp(q.source.maxX() / tex.width);
+        v0 = uvClamp(q.source.minY() / tex.height);
+        v1 = uvClamp(q.source.maxY() / tex.height);
+    }
+    // Corner order: bottom-left, bottom-right, top-right, top-left of
+    // the picture; its top is the source's first row (v0).
+    const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    const SDL_Color colour{q.tint.r, q.tint.g, q.tint.b, q.opacity};
+    int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i) {
+        SDL_Vertex v;
+        v.position = {q.corners[i].x, static_cast<float>(height) - q.corners[i].y};
+        v.color = colour;
+        v.tex_coord = uv[i];
+        vertices_.push_back(v);
+    }
+    if (shape == Shape::Other) {
+        static const int tri[6] = {0, 1, 2, 0, 2, 3};
+        for (int i : tri) indices_.push_back(base + i);
+    } else {
+        // SDL's software renderer turns two triangles that form an
+        // upright rectangle into a plain (possibly flipped) copy and
+        // loses a quarter-turn of the picture; a fan around the
+        // centre draws the same pixels without that shortcut.
+        SDL_Vertex centre;
+        centre.position = {(vertices_[base].position.x + vertices_[base + 2].position.x) / 2,
+                           (vertices_[base].position.y + vertices_[base + 2].position.y) / 2};
+        centre.color = colour;
+        centre.tex_coord = {(u0 + u1) / 2, (v0 + v1) / 2};
+        vertices_.push_back(centre);
+        static const int fan[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
+        for (int i : fan) indices_.push_back(base + i);
+    }
+    return true;
+}
+
 DrawStats QuadRenderer::draw(SDL_Renderer* renderer, const std::vector<RenderCommand>& commands,
                              int width, int height) {
     DrawStats stats;
@@ -220,12 +306,7 @@ DrawStats QuadRenderer::draw(SDL_Renderer* renderer, const std::vector<RenderCom
                 break;
             }
             if (q.opacity == 0) break;
-            // SDL turns coordinates into ints; anything this far out is a
-            // broken transform, not a picture.
-            bool usable = std::all_of(q.corners.begin(), q.corners.end(), [](const Vec2& v) {
-                return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) < kFarOut &&
-                       std::fabs(v.y) < kFarOut;
-            });
+            bool usable = std::all_of(q.corners.begin(), q.corners.end(), usableCorner);
             if (!usable) {
                 ++stats.malformed;
                 if (!warnedCorners_) {
@@ -244,61 +325,41 @@ DrawStats QuadRenderer::draw(SDL_Renderer* renderer, const std::vector<RenderCom
             TextureRef tex = textures_.texture(renderer, q.texture);
             if (!tex.texture) break;
             if (tex.placeholder) ++stats.placeholders;
-            const Shape shape = shapeOf(q.corners);
-            if (shape == Shape::Upright) {
-                flush(renderer);
-                const PixelClip& c = stack.back();
-                const SDL_Rect clip{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
-                if (copyUpright(renderer, q, tex, height, clip)) ++stats.quadsDrawn;
+            const PixelClip& c = stack.back();
+            if (drawTextured(renderer, q, tex, height, SDL_Rect{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0}))
+                ++stats.quadsDrawn;
+            break;
+        }
+        case RenderKind::Text: {
+            const TextRun& t = cmd.text;
+            if (stack.back().empty()) {
+                ++stats.textsClipped;
                 break;
             }
-            if (shape == Shape::QuarterTurn) {
-                flush(renderer);
-                if (copyQuarterTurn(renderer, q, tex, height)) {
-                    ++stats.quadsDrawn;
-                    break;
+            if (t.opacity == 0 || t.text.empty()) break;
+            if (!std::all_of(t.corners.begin(), t.corners.end(), usableCorner)) {
+                ++stats.malformed;
+                if (!warnedCorners_) {
+                    ENG_LOGW("text in '%s' has non-finite or far-out corners; not drawn",
+                             t.fontFile.c_str());
+                    warnedCorners_ = true;
                 }
+                break;
             }
-            if (tex.texture != batchTexture_) flush(renderer);
-            batchTexture_ = tex.texture;
-
-            float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-            if (!tex.placeholder) {
-                u0 = uvClamp(q.source.minX() / tex.width);
-                u1 = uvClamp(q.source.maxX() / tex.width);
-                v0 = uvClamp(q.source.minY() / tex.height);
-                v1 = uvClamp(q.source.maxY() / tex.height);
+            // A new text may push an older one out of the cache: nothing
+            // batched may still point at it.
+            flush(renderer);
+            TextureRef tex =
+                textures_.texts().texture(renderer, t.fontFile, t.pointSize, t.color, t.text);
+            if (!tex.texture) {
+                ++stats.textsMissing;
+                break;
             }
-            // Corner order: bottom-left, bottom-right, top-right, top-left of
-            // the picture; its top is the source's first row (v0).
-            const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-            const SDL_Color colour{q.tint.r, q.tint.g, q.tint.b, q.opacity};
-            int base = static_cast<int>(vertices_.size());
-            for (int i = 0; i < 4; ++i) {
-                SDL_Vertex v;
-                v.position = {q.corners[i].x, static_cast<float>(height) - q.corners[i].y};
-                v.color = colour;
-                v.tex_coord = uv[i];
-                vertices_.push_back(v);
-            }
-            if (shape == Shape::Other) {
-                static const int tri[6] = {0, 1, 2, 0, 2, 3};
-                for (int i : tri) indices_.push_back(base + i);
-            } else {
-                // SDL's software renderer turns two triangles that form an
-                // upright rectangle into a plain (possibly flipped) copy and
-                // loses a quarter-turn of the picture; a fan around the
-                // centre draws the same pixels without that shortcut.
-                SDL_Vertex centre;
-                centre.position = {(vertices_[base].position.x + vertices_[base + 2].position.x) / 2,
-                                   (vertices_[base].position.y + vertices_[base + 2].position.y) / 2};
-                centre.color = colour;
-                centre.tex_coord = {(u0 + u1) / 2, (v0 + v1) / 2};
-                vertices_.push_back(centre);
-                static const int fan[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
-                for (int i : fan) indices_.push_back(base + i);
-            }
-            ++stats.quadsDrawn;
+            TexturedQuad q;
+            if (!placeText(t, tex, q)) break;
+            const PixelClip& c = stack.back();
+            if (drawTextured(renderer, q, tex, height, SDL_Rect{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0}))
+                ++stats.textsDrawn;
             break;
         }
         }

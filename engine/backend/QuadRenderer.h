@@ -7,7 +7,8 @@
 // mirrored by its flip flags, turned by a right angle by its rotated copy.
 // That is what the software renderer makes of such triangles anyway, minus
 // its faults (shifted rows, lost quarter turns), and it moves whole texels.
-// Clip commands keep a stack: a pushed rectangle is intersected with the one
+// Text runs are rendered by the store's TTF cache and drawn the same way,
+// as a quad in their box's transform. Clip commands keep a stack: a pushed rectangle is intersected with the one
 // in force, and a subtree whose clip is empty is skipped until its matching
 // pop, so SDL is never handed a zero-size clip.
 //
@@ -30,6 +31,9 @@ struct DrawStats {
     int quadsClipped = 0;     // skipped under an empty clip
     int placeholders = 0;     // quads whose picture was missing
     int malformed = 0;        // quads with unusable corners, unbalanced clips
+    int textsDrawn = 0;
+    int textsClipped = 0;     // skipped under an empty clip
+    int textsMissing = 0;     // texts whose font was missing (or that could not be rendered)
 };
 
 class QuadRenderer {
@@ -45,6 +49,8 @@ public:
 
 private:
     void flush(SDL_Renderer* renderer);
+    bool drawTextured(SDL_Renderer* renderer, const TexturedQuad& q, const TextureRef& tex,
+                      int height, const SDL_Rect& clip);
     bool copyQuarterTurn(SDL_Renderer* renderer, const TexturedQuad& q, const TextureRef& tex,
                          int height);
     void fillFlat(SDL_Renderer* renderer, const TexturedQuad& q, int height);

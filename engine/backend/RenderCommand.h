@@ -1,6 +1,7 @@
 #pragma once
 // The neutral draw list the SDL back end consumes: textured quads already
 // placed in window pixels (origin bottom-left, y up) after every transform,
+// text runs to be rendered with a TTF font into a box placed the same way,
 // and clip push/pop commands with window-pixel rectangles. The scene graph's
 // draw step (or an adapter over it) fills a vector of these each frame; the
 // quad renderer reads it and keeps nothing. Plain values, no ownership.
@@ -26,7 +27,23 @@ struct TexturedQuad {
     uint8_t opacity = 255; // effective opacity, multiplies the picture's alpha
 };
 
-enum class RenderKind { Quad, PushClip, PopClip };
+// One line of TTF text drawn left-aligned and vertically centred in a box.
+// The corners place the box in window pixels (y up, any affine transform
+// applied, same order as a quad's); the box's own size, in the units the
+// point size is measured in, tells how the rendered text maps onto them.
+// What does not fit is cut at the box's right edge (and equally above and
+// below).
+struct TextRun {
+    std::string fontFile;  // asset-relative TTF file; empty: no font, nothing drawn
+    int pointSize = 0;
+    Color3B color;
+    uint8_t opacity = 255;
+    std::string text;      // UTF-8
+    std::array<Vec2, 4> corners;  // bottom-left, bottom-right, top-right, top-left
+    Size box;
+};
+
+enum class RenderKind { Quad, PushClip, PopClip, Text };
 
 // One entry of the draw list: a quad, or the start or end of a clipped
 // subtree. Clips nest; a pushed rectangle is intersected with the clip
@@ -35,12 +52,20 @@ struct RenderCommand {
     RenderKind kind = RenderKind::Quad;
     TexturedQuad quad;  // for Quad
     Rect clip;          // for PushClip, window pixels, y up
+    TextRun text;       // for Text
 
     // A quad command.
     static RenderCommand makeQuad(TexturedQuad q) {
         RenderCommand c;
         c.kind = RenderKind::Quad;
         c.quad = std::move(q);
+        return c;
+    }
+    // A text command.
+    static RenderCommand makeText(TextRun t) {
+        RenderCommand c;
+        c.kind = RenderKind::Text;
+        c.text = std::move(t);
         return c;
     }
     // The start of a subtree clipped to the rectangle.

@@ -5,6 +5,7 @@
 #include <climits>
 #include <optional>
 
+#include "backend/TextTextures.h"
 #include "base/Log.h"
 
 namespace eng {
@@ -14,7 +15,8 @@ constexpr int kCheckerSize = 4;  // cells across the placeholder
 
 }  // namespace
 
-TextureStore::TextureStore(const FileSystem& files) : files_(files) {}
+TextureStore::TextureStore(const FileSystem& files)
+    : files_(files), texts_(std::make_unique<TextTextures>(files)) {}
 
 TextureStore::~TextureStore() {
     for (auto& [key, ref] : textures_) SDL_DestroyTexture(ref.texture);
@@ -123,6 +125,7 @@ void TextureStore::forgetRenderer(SDL_Renderer* renderer) {
         placeholders_.erase(ph);
     }
     std::erase_if(failedBuilds_, [renderer](const auto& key) { return key.first == renderer; });
+    texts_->forgetRenderer(renderer);
 }
 
 void TextureStore::unload(const std::string& path) {

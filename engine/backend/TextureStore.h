@@ -5,7 +5,8 @@
 // textures are built from those surfaces lazily, once per SDL renderer, so
 // the window's renderer and a screenshot's software renderer each get their
 // own. A picture that is missing or cannot be decoded is logged once and
-// drawn as a magenta-and-black checker instead.
+// drawn as a magenta-and-black checker instead. It also keeps the fonts and
+// the rendered texts (see TextTextures), which live and die with it.
 //
 // Owned by the runner (or a test) and outlives every renderer that uses it;
 // whoever destroys a renderer calls forgetRenderer() first.
@@ -13,6 +14,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -29,6 +31,8 @@ struct TextureRef {
     int height = 0;
     bool placeholder = false;        // the picture was missing or damaged
 };
+
+class TextTextures;
 
 class TextureStore {
 public:
@@ -53,6 +57,8 @@ public:
     void unload(const std::string& path);
     // The checker drawn in place of a missing picture (ARGB8888).
     SDL_Surface* placeholderSurface();
+    // The fonts and rendered texts, read through the same file system.
+    TextTextures& texts() { return *texts_; }
 
 private:
     struct Picture {
@@ -68,6 +74,7 @@ private:
     std::map<SDL_Renderer*, TextureRef> placeholders_;
     std::set<std::pair<SDL_Renderer*, std::string>> failedBuilds_;
     SurfacePtr placeholder_;
+    std::unique_ptr<TextTextures> texts_;
 };
 
 }  // namespace eng

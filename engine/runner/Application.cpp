@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -78,6 +79,15 @@ void hookMusic(Director& director, AudioEngine& audio) {
     director.setLifecycleHooks([&audio] { audio.pauseMusic(); }, [&audio] { audio.resumeMusic(); });
 }
 
+// Shows every drawn frame of the director in the window.
+void presentFrames(Director& director, Window& window, std::vector<RenderCommand>& commands) {
+    director.setDrawHandler([&window, &commands](const DrawList& list) {
+        commands.clear();
+        RenderListAdapter::append(list, commands);
+        window.present(commands);
+    });
+}
+
 void deliver(Director& director, const InputEvent& e, bool* quit) {
     switch (e.kind) {
         case InputKind::TouchBegan:
@@ -126,6 +136,12 @@ void deliver(Director& director, const InputEvent& e, bool* quit) {
 
 Application::Application(LaunchOptions options, GameFactory factory)
     : options_(std::move(options)), factory_(std::move(factory)) {}
+
+void Application::finish(Director& director, AudioEngine& audio, HttpClient& http, GameThreadPoster& poster) {
+    shutDownInOrder(director, audio, http, poster);
+    // The game's wiring goes with its factory, while the director still exists.
+    factory_ = nullptr;
+}
 
 int Application::failWith(std::string reason) {
     failure_ = std::move(reason);
@@ -224,7 +240,7 @@ int Application::runHeadless(const std::vector<ScriptCommand>& script) {
     GameContext context{director, *harness.scene(), harness.files(), harness.random(), harness.clock(),
                         audio,    http,             director.windowSize(), options_};
     if (!factory_(context)) {
-        shutDownInOrder(director, audio, http, poster);
+        finish(director, audio, http, poster);
         return failWith("the game could not be built");
     }
 
@@ -232,9 +248,11 @@ int Application::runHeadless(const std::vector<ScriptCommand>& script) {
     ScriptRunner::Outcome outcome;
     {
         ScriptRunner runner(harness, textures);
+        // The game may end the run itself (the title's exit), as quit does.
+        runner.setFrameHook([&director] { return !director.quitRequested(); });
         outcome = runner.run(script);
     }
-    shutDownInOrder(director, audio, http, poster);
+    finish(director, audio, http, poster);
     if (!outcome.ok) return failWith("script " + outcome.message);
     return kExitOk;
 }
@@ -251,7 +269,7 @@ void Application::realtimeLoop(Director& director, InputTranslator& input, Manua
         events.clear();
         input.poll(events);
         for (const InputEvent& e : events) deliver(director, e, &quit);
-        if (quit) break;
+        if (quit || director.quitRequested()) break;
         double wall = timer.now();
         // The wall clock runs on while the loop is stopped.
         if (wallClock && (!directorMovesClock || director.loopStopped())) wallClock->advance(wall - lastWall);
@@ -288,7 +306,8 @@ int Application::runWindowed() {
 
     TextureStore textures(files);
     Window window(textures);
-    if (!window.open(kWindowTitle, w, h)) return failNoWindow(window);
+    std::string reason;
+    if (!openWindow(window, &reason)) return failNoWindow(reason);
     InputTranslator input(w, h);
 
     Director director(Size(static_cast<float>(w), static_cast<float>(h)), &files, nullptr);
@@ -303,26 +322,22 @@ int Application::runWindowed() {
 
     RefPtr<Scene> scene = Scene::create();
     if (!scene || !director.runWithScene(scene)) {
-        shutDownInOrder(director, *audio, http, poster);
+        finish(director, *audio, http, poster);
         return failWith("the running scene could not be made");
     }
     GameContext context{director, *scene, files, random, clock, *audio, http, director.windowSize(), options_};
     scene.reset();
     if (!factory_(context)) {
-        shutDownInOrder(director, *audio, http, poster);
+        finish(director, *audio, http, poster);
         return failWith("the game could not be built");
     }
 
     std::vector<RenderCommand> commands;
-    director.setDrawHandler([&](const DrawList& list) {
-        commands.clear();
-        RenderListAdapter::append(list, commands);
-        window.present(commands);
-    });
+    presentFrames(director, window, commands);
     realtimeLoop(director, input, manualClock ? &*manualClock : nullptr, false);
     director.setDrawHandler({});
     director.input().setTextInputSwitch({});
-    shutDownInOrder(director, *audio, http, poster);
+    finish(director, *audio, http, poster);
     return kExitOk;
 }
 
@@ -333,7 +348,8 @@ int Application::runWindowedScript(const std::vector<ScriptCommand>& script) {
     Director& director = harness.director();
     TextureStore textures(harness.files());
     Window window(textures);
-    if (!window.open(kWindowTitle, options_.width, options_.height)) return failNoWindow(window);
+    std::string reason;
+    if (!openWindow(window, &reason)) return failNoWindow(reason);
     InputTranslator input(options_.width, options_.height);
 
     std::unique_ptr<AudioEngine> audio = SdlAudioEngine::create(harness.files());
@@ -347,15 +363,11 @@ int Application::runWindowedScript(const std::vector<ScriptCommand>& script) {
     GameContext context{director, *harness.scene(), harness.files(), harness.random(), harness.clock(),
                         *audio,   http,             director.windowSize(), options_};
     if (!factory_(context)) {
-        shutDownInOrder(director, *audio, http, poster);
+        finish(director, *audio, http, poster);
         return failWith("the game could not be built");
     }
     std::vector<RenderCommand> commands;
-    director.setDrawHandler([&](const DrawList& list) {
-        commands.clear();
-        RenderListAdapter::append(list, commands);
-        window.present(commands);
-    });
+    presentFrames(director, window, commands);
 
     ScriptRunner::Outcome outcome;
     {
@@ -370,6 +382,7 @@ int Application::runWindowedScript(const std::vector<ScriptCommand>& script) {
             input.poll(events);
             for (const InputEvent& e : events)
                 if (e.kind == InputKind::Quit) return false;
+            if (director.quitRequested()) return false;
             pacer.nextFrame();
             return true;
         });
@@ -379,14 +392,39 @@ int Application::runWindowedScript(const std::vector<ScriptCommand>& script) {
     if (outcome.ok && !outcome.quit) realtimeLoop(director, input, &harness.clock(), true);
     director.setDrawHandler({});
     director.input().setTextInputSwitch({});
-    shutDownInOrder(director, *audio, http, poster);
+    finish(director, *audio, http, poster);
     if (!outcome.ok) return failWith("script " + outcome.message);
     return kExitOk;
 }
 
-int Application::failNoWindow(const Window& window) {
-    return failWith("cannot open a window (" + window.lastError() +
-                    "); without a display run 'xvfb-run ./play' or use --headless");
+bool Application::openWindow(Window& window, std::string* reason) const {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    // Nothing names a display: say so before SDL goes looking for one.
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        *reason = "no display to open a window on";
+        return false;
+    }
+    if (!window.open(kWindowTitle, options_.width, options_.height)) {
+        *reason = "cannot open a window (" + window.lastError() + ")";
+        return false;
+    }
+    // Without a display SDL falls back on a driver that shows nothing; unless
+    // that driver was asked for by name, a window nobody sees is no window.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    if ((!chosen || !*chosen) && (name == "offscreen" || name == "dummy")) {
+        *reason = "no display to open a window on";
+        return false;
+    }
+    return true;
+}
+
+int Application::failNoWindow(const std::string& reason) {
+    return failWith(reason + "; without a display run 'xvfb-run ./play' or use --headless");
 }
 
 }  // namespace eng

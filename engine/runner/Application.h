@@ -29,6 +29,7 @@
 
 namespace eng {
 
+class GameThreadPoster;
 class InputTranslator;
 class ManualClock;
 class Window;
@@ -45,7 +46,8 @@ public:
     Application(LaunchOptions options, GameFactory factory);
 
     // Runs to the end and returns the process's exit status; a failure is
-    // also printed on stderr as one line.
+    // also printed on stderr as one line. Runs once: the game's factory
+    // (and whatever it keeps) is let go when the run ends.
     int run();
     // The one-line reason the run failed (empty when it did not).
     const std::string& failure() const { return failure_; }
@@ -64,7 +66,9 @@ private:
     int runWindowedScript(const std::vector<ScriptCommand>& script);
     static void realtimeLoop(Director& director, InputTranslator& input, ManualClock* wallClock,
                              bool directorMovesClock);
-    int failNoWindow(const Window& window);
+    bool openWindow(Window& window, std::string* reason) const;
+    int failNoWindow(const std::string& reason);
+    void finish(Director& director, AudioEngine& audio, HttpClient& http, GameThreadPoster& poster);
     int failWith(std::string reason);
 
     LaunchOptions options_;

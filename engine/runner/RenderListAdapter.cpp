@@ -22,6 +22,18 @@ void RenderListAdapter::append(const DrawList& list, std::vector<RenderCommand>&
                 out.push_back(RenderCommand::makeQuad(std::move(q)));
                 break;
             }
+            case DrawCommand::Kind::Text: {
+                TextRun t;
+                t.fontFile = c.text.fontFile;
+                t.pointSize = c.text.pointSize;
+                t.color = c.text.color;
+                t.opacity = c.text.opacity;
+                t.text = c.text.text;
+                for (int i = 0; i < 4; ++i) t.corners[i] = c.text.corners[i];
+                t.box = c.text.box;
+                out.push_back(RenderCommand::makeText(std::move(t)));
+                break;
+            }
             case DrawCommand::Kind::PushClip:
                 out.push_back(RenderCommand::pushClip(c.clip));
                 break;

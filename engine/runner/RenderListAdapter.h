@@ -1,7 +1,8 @@
 #pragma once
 // Turns the scene graph's draw list into the back end's draw commands, one
 // for one and in the same order: quads keep their texture, source rectangle,
-// corners, tint and opacity; clip pushes and pops keep their rectangles. The
+// corners, tint and opacity; text runs keep their font, size, colour, text
+// and box; clip pushes and pops keep their rectangles. The
 // window and the screenshots both draw through it, so they show the same
 // picture. Stateless; used by the runners each time they draw.
 

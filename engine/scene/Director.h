@@ -82,6 +82,10 @@ public:
 
     // Stops the frame loop.
     void stopLoop();
+    // Asks the program's run loop to end after this frame, as closing the window does.
+    void requestQuit() { quitRequested_ = true; }
+    // Whether an end of the run was asked for.
+    bool quitRequested() const { return quitRequested_; }
     // Starts it again; the next real-time delta is one nominal frame.
     void startLoop();
     // Whether the loop is stopped.
@@ -125,6 +129,7 @@ public:
     bool isShutDown() const { return shutDown_; }
 
 private:
+    bool quitRequested_ = false;
     struct QueuedInput {
         bool isKey = false;
         bool isText = false;

@@ -24,6 +24,13 @@ void DrawList::addQuad(DrawQuad quad) {
     commands_.push_back(std::move(c));
 }
 
+void DrawList::addText(DrawText text) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Text;
+    c.text = std::move(text);
+    commands_.push_back(std::move(c));
+}
+
 bool DrawList::pushClip(const Rect& window) {
     Rect r = clips_.empty() ? window : clips_.back().intersect(window);
     if (r.empty()) return false;
@@ -63,6 +70,13 @@ std::vector<DrawQuad> DrawList::quadsOf(const std::string& texture) const {
     std::vector<DrawQuad> out;
     for (const auto& c : commands_)
         if (c.kind == DrawCommand::Kind::Quad && c.quad.texture == texture) out.push_back(c.quad);
+    return out;
+}
+
+std::vector<DrawText> DrawList::texts() const {
+    std::vector<DrawText> out;
+    for (const auto& c : commands_)
+        if (c.kind == DrawCommand::Kind::Text) out.push_back(c.text);
     return out;
 }
 

@@ -4,7 +4,10 @@
 // y down, the four corners in window pixels after the full transform, tint
 // and effective opacity) and clip push/pop pairs with window rectangles
 // already intersected with the clip in force. An empty clip is never
-// emitted: the subtree under it is skipped instead. Built by the director on
+// emitted: the subtree under it is skipped instead. Text runs (an edit box's
+// text) carry only data, the font file, size, colour and the box they sit
+// in, so headless lists need no font engine; the back end draws them. Built
+// by the director on
 // request (tests, screenshots) or for the renderer each frame; a value.
 
 #include <cstdint>
@@ -25,17 +28,37 @@ struct DrawQuad {
     Rect bounds() const;
 };
 
+// One line of TTF text, left-aligned and vertically centred in its box. The
+// box is given twice: its four corners in window pixels after the full
+// transform, and its size in the node's own units, which is the space the
+// point size is measured in (so the back end can place the rendered text
+// under any scale or mirror). Text wider than the box is cut at its right
+// edge.
+struct DrawText {
+    std::string fontFile;      // TTF file, asset-relative (empty: no font mapped)
+    int pointSize = 0;
+    Color3B color;
+    uint8_t opacity = 255;     // effective opacity (already dimmed for a placeholder)
+    std::string text;          // UTF-8
+    Vec2 corners[4];           // bottom-left, bottom-right, top-right, top-left (window pixels)
+    Size box;                  // the box in the node's own units
+    bool placeholder = false;  // the text is the placeholder of an empty field
+};
+
 struct DrawCommand {
-    enum class Kind { Quad, PushClip, PopClip };
+    enum class Kind { Quad, PushClip, PopClip, Text };
     Kind kind = Kind::Quad;
     DrawQuad quad;   // for Quad
     Rect clip;       // for PushClip: the effective clip in window pixels
+    DrawText text;   // for Text
 };
 
 class DrawList {
 public:
     // Appends a quad.
     void addQuad(DrawQuad quad);
+    // Appends a text run.
+    void addText(DrawText text);
     // Pushes a clip intersected with the one in force; false (nothing
     // emitted or pushed) when the result is empty.
     bool pushClip(const Rect& window);
@@ -49,6 +72,8 @@ public:
     std::vector<DrawQuad> quads() const;
     // The quads whose texture and source rectangle match (for tests).
     std::vector<DrawQuad> quadsOf(const std::string& texture) const;
+    // The text runs in order.
+    std::vector<DrawText> texts() const;
 
 private:
     std::vector<DrawCommand> commands_;

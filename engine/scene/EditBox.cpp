@@ -3,7 +3,10 @@
 #include <map>
 
 #include "base/Log.h"
+#include "base/OneLine.h"
+#include "scene/Affine.h"
 #include "scene/Director.h"
+#include "scene/DrawList.h"
 #include "scene/Touch.h"
 
 namespace eng {
@@ -23,17 +26,6 @@ int sequenceLength(unsigned char c) {
     if (c >= 0xE0 && c <= 0xEF) return 3;
     if (c >= 0xF0 && c <= 0xF4) return 4;
     return 0;
-}
-
-// The tree dump keeps one node per line.
-std::string oneLine(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
-    }
-    return out;
 }
 
 }  // namespace
@@ -145,6 +137,29 @@ std::string EditBox::describe() const {
     std::string s = "text=\"" + oneLine(text_) + "\"";
     if (editing_) s += " editing";
     return s;
+}
+
+void EditBox::drawSelf(DrawList& list, const Affine& world, uint8_t opacity) const {
+    const bool placeholder = showsPlaceholder();
+    const std::string& shown = placeholder ? placeholder_ : text_;
+    if (shown.empty()) return;
+    const Size s = contentSize();
+    const float x0 = kTextInsetX, y0 = kTextInsetY;
+    const float x1 = s.width - kTextInsetX, y1 = s.height - kTextInsetY;
+    if (x1 <= x0 || y1 <= y0) return;  // too small to hold any text
+    DrawText t;
+    t.fontFile = fontFile();
+    t.pointSize = fontSize_;
+    t.color = fontColor_;
+    t.opacity = placeholder ? static_cast<uint8_t>(opacity * kPlaceholderOpacity / 255) : opacity;
+    t.text = shown;
+    t.corners[0] = world.apply({x0, y0});
+    t.corners[1] = world.apply({x1, y0});
+    t.corners[2] = world.apply({x1, y1});
+    t.corners[3] = world.apply({x0, y1});
+    t.box = Size(x1 - x0, y1 - y0);
+    t.placeholder = placeholder;
+    list.addText(std::move(t));
 }
 
 }  // namespace eng

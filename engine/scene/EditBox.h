@@ -7,8 +7,10 @@
 // takes the keyboard focus, typed UTF-8 is appended and Backspace removes
 // one whole code point; Enter, Escape (or the back key), a tap elsewhere,
 // disabling or leaving the tree end editing. While it edits, no key reaches
-// the layers. Headless runs need only its text and size; the renderer draws
-// the text from fontFile(). Anchor (0.5,0.5). Held like any node.
+// the layers. It draws its text (or, while empty, its placeholder, dimmed)
+// as a text run left-aligned and vertically centred inside the box, a small
+// inset from its edges; the back end renders it from fontFile(). Headless
+// runs need only its text and size. Anchor (0.5,0.5). Held like any node.
 
 #include <string>
 
@@ -85,6 +87,14 @@ public:
     bool wouldClaim(Vec2 world, Node*& target) const override;
     void keyPressed(Key k) override;
     std::string describe() const override;
+    void drawSelf(DrawList& list, const Affine& world, uint8_t opacity) const override;
+
+    // The gap between the box's left and right edges and its text, in node units.
+    static constexpr float kTextInsetX = 8.0f;
+    // The gap between the box's top and bottom edges and its text, in node units.
+    static constexpr float kTextInsetY = 2.0f;
+    // The opacity a placeholder keeps, out of 255 (it shows dimmed).
+    static constexpr int kPlaceholderOpacity = 110;
 
 private:
     RefPtr<NineSliceSprite> background_;

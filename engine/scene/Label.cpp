@@ -1,25 +1,12 @@
 #include "scene/Label.h"
 
 #include "base/Log.h"
+#include "base/OneLine.h"
 #include "scene/Director.h"
 #include "scene/DrawList.h"
 #include "text/FontCache.h"
 
 namespace eng {
-namespace {
-
-// The tree dump keeps one node per line.
-std::string oneLine(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
-    }
-    return out;
-}
-
-}  // namespace
 
 RefPtr<Label> Label::create(const std::string& text, const std::string& fontPath, float wrapWidth, TextAlign align) {
     return makeRef<Label>(text, fontPath, wrapWidth, align);

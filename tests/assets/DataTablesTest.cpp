@@ -232,8 +232,9 @@ TEST(DataTableForm, EveryTextIsPrecomposedUtf8WithinItsWidth) {
 // Ids no screen uses; the record stays so that later ids keep their places.
 const std::set<int> kTextGaps = {26, 49, 50, 54, 61, 65, 82, 83, 84, 92, 93, 95, 112, 115, 131, 160, 196, 209, 231};
 // Ids the code asks for beyond the highest shared one: the bought message,
-// the rename question and the draw result's recruit-again button.
-constexpr int kHighestTextId = 253;
+// the rename question, the draw result's recruit-again button and the
+// damaged-save toast.
+constexpr int kHighestTextId = 254;
 
 TEST_F(DataTables, TextTableHoldsEveryIdInBothLanguagesAndEmptyGaps) {
     ASSERT_GE(text_->records.size(), static_cast<size_t>(kHighestTextId + 1));

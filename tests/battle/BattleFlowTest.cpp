@@ -65,7 +65,9 @@ TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSave
     ASSERT_NE(over, nullptr);
     EXPECT_GE(m.battleGrade, 1);
     EXPECT_LE(m.battleGrade, 6);
-    if (!m.win) EXPECT_EQ(m.battleGrade, 1);
+    if (!m.win) {
+        EXPECT_EQ(m.battleGrade, 1);
+    }
     const int gold = m.goldTally;
     EXPECT_EQ(character().gold, before.gold + gold);
     EXPECT_GT(character().lv * 100000 + character().exp, before.lv * 100000 + before.exp);
@@ -87,7 +89,10 @@ TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSave
         EXPECT_EQ(back.store.size(), m.store.size());
     }
 
-    over->menuCloseCallback();
+    auto* buttons = dynamic_cast<eng::Menu*>(over->getChildByTag(OpenOver::kButtonMenuTag));
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_EQ(buttons->children().size(), 3u);
+    ASSERT_TRUE(h->tap(buttons->children()[2].get())) << h->lastError();
     h->advance(0.05);
     EXPECT_EQ(battle(), nullptr);
     ASSERT_NE(transition(), nullptr);
@@ -134,7 +139,13 @@ TEST_F(BattleFlow, AManualTurnCountsDownFromTenAndFiresTheNormalAttackAtZero) {
     EXPECT_EQ(m.goldTally, 0) << "a duel pays its stake by kills";
     EXPECT_EQ(character().timeattack, 0u);
     EXPECT_GT(character().lv * 100000 + character().exp, lvBefore * 100000 + expBefore);
-    EXPECT_NE(result(), nullptr);
+    ASSERT_NE(result(), nullptr);
+
+    // Closing goes back through the transition; map 0's sheet stays.
+    result()->menuCloseCallback();
+    h->advance(11 * playload::kStepSeconds + 0.1);
+    EXPECT_EQ(root->currentModel(), 2);
+    EXPECT_TRUE(h->director().frameCache().hasSheet("map/mapplay0.plist"));
 }
 
 TEST_F(BattleFlow, TheClockRunningOutIsALossWithGradeOne) {
@@ -146,7 +157,18 @@ TEST_F(BattleFlow, TheClockRunningOutIsALossWithGradeOne) {
     h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.1);
     playgame* b = battle();
     ASSERT_NE(b, nullptr);
-    h->advance(239.0);
+    // An attack leaves the countdown at 1: the next unit acts two ticks later.
+    h->advance(1.0);
+    MonterObject* first = b->acting();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(b->turns().countdown(), 1);
+    h->advance(1.0);
+    EXPECT_EQ(b->turns().countdown(), 0);
+    EXPECT_EQ(b->acting(), first);
+    h->advance(1.0);
+    EXPECT_EQ(b->turns().countdown(), 1);
+    EXPECT_NE(b->acting(), first);
+    h->advance(236.0);
     EXPECT_FALSE(b->ended());
     EXPECT_EQ(clockText(), "00:01");
     h->advance(1.0);
@@ -292,6 +314,7 @@ TEST_F(BattleFlow, AnArenaReplayFillsBothSidesEndsWithoutAPopupAndReturnsToTheAr
 }
 
 TEST_F(BattleFlow, ThePauseCloseButtonAnswersLikeContinueAndASecondTapReportsNothing) {
+    model().adsOn = false;
     addHero(1, 5, 1, 200000000);
     startBattle(1, 1);
     h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 1.1);
@@ -314,6 +337,22 @@ TEST_F(BattleFlow, ThePauseCloseButtonAnswersLikeContinueAndASecondTapReportsNot
     EXPECT_EQ(pause(), nullptr);
     EXPECT_EQ(battle(), b);
     EXPECT_TRUE(b->isScheduled(playgame::kTickKey));
+    EXPECT_EQ(bridge.count("addAds"), 0) << "no banner without the ads flag";
+    const int removals = bridge.count("removeAds");
+    held = nullptr;
+    h->advance(0.05);
+    EXPECT_EQ(bridge.count("removeAds"), removals + 1) << "the popup's end asks for the banner's removal";
+}
+
+TEST_F(BattleFlow, ThePauseShowsTheBannerWhileTheAdsFlagIsSet) {
+    model().adsOn = true;
+    addHero(1, 5, 1, 200000000);
+    startBattle(1, 1);
+    h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 1.1);
+    ASSERT_NE(battle(), nullptr);
+    h->back();
+    ASSERT_NE(pause(), nullptr);
+    EXPECT_EQ(bridge.count("addAds"), 1);
 }
 
 }  // namespace

@@ -20,7 +20,6 @@
 #include "shell/AppDelegate.h"
 #include "shell/GameControl.h"
 #include "support/TempDir.h"
-#include "text/FontCache.h"
 #include "topup/RecordingPlatformBridge.h"
 
 namespace frontend {
@@ -31,7 +30,7 @@ class World {
 public:
     // A world on its own fresh save directory, or on the one given (a restart).
     explicit World(const std::string& saves = std::string())
-        : savesPath_(saves.empty() ? ownSaves_.path() : saves), harness_(options(savesPath_)), fonts_(harness_.files()) {
+        : savesPath_(saves.empty() ? ownSaves_.path() : saves), harness_(options(savesPath_)) {
         audio_.setTimeSource([this] { return harness_.director().elapsedTime(); });
     }
     ~World() {
@@ -103,7 +102,6 @@ private:
     TempDir ownSaves_;
     std::string savesPath_;
     eng::Harness harness_;
-    eng::FontCache fonts_;
     eng::RecordingAudioEngine audio_;
     RecordingPlatformBridge bridge_;
     std::unique_ptr<AppDelegate> app_;

@@ -1,10 +1,19 @@
 // The city scene on the built assets: the display read from the open
-// character, the hero stands, the video, share and invite rewards, and
-// leaving the city.
+// character, the hero stands, the video, share and invite rewards, leaving
+// the city, and the main road from the slots through a campaign battle.
 
 #include <gtest/gtest.h>
 
+#include "anim/SkeletonNode.h"
+#include "battle/OpenOver.h"
+#include "battle/playgame.h"
+#include "battle/playload.h"
 #include "city/CityTestWorld.h"
+#include "city/FrontEndWorld.h"
+#include "city/PanelView.h"
+#include "city/createchar.h"
+#include "modes/WorldView.h"
+#include "modes/WorldViewGo.h"
 #include "scene/Label.h"
 #include "widgets/ControlObject.h"
 #include "widgets/OpenDialog.h"
@@ -76,6 +85,12 @@ TEST(City, TheDisplayShowsTheCharacterAndTheStandsShowThePlacedHeroesInOwnedOrde
         EXPECT_EQ(c->stands()[i]->id, 0);
         EXPECT_EQ(c->stands()[i]->getChildByTag(city::kStandHeroTag), nullptr);
     }
+    int idle = 0;
+    for (const auto& child : c->children())
+        if (auto* s = dynamic_cast<eng::SkeletonNode*>(child.get()))
+            if (s->clipOn(0) == "23053" && s->loopsOn(0) && s->clipOn(2).empty()) ++idle;
+    EXPECT_EQ(idle, 2) << "two idle figures loop the boss move";
+
     // The stands sit in two rows, the front row drawn over the back.
     EXPECT_EQ(c->stands()[3]->position(), eng::Vec2(380, 155));
     EXPECT_GT(c->stands()[3]->zOrder(), c->stands()[0]->zOrder());
@@ -304,6 +319,17 @@ TEST(City, LeavingSavesTheCharactersFilesAndShowsTheSlots) {
     EXPECT_EQ(back->warBag[0]->count, 3);
 }
 
+TEST(City, LeavingShowsTheCharacterSlotScene) {
+    NEED_ASSETS();
+    World w;
+    city* c = w.open(Character{});
+    ASSERT_NE(c, nullptr);
+    c->cityCloseCallback();
+    EXPECT_EQ(w.root().currentModel(), 10);
+    EXPECT_NE(w.root().getChildByTag(10), nullptr);
+    EXPECT_EQ(w.scene(), nullptr);
+}
+
 TEST(City, TheBackKeyIsIgnoredWhileAPopupHasTheCityOff) {
     NEED_ASSETS();
     World w;
@@ -342,6 +368,78 @@ TEST(City, AStorePurchaseRefreshesMoneyAndGold) {
     c->actionDelegate(2101, 3);
     c->updateRechage(7);
     EXPECT_EQ(heard, (std::vector<std::string>{"package 3", "credited 7"}));
+}
+
+// The main road on the real scenes: the character slots open a character,
+// the city's adventure panel leads to the campaign, a world and a stage,
+// the battle is won and its result returns to a new city, and the back key
+// leaves for the slots again.
+TEST(City, TheMainRoadFromTheSlotsThroughACampaignBattleBackToTheCity) {
+    if (!frontend::assetsBuilt()) GTEST_SKIP() << "assets not built";
+    frontend::World w;
+    w.toTitle();
+    GameControl& root = w.root();
+    PlayerClass& m = root.model();
+    root.addModel(10, 0);
+    root.removeModel(1, false, true);
+    createchar* slots = w.slots();
+    ASSERT_NE(slots, nullptr);
+    slots->createcharHeroCallback(slots->slotButtons()[0]);
+    w.harness().advance(1.0);
+    ASSERT_TRUE(w.harness().tap(slots->startButton())) << w.harness().lastError();
+    ASSERT_EQ(root.currentModel(), 2);
+    auto* c = dynamic_cast<city*>(root.getChildByTag(2));
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(m.character->vuotaiid, 1);
+    m.autoBattle = true;
+    for (const auto& hero : m.heroes) {
+        hero->upc1 = hero->upc2 = 400;
+        hero->upc3 = 6000;
+    }
+
+    w.harness().advance(1.0);
+    ASSERT_TRUE(w.harness().tap(c->getChildByTag(city::kDisplayMenuTag)->children().at(4).get()))
+        << w.harness().lastError();
+    auto* panel = dynamic_cast<PanelView*>(c->getChildByTag(PanelView::kReportCode));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(w.harness().tap(panel->button(8))) << w.harness().lastError();
+    auto* worlds = dynamic_cast<WorldView*>(c->getChildByTag(WorldView::kReportCode));
+    ASSERT_NE(worlds, nullptr);
+    w.harness().advance(1.0);
+    ASSERT_TRUE(w.harness().tap(worlds->cells().at(0)->button())) << w.harness().lastError();
+    auto* stages = dynamic_cast<WorldViewGo*>(c->getChildByTag(WorldViewGo::kReportCode));
+    ASSERT_NE(stages, nullptr);
+    w.harness().advance(1.0);
+    ASSERT_TRUE(w.harness().tap(stages->stageButtons().at(0).get())) << w.harness().lastError();
+    EXPECT_EQ(m.battleMode, 1);
+    EXPECT_EQ(m.battleTarget, 1);
+    ASSERT_EQ(root.currentModel(), playload::kModel);
+
+    w.harness().advance(11 * playload::kStepSeconds + 0.05);
+    auto battle = [&root] { return dynamic_cast<playgame*>(root.getChildByTag(playgame::kModel)); };
+    ASSERT_NE(battle(), nullptr);
+    for (int s = 0; s < 260 && battle() && !battle()->ended(); ++s) w.harness().advance(1.0);
+    ASSERT_NE(battle(), nullptr);
+    ASSERT_TRUE(m.win);
+    auto* over = dynamic_cast<OpenOver*>(battle()->getChildByTag(playgame::kResultTag));
+    ASSERT_NE(over, nullptr);
+    over->menuCloseCallback();
+    w.harness().advance(12 * playload::kStepSeconds + 0.1);
+    ASSERT_EQ(root.currentModel(), 2);
+    auto* again = dynamic_cast<city*>(root.getChildByTag(2));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(m.character->vuotaiid, 2);
+    auto* money = dynamic_cast<eng::Label*>(again->getChildByTag(city::kMoneyTag));
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->getString(), std::to_string(m.character->money));
+
+    w.harness().back();
+    EXPECT_EQ(root.currentModel(), 10);
+    EXPECT_FALSE(m.slotOpen);
+    SaveStore store(w.harness().files());
+    PlayerClass back;
+    store.readSlots(back);
+    EXPECT_EQ(back.slots.at(0)->vuotaiid, 2) << "the won stage is kept";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include "city/FrontEndWorld.h"
+#include "city/city.h"
 #include "city/createchar.h"
 #include "shell/SaveStore.h"
 #include "widgets/DialogItemGet.h"
@@ -28,7 +29,6 @@ createchar* showSlot(World& w, int slot) {
     if (!w.slots()) {
         root.addModel(10, 0);
         root.removeModel(1, false, true);
-        root.removeModel(2, false, true);
     }
     createchar* s = w.slots();
     if (s && s->slotButtons()[static_cast<size_t>(slot - 1)]->isEnabled()) s->createcharHeroCallback(s->slotButtons()[static_cast<size_t>(slot - 1)]);
@@ -43,16 +43,14 @@ void start(World& w) {
     ASSERT_EQ(w.root().currentModel(), 2);
 }
 
-// What leaving the city does: the character's files are written and the flag drops.
+// Leaves the city with its close button: the character's files are written
+// and the slot scene comes back.
 void leaveCity(World& w) {
-    GameControl& root = w.root();
-    root.saveData(root.model().slots);
-    root.saveHeroOpen();
-    root.saveItemOpen();
-    root.saveArchiOpen();
-    root.saveHouseOpen();
-    root.saveBoardOpen();
-    root.model().slotOpen = false;
+    auto* town = dynamic_cast<city*>(w.root().getChildByTag(2));
+    ASSERT_NE(town, nullptr);
+    town->cityCloseCallback();
+    ASSERT_EQ(w.root().currentModel(), 10);
+    ASSERT_FALSE(w.root().model().slotOpen);
     w.harness().advance(3.0);  // the item toasts go
 }
 
@@ -148,7 +146,11 @@ TEST(createcharOpening, ANewCharacterGetsItsHeroGoodsAndFilesFromTheTemplates) {
     EXPECT_EQ(m.quests.size(), records(asset(w, "belqorin5quest.xml")).size());
     ASSERT_NE(m.houses.find(1), nullptr);
     EXPECT_EQ(m.houses.find(1)->lv, 1);
+    EXPECT_EQ(m.ranking.size(), 30u) << "the rivals are built at the opening";
+    EXPECT_TRUE(w.saved(SaveStore::fileName("rank"))) << "and the ranking file written";
+    w.harness().frame(1.0 / 60);
     EXPECT_EQ(w.slots(), nullptr) << "the slot scene is gone";
+    EXPECT_NE(dynamic_cast<city*>(w.root().getChildByTag(2)), nullptr) << "the city is shown";
 }
 
 TEST(createcharOpening, ASecondCharacterSeesNothingOfTheFirstAndTheFirstComesBackAsSaved) {
@@ -182,6 +184,7 @@ TEST(createcharOpening, ASecondCharacterSeesNothingOfTheFirstAndTheFirstComesBac
     EXPECT_EQ(m.houses.find(1)->lv, 1);
     EXPECT_EQ(m.worlds.size(), worlds1.size()) << "not doubled";
     EXPECT_EQ(m.quests.size(), quests1.size());
+    EXPECT_EQ(m.ranking.size(), 30u) << "the ranking is rebuilt, not appended to";
     EXPECT_TRUE(m.warBag.empty());
     EXPECT_FALSE(m.warBagLoaded);
     leaveCity(w);

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "city/OpenLanguge.h"
+#include "runner/Application.h"
 #include "city/menu.h"
 #include "city/FrontEndWorld.h"
 
@@ -35,6 +39,7 @@ TEST(menu, PlayOpensTheSlotsAndTheTitleGoes) {
     EXPECT_EQ(w.clicks() - before, 2);
     w.harness().frame(1.0 / 60);  // the title is destroyed at the frame's end
     EXPECT_EQ(w.bridge().count("removeAds"), 1) << "leaving the title always removes the banner";
+    EXPECT_FALSE(w.harness().logged("not found")) << "every frame of the title and the slot scene is there";
 }
 
 TEST(menu, BackKeyAndExitAskThePlatformToLeaveAndShareOpensItsDialog) {
@@ -161,6 +166,31 @@ TEST(OpenLanguge, ChoosingTheOtherLanguageReloadsTextsAndCatalogsAndHoldsAfterAR
     EXPECT_EQ(root2.model().languge, 1);
     EXPECT_EQ(root2.getText(0), vietnameseStart);
     EXPECT_EQ(World::pictureOf(again.title()->langugeButton()), "btlanguge1.png");
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own run in a window (SDL's dummy driver): the title's back
+// key asks the platform to leave, and the run ends in order, saving.
+TEST(menu, OnTheDesktopTheLeaveRequestEndsTheRunCleanly) {
+    if (!frontend::assetsBuilt()) GTEST_SKIP() << "assets not built";
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    TempDir save;
+    eng::LaunchOptions options;
+    options.assetsDir = BELQ_BUILD_ASSETS;
+    options.saveDir = save.path();
+    options.epoch = 1767225600;
+    options.script = eng::LaunchOptions::Script::Inline;
+    // Loading, the title, then the back key; the script itself never quits.
+    options.scriptValue = "wait 6; key back";
+    eng::Application app(options, AppDelegate::gameFactory());
+    ASSERT_EQ(app.run(), eng::Application::kExitOk) << app.failure();
+    // The script never quits: the run ended because the platform was asked to leave.
+    EXPECT_TRUE(std::filesystem::exists(save.path() + "\\belqorin5cf.xml"))
+        << "the settings were made on the way";
 }
 
 }  // namespace

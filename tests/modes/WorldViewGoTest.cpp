@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/OpenOver.h"
+#include "battle/playgame.h"
+#include "battle/playload.h"
 #include "city/CityTestWorld.h"
+#include "modes/WorldView.h"
 #include "modes/WorldViewGo.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
@@ -149,6 +153,49 @@ TEST(WorldViewGo, TheCampaignRoadFromTheCityEndsInABattleOnTheTappedStage) {
     EXPECT_EQ(w.model().battleTarget, 8);
     EXPECT_EQ(w.root().currentModel(), 30);
     EXPECT_EQ(w.scene(), nullptr);
+}
+
+TEST(WorldViewGo, AWonCurrentStageComesBackAsTheNextStageInANewCity) {
+    NEED_ASSETS();
+    World w;
+    Character ch;
+    ch.vuotaiid = 8;
+    city* c = w.open(ch);
+    ASSERT_NE(c, nullptr);
+    PlayerClass& m = w.model();
+    m.autoBattle = true;
+    for (auto [id, place] : {std::pair{1, 1}, std::pair{2, 5}}) {
+        HeroObject* hero = w.root().newHero(m.heroCatalog.find(id));
+        ASSERT_NE(hero, nullptr);
+        hero->status = place;
+        hero->upc1 = hero->upc2 = 400;
+        hero->upc3 = 6000;
+    }
+    WorldViewGo* go = openWorld(c, 2);
+    ASSERT_NE(go, nullptr);
+    w.harness().advance(1.0);
+    ASSERT_TRUE(w.harness().tap(go->stageButtons()[2].get())) << w.harness().lastError();
+    ASSERT_EQ(w.root().currentModel(), playload::kModel);
+    w.harness().advance(11 * playload::kStepSeconds + 0.05);
+    auto battle = [&w] { return dynamic_cast<playgame*>(w.root().getChildByTag(playgame::kModel)); };
+    ASSERT_NE(battle(), nullptr);
+    for (int s = 0; s < 260 && battle() && !battle()->ended(); ++s) w.harness().advance(1.0);
+    ASSERT_NE(battle(), nullptr);
+    ASSERT_TRUE(battle()->ended());
+    ASSERT_TRUE(m.win) << "strong heroes win stage 8";
+    EXPECT_EQ(m.character->vuotaiid, 9);
+    auto* over = dynamic_cast<OpenOver*>(battle()->getChildByTag(playgame::kResultTag));
+    ASSERT_NE(over, nullptr);
+    over->menuCloseCallback();
+    w.harness().advance(12 * playload::kStepSeconds + 0.1);
+    ASSERT_EQ(w.root().currentModel(), 2);
+    city* back = w.scene();
+    ASSERT_NE(back, nullptr);
+    WorldViewGo* again = openWorld(back, 2);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->stageButtons()[3]->overlay, nullptr) << "stage 9 is current now";
+    EXPECT_TRUE(again->stageButtons()[2]->isEnabled());
+    EXPECT_EQ(again->stageButtons()[2]->overlay, nullptr);
 }
 
 TEST(WorldViewGo, AWorldTheFileDoesNotHoldOpensNothingAndTheCityComesBack) {

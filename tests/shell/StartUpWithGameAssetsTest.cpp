@@ -33,6 +33,7 @@ TEST(StartUpWithGameAssets, TheLoadingSceneFindsEverythingItNames) {
     ASSERT_NE(scene, nullptr);
     auto* stencil = scene->gauge()->stencil();
     EXPECT_FALSE(static_cast<eng::Sprite*>(stencil)->isMissingFrame());
+    root.setSceneFactory(1, nullptr);  // the loading scene alone: the title logs its own warnings
     h.advance(5.0);
     ASSERT_EQ(root.currentModel(), 1);
     EXPECT_FALSE(h.logged("sprite sheet")) << "every sheet loads";

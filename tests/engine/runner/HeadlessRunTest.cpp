@@ -81,6 +81,23 @@ TEST_F(HeadlessRunTest, TapChangesTheShotAndTheRunEndsInOrder) {
     }
 }
 
+TEST_F(HeadlessRunTest, AMissingFrameIsVisibleInTheShot) {
+    eng::GameFactory base = fixtureFactory(&seen);
+    eng::GameFactory withMissing = [&base](const eng::GameContext& ctx) {
+        if (!base(ctx)) return false;
+        auto ghost = eng::Sprite::create("no-such-frame.png");
+        ghost->setPosition(100, 400);
+        return ctx.scene.addChild(ghost, 2);
+    };
+    const std::string png = out.file("ghost.png");
+    auto parsed = eng::CommandLine::parse({"--headless", "--assets", assets.path(), "--save-dir", save.path(),
+                                           "--script-inline", "shot " + png},
+                                          eng::CommandLine::Defaults());
+    eng::Application a(parsed.options, withMissing);
+    ASSERT_EQ(a.run(), 0) << a.failure();
+    EXPECT_EQ(pixelAt(png, 100, 400), (backend_test::Rgb{255, 0, 255}));
+}
+
 TEST_F(HeadlessRunTest, TapsAreDesignPointsScaledToTheWindow) {
     const std::string png = out.file("big.png");
     ASSERT_EQ(run({"--size", "1600x960", "--script-inline", "tap 200 240; shot " + png}), 0) << app->failure();
@@ -250,6 +267,33 @@ TEST_F(HeadlessRunTest, AMissingSaveDirectoryIsCreated) {
     EXPECT_TRUE(std::filesystem::is_directory(dir));
     // The write probe leaves nothing behind.
     EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+}  // namespace
+
+namespace {
+
+// The game itself ends the run (the way a title's exit button does): the
+// script stops at that frame as at quit, exit status 0, in shutdown order.
+TEST_F(HeadlessRunTest, TheGameCanEndTheRunItself) {
+    writeFixtureAssets(assets.path());
+    std::vector<std::string> all = {"--headless",  "--assets", assets.path(), "--save-dir", save.path() + "data",
+                                    "--script-inline", "wait 3; shot " + out.path() + "/late.png; quit"};
+    auto parsed = eng::CommandLine::parse(all, eng::CommandLine::Defaults());
+    ASSERT_EQ(parsed.action, eng::CommandLine::Action::Run) << parsed.error;
+    eng::GameFactory fixture = fixtureFactory(&seen);
+    eng::GameFactory leaving = [fixture](const eng::GameContext& ctx) {
+        if (!fixture(ctx)) return false;
+        eng::Director* director = &ctx.director;
+        ctx.scene.scheduleOnce("leave", 1.0, [director](float) { director->requestQuit(); });
+        return true;
+    };
+    app = std::make_unique<eng::Application>(parsed.options, leaving);
+    EXPECT_EQ(app->run(), 0);
+    EXPECT_FALSE(std::filesystem::exists(out.path() + "/late.png")) << "nothing of the script runs after the end";
+    EXPECT_TRUE(seen.exited) << "the scene was released on the way out";
+    EXPECT_GE(seen.elapsedAtExit, 1.0);
+    EXPECT_LT(seen.elapsedAtExit, 1.1);
 }
 
 }  // namespace

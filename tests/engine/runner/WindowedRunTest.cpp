@@ -8,6 +8,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "FixtureGame.h"
@@ -186,6 +188,52 @@ TEST(WindowedRun, AScriptRunsInTheWindowOnVirtualTime) {
         } else {
             EXPECT_GE(seen.framesAtExit, 6u) << "the game did not go on after the script";
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Sets an environment variable (null: unsets it) for the test's scope.
+class EnvSetting {
+public:
+    EnvSetting(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~EnvSetting() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(WindowedRun, WithoutADisplayTheRunSaysSoInOneLine) {
+    TempDir assets, save;
+    writeFixtureAssets(assets.path());
+    // Nothing names a display. (A display named but absent, where SDL falls
+    // back on its offscreen driver, is not tried here: SDL's probing of the
+    // X11 and Wayland libraries leaves allocations the leak checker reports.)
+    {
+        EnvSetting driver("SDL_VIDEODRIVER", nullptr), x("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
+        Observed seen;
+        eng::LaunchOptions options;
+        options.assetsDir = assets.path();
+        options.saveDir = save.path();
+        eng::Application app(options, fixtureFactory(&seen));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(app.run(), eng::Application::kExitFailure);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(app.failure().find("no display"), std::string::npos) << app.failure();
+        EXPECT_NE(app.failure().find("xvfb-run ./play"), std::string::npos);
+        EXPECT_NE(app.failure().find("--headless"), std::string::npos);
+        EXPECT_NE(err.find("belqorin: " + app.failure() + "\n"), std::string::npos) << err;
+        EXPECT_FALSE(seen.built);
     }
 }
 

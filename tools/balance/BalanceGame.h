@@ -1,0 +1,86 @@
+#pragma once
+// One headless run of the whole game for the balance tool: the application
+// launched on the harness with one seed and a fresh temporary save
+// directory, a new character opened from slot 1 exactly as a first start
+// makes it, and campaign battles fought in automatic mode from the city
+// through the transition, the battle scene and the result popup, whose
+// rewards stay in the model. It also carries the few progression steps the
+// tool's policy takes between battles (hero cards, gold draws, the team).
+// Owned by the tool's main loop for one seed; the harness removes its
+// temporary directory when it goes.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/RecordingAudioEngine.h"
+#include "harness/Harness.h"
+#include "shell/CharObject.h"
+#include "shell/HeroObject.h"
+#include "shell/ItemObject.h"
+#include "topup/RecordingPlatformBridge.h"
+
+class AppDelegate;
+class GameControl;
+class PlayerClass;
+
+// What one battle gave.
+struct BattleOutcome {
+    bool ran = false;   // false: the battle could not be started or did not end
+    bool win = false;
+    int enemies = 0;
+    int seconds = 0;    // battle seconds until the end
+    int gold = 0;       // gold the result popup paid
+};
+
+// The open character, its heroes and its store, copied to be put back.
+struct CharacterSnapshot {
+    CharObject character;
+    std::vector<HeroObject> heroes;
+    std::vector<ItemObject> store;
+};
+
+class BalanceGame {
+public:
+    // A game on the built assets at assetRoot, drawing from the seed.
+    BalanceGame(const std::string& assetRoot, uint32_t seed);
+    ~BalanceGame();
+    BalanceGame(const BalanceGame&) = delete;
+    BalanceGame& operator=(const BalanceGame&) = delete;
+
+    // Launches, runs the loading scene and opens a new character from slot 1; false (logged) on failure.
+    bool start();
+    // Fights campaign stage `stage` automatically from the city and closes the result popup.
+    BattleOutcome fight(int stage);
+
+    // Copies the character, heroes and store.
+    CharacterSnapshot snapshot() const;
+    // Puts a snapshot back (same heroes and items, same values).
+    void restore(const CharacterSnapshot& s);
+
+    // Opens every hero card in the store: each unit gives a hero of the card's grade.
+    int openHeroCards();
+    // Pays gold draws while the gold and the hero room last: each gives one hero of grade 1-4.
+    int goldDraws(int price, int maxHeroes);
+    // Places the strongest heroes (up to `size`) on the formation; the others stand down.
+    void pickTeam(int size);
+    // Adds the type's growth row for every level a hero has above the level recorded before.
+    void growLevels(const std::vector<int>& levelsBefore);
+    // The heroes' levels in roster order.
+    std::vector<int> heroLevels() const;
+
+    // The model of the running game.
+    PlayerClass& model();
+    // The open character.
+    CharObject& character();
+
+private:
+    HeroObject* heroOfGrade(int grade);
+    static int power(const HeroObject& h);
+
+    eng::RecordingAudioEngine audio_;
+    RecordingPlatformBridge bridge_;
+    std::unique_ptr<eng::Harness> harness_;
+    std::unique_ptr<AppDelegate> app_;
+    GameControl* root_ = nullptr;
+};

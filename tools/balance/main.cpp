@@ -1,0 +1,269 @@
+// balance: headless campaign battles of stages 1..N over many seeds, in
+// automatic mode, printing per stage the fresh starter's win rate and the
+// progressed team's. Every seed is one whole game on the built assets with
+// its own temporary save directory.
+//
+// The fresh starter: slot 1's character as a first start makes it (its
+// starting hero alone on the formation, the starting goods unopened) fights
+// each stage once, put back to that state before every battle. With cards:
+// the same character after opening its starting hero cards (no gold spent,
+// the strongest five placed), likewise put back before every stage.
+//
+// The progressed team, the scripted progression:
+//   1. The same fresh character opens its hero cards (each unit gives a
+//      catalog hero of the card's grade) and pays gold draws while it has
+//      6000 gold (each draw one hero of grade 1-4 at 40/30/20/10 %), up to
+//      20 heroes; the strongest five stand on the formation.
+//   2. It fights the next stage; everything the result popup gives stays
+//      (experience and levels, gold, drops). The result popup raises a
+//      placed hero's level without its type's growth row, and a hero at
+//      the character's level takes no hero experience, so its stats stay;
+//      --level-growth adds the row for every level gained, as the hero
+//      screen's level-up would, to show what that growth is worth.
+//   3. After a win: next stage. After a loss: it replays the highest stage
+//      won up to --grind times (the rewards stay), opens cards, draws with
+//      the gold, re-picks the team and tries again; after --tries losses
+//      on one stage the seed stops there (counted as not cleared).
+//
+// Usage: balance [--assets DIR] [--stages N] [--seeds N] [--first-seed S]
+//                [--jobs N] [--grind N] [--tries N] [--team N] [--level-growth] [--no-fresh]
+// Log lines go to stderr; the table to stdout.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BalanceGame.h"
+#include "BalanceTable.h"
+#include "shell/CharObject.h"
+#include "shell/PlayerClass.h"
+
+namespace {
+
+struct Options {
+    std::string assets = BELQ_DEFAULT_ASSETS;
+    int stages = 40;
+    int seeds = 50;
+    int firstSeed = 1;
+    int jobs = 1;
+    int grind = 3;
+    int tries = 6;
+    int team = 5;
+    bool growth = false;
+    bool fresh = true;
+};
+
+constexpr int kDrawPrice = 6000;
+constexpr int kMaxHeroes = 20;
+
+bool number(const char* text, int low, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (!text[0] || *end || v < low || v > 100000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        auto value = [&](int low, int& out) {
+            if (!hasValue || !number(argv[++i], low, out)) {
+                std::fprintf(stderr, "balance: %s needs a whole number of at least %d\n", a.c_str(), low);
+                return false;
+            }
+            return true;
+        };
+        if (a == "--assets" && hasValue) o.assets = argv[++i];
+        else if (a == "--stages") { if (!value(1, o.stages)) return false; }
+        else if (a == "--seeds") { if (!value(1, o.seeds)) return false; }
+        else if (a == "--first-seed") { if (!value(0, o.firstSeed)) return false; }
+        else if (a == "--jobs") { if (!value(1, o.jobs)) return false; }
+        else if (a == "--grind") { if (!value(0, o.grind)) return false; }
+        else if (a == "--tries") { if (!value(1, o.tries)) return false; }
+        else if (a == "--team") { if (!value(1, o.team)) return false; }
+        else if (a == "--level-growth") o.growth = true;
+        else if (a == "--no-fresh") o.fresh = false;
+        else {
+            std::fprintf(stderr,
+                         "usage: balance [--assets DIR] [--stages N] [--seeds N] [--first-seed S] [--jobs N]\n"
+                         "               [--grind N] [--tries N] [--team N] [--level-growth] [--no-fresh]\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+// Opens cards, pays draws and re-picks the team; the draws paid.
+int strengthen(BalanceGame& g, const Options& o) {
+    g.openHeroCards();
+    const int draws = g.goldDraws(kDrawPrice, kMaxHeroes);
+    g.pickTeam(o.team);
+    return draws;
+}
+
+// A battle whose rewards stay, with the growth of the levels it gave.
+BattleOutcome progressedFight(BalanceGame& g, const Options& o, int stage) {
+    const std::vector<int> before = g.heroLevels();
+    BattleOutcome r = g.fight(stage);
+    if (o.growth) g.growLevels(before);
+    return r;
+}
+
+// One seed: the fresh starter's battles, then the progression. False when the game could not run.
+bool runSeed(const Options& o, uint32_t seed, BalanceTable& table) {
+    BalanceGame g(o.assets, seed);
+    if (!g.start()) return false;
+
+    if (o.fresh) {
+        const CharacterSnapshot fresh = g.snapshot();
+        for (int stage = 1; stage <= o.stages; ++stage) {
+            g.restore(fresh);
+            const BattleOutcome r = g.fight(stage);
+            if (!r.ran) return false;
+            StageFigures& f = table.at(stage);
+            ++f.freshBattles;
+            f.freshWins += r.win;
+            f.freshEnemies += r.enemies;
+            f.freshSeconds += r.seconds;
+        }
+        g.restore(fresh);
+        g.openHeroCards();
+        g.pickTeam(o.team);
+        const CharacterSnapshot withCards = g.snapshot();
+        for (int stage = 1; stage <= o.stages; ++stage) {
+            g.restore(withCards);
+            const BattleOutcome r = g.fight(stage);
+            if (!r.ran) return false;
+            StageFigures& f = table.at(stage);
+            ++f.cardBattles;
+            f.cardWins += r.win;
+            f.cardSeconds += r.seconds;
+        }
+        g.restore(fresh);
+    }
+
+    int draws = strengthen(g, o);
+    int highestWon = 0;
+    for (int stage = 1; stage <= o.stages; ++stage) {
+        StageFigures& f = table.at(stage);
+        ++f.reached;
+        f.arrivalLevel += g.character().lv;
+        f.arrivalGold += g.character().gold;
+        f.arrivalHeroes += static_cast<long>(g.model().heroes.size());
+        bool cleared = false;
+        for (int attempt = 1; attempt <= o.tries && !cleared; ++attempt) {
+            const BattleOutcome r = progressedFight(g, o, stage);
+            if (!r.ran) return false;
+            ++f.attempts;
+            f.wins += r.win;
+            f.progEnemies += r.enemies;
+            f.progSeconds += r.seconds;
+            f.progGold += r.gold;
+            if (r.win) {
+                cleared = true;
+                f.firstWins += attempt == 1;
+                break;
+            }
+            for (int k = 0; k < o.grind && highestWon > 0; ++k)
+                if (!progressedFight(g, o, highestWon).ran) return false;
+            draws += strengthen(g, o);
+        }
+        if (!cleared) break;
+        ++f.cleared;
+        highestWon = stage;
+        draws += strengthen(g, o);
+    }
+    table.addSeed(draws);
+    return true;
+}
+
+// Runs the seeds with index ≡ job (mod jobs).
+bool runShare(const Options& o, int job, BalanceTable& table) {
+    bool ok = true;
+    for (int i = job; i < o.seeds; i += o.jobs) {
+        const uint32_t seed = static_cast<uint32_t>(o.firstSeed + i);
+        if (!runSeed(o, seed, table)) {
+            std::fprintf(stderr, "balance: seed %u could not be played; it is left out\n", seed);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) return 2;
+    if (o.jobs > o.seeds) o.jobs = o.seeds;
+    if (!std::filesystem::exists(std::filesystem::path(o.assets) / "belqorin5hero.xml")) {
+        std::fprintf(stderr, "balance: %s holds no built game assets (build the project first or pass --assets)\n",
+                     o.assets.c_str());
+        return 2;
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    BalanceTable table(o.stages);
+    bool ok = true;
+    if (o.jobs == 1) {
+        ok = runShare(o, 0, table);
+    } else {
+        // Each job plays its share of the seeds in its own process and sends its sums back on a pipe.
+        std::vector<std::pair<pid_t, int>> children;
+        for (int job = 0; job < o.jobs; ++job) {
+            int fds[2];
+            if (pipe(fds) != 0) {
+                std::perror("balance: pipe");
+                return 1;
+            }
+            const pid_t pid = fork();
+            if (pid < 0) {
+                std::perror("balance: fork");
+                return 1;
+            }
+            if (pid == 0) {
+                close(fds[0]);
+                BalanceTable mine(o.stages);
+                const bool childOk = runShare(o, job, mine);
+                const std::string line = mine.serialize() + "\n";
+                size_t sent = 0;
+                while (sent < line.size()) {
+                    const ssize_t n = write(fds[1], line.data() + sent, line.size() - sent);
+                    if (n <= 0) break;
+                    sent += static_cast<size_t>(n);
+                }
+                close(fds[1]);
+                _exit(childOk ? 0 : 3);
+            }
+            close(fds[1]);
+            children.emplace_back(pid, fds[0]);
+        }
+        for (auto [pid, fd] : children) {
+            std::string line;
+            char buf[4096];
+            ssize_t n;
+            while ((n = read(fd, buf, sizeof buf)) > 0) line.append(buf, static_cast<size_t>(n));
+            close(fd);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
+            if (!table.add(line)) {
+                std::fprintf(stderr, "balance: a job's figures were unreadable; its seeds are left out\n");
+                ok = false;
+            }
+        }
+    }
+    std::printf("balance: stages 1..%d, seeds %d..%d, team %d, grind %d, tries %d, level growth %s\n", o.stages,
+                o.firstSeed, o.firstSeed + o.seeds - 1, o.team, o.grind, o.tries, o.growth ? "on" : "off");
+    table.print(stdout);
+    return ok ? 0 : 1;
+}
