@@ -254,7 +254,7 @@ TEST(City, ShareAndInvitePayOnlyWhenThePlatformReportsAndHideTheirOwnTab) {
     // The tab stays away in this city after its time; a new city shows it.
     w.harness().advance(1400);
     EXPECT_FALSE(c->shareTab()->isVisible());
-    w.root().removeModel(2, false, true);
+    w.root().removeModel(2, false, true);  // the city goes, as on any switch away
     w.root().addModel(2, 0);
     ASSERT_NE(w.scene(), nullptr);
     EXPECT_TRUE(w.scene()->shareTab()->isVisible());
@@ -344,7 +344,7 @@ TEST(City, TheBackKeyIsIgnoredWhileAPopupHasTheCityOff) {
 }
 
 // The formation (11) and arena (12) scenes are not in this build: choosing
-// them on the adventure panel keeps the city on screen and playable instead
+// them on the town or adventure panel keeps the city on screen and playable instead
 // of leaving an empty window; once a scene exists for the number, the city
 // gives way to it.
 TEST(City, ASwitchToAMissingSceneKeepsTheCityPlayable) {
