@@ -227,11 +227,13 @@ CityRouter CityRouter::standard() {
     r.addPanel(15, [](city& c) { return open(c, kManuals); });
     r.addPanel(16, [](city& c) {
         c.cityTeamCallback();
-        return true;
+        // The city stays (and is turned on again) when that scene is missing.
+        return c.delegate() && c.delegate()->hasModel(11);
     });
     r.addPanel(17, [](city& c) {
         c.cityBoardCallback();
-        return true;
+        // The city stays (and is turned on again) when that scene is missing.
+        return c.delegate() && c.delegate()->hasModel(12);
     });
 
     // ---- dialog types ----

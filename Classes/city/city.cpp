@@ -496,6 +496,11 @@ void city::menuPlaceItemCallback(eng::MenuItem* sender) {
 
 void city::cityTeamCallback(eng::MenuItem*) {
     if (!delegate_) return;
+    if (!delegate_->hasModel(11)) {
+        // Leaving for a scene that is not there would leave an empty window.
+        ENG_LOGI("city: the formation scene is not part of this build; the city stays");
+        return;
+    }
     setEnable(false);
     delegate_->addModel(11, kModel);
     delegate_->removeModel(kModel, false, true);
@@ -503,6 +508,11 @@ void city::cityTeamCallback(eng::MenuItem*) {
 
 void city::cityBoardCallback(eng::MenuItem*) {
     if (!delegate_) return;
+    if (!delegate_->hasModel(12)) {
+        // Leaving for a scene that is not there would leave an empty window.
+        ENG_LOGI("city: the arena scene is not part of this build; the city stays");
+        return;
+    }
     setEnable(false);
     delegate_->addModel(12, kModel);
     delegate_->removeModel(kModel, false, true);

@@ -143,6 +143,11 @@ void GameControl::addModel(int model, int argument) {
     scene->setPosition(sceneOrigin());
 }
 
+bool GameControl::hasModel(int model) const {
+    auto it = factories_.find(model);
+    return it != factories_.end() && it->second;
+}
+
 void GameControl::removeModel(int model, bool, bool) { removeChildByTag(model, true); }
 
 void GameControl::sendModel(int) {}

@@ -83,6 +83,7 @@ public:
     void saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) override;
     void saveItemIn() override;
     void addModel(int model, int argument) override;
+    bool hasModel(int model) const override;
     void removeModel(int model, bool flagA, bool flagB) override;
     void sendModel(int value) override;
     int checkArchi(int questId) override;

@@ -57,6 +57,12 @@ public:
     virtual void saveItemIn() = 0;
     // Creates and adds the root scene of that model number.
     virtual void addModel(int model, int argument) = 0;
+    // Whether addModel would show a scene for that model number; callers
+    // that leave their own scene ask first, so the window never goes blank.
+    virtual bool hasModel(int model) const {
+        (void)model;
+        return true;
+    }
     // Removes the root scene of that model number; the flags mean nothing.
     virtual void removeModel(int model, bool flagA, bool flagB) = 0;
     // Has no effect.

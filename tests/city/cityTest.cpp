@@ -254,7 +254,7 @@ TEST(City, ShareAndInvitePayOnlyWhenThePlatformReportsAndHideTheirOwnTab) {
     // The tab stays away in this city after its time; a new city shows it.
     w.harness().advance(1400);
     EXPECT_FALSE(c->shareTab()->isVisible());
-    c->cityTeamCallback();  // leaves for the formation scene
+    w.root().removeModel(2, false, true);  // the city goes, as on any switch away
     w.root().addModel(2, 0);
     ASSERT_NE(w.scene(), nullptr);
     EXPECT_TRUE(w.scene()->shareTab()->isVisible());
@@ -341,6 +341,53 @@ TEST(City, TheBackKeyIsIgnoredWhileAPopupHasTheCityOff) {
     EXPECT_EQ(w.root().currentModel(), 2);
     EXPECT_TRUE(w.model().slotOpen);
     EXPECT_EQ(w.scene(), c);
+}
+
+// The formation (11) and arena (12) scenes are not in this build: choosing
+// them on the town or adventure panel keeps the city on screen and playable instead
+// of leaving an empty window; once a scene exists for the number, the city
+// gives way to it.
+TEST(City, ASwitchToAMissingSceneKeepsTheCityPlayable) {
+    NEED_ASSETS();
+    struct Case {
+        int panelButton;  // the display button that opens the panel: 3 town, 4 adventure
+        int panelCode, model;
+        bool sceneExists;
+    };
+    for (Case k : {Case{3, 16, 11, false}, Case{4, 17, 12, false}, Case{4, 17, 12, true}}) {
+        SCOPED_TRACE(k.panelCode);
+        SCOPED_TRACE(k.sceneExists);
+        World w;
+        city* c = w.open(Character{});
+        ASSERT_NE(c, nullptr);
+        if (k.sceneExists)
+            w.root().setSceneFactory(k.model, [](GameControl& r, int) {
+                eng::RefPtr<GameLayer> scene = eng::makeRef<GameLayer>();
+                scene->setDelegate(&r);
+                return scene;
+            });
+        ASSERT_TRUE(w.harness().tap(c->getChildByTag(city::kDisplayMenuTag)->children().at(k.panelButton).get()))
+            << w.harness().lastError();
+        auto* panel = dynamic_cast<PanelView*>(c->getChildByTag(PanelView::kReportCode));
+        ASSERT_NE(panel, nullptr);
+        w.harness().advance(1.0);
+        ASSERT_TRUE(w.harness().tap(panel->button(k.panelCode))) << w.harness().lastError();
+        w.harness().advance(1.0);
+        if (k.sceneExists) {
+            EXPECT_EQ(w.scene(), nullptr);
+            EXPECT_NE(w.root().getChildByTag(k.model), nullptr);
+            EXPECT_EQ(w.root().currentModel(), k.model);
+            continue;
+        }
+        ASSERT_EQ(w.scene(), c) << "the city stays";
+        EXPECT_EQ(w.root().currentModel(), 2);
+        EXPECT_TRUE(c->getChildByTag(city::kDisplayMenuTag)->isEnabled());
+        EXPECT_TRUE(c->getChildByTag(city::kStandMenuTag)->isEnabled());
+        // The panel opens again.
+        ASSERT_TRUE(w.harness().tap(c->getChildByTag(city::kDisplayMenuTag)->children().at(k.panelButton).get()))
+            << w.harness().lastError();
+        EXPECT_NE(c->getChildByTag(PanelView::kReportCode), nullptr);
+    }
 }
 
 TEST(City, AStorePurchaseRefreshesMoneyAndGold) {
