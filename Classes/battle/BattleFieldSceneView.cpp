@@ -218,3 +218,25 @@ eng::Sprite* BattleFieldSceneView::unitSpriteOf(const MonterObject& unit) const 
 }
 
 eng::Sprite* BattleFieldSceneView::turnIcon(bool own, int idrd) const { return firstOf(icons_, own, idrd); }
+
+// The turn marker: "buff_6" under the head of the turn list, on the field
+// at z 10, squashed to 0.6 by 0.3, looping its first movement.
+void BattleFieldSceneView::turnMarkerMoved(eng::Vec2 point) {
+    if (!field_) return;
+    if (!marker_) {
+        marker_ = eng::Armature::create("buff_6");
+        if (!marker_) return;
+        marker_->setAnchorPoint({0.5f, 0.5f});
+        marker_->setScaleX(0.6f);
+        marker_->setScaleY(0.3f);
+        field_->addChild(marker_, kTurnMarkerZ);
+        marker_->playWithIndex(0, eng::Armature::Loop::On);
+    }
+    marker_->setPosition(point);
+}
+
+void BattleFieldSceneView::turnMarkerRemoved() {
+    if (!marker_) return;
+    marker_->removeFromParent();
+    marker_.reset();
+}

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "anim/Armature.h"
 #include "battle/BattleFieldView.h"
 #include "scene/Node.h"
 #include "scene/RefPtr.h"
@@ -20,6 +21,8 @@
 
 class BattleFieldSceneView : public BattleFieldView {
 public:
+    // The turn marker's z order on the field (under the units).
+    static constexpr int kTurnMarkerZ = 10;
     // Tag of the field node in the battle scene and of the tiled map under it.
     static constexpr int kFieldTag = 0;
     static constexpr int kMapTag = 1111;
@@ -55,9 +58,13 @@ public:
     void turnIconShown(const MonterObject& unit, int slot, bool created, int star) override;
     void turnIconRemoved(const MonterObject& unit) override;
     void actorShown(const MonterObject& unit, int star) override;
+    void turnMarkerMoved(eng::Vec2 point) override;
+    void turnMarkerRemoved() override;
 
     // The field node, or null before fieldBuilt.
     eng::Node* fieldNode() const { return field_.get(); }
+    // The "buff_6" marker under the unit whose turn it is, or null.
+    eng::Armature* turnMarker() const { return marker_.get(); }
     // The turn bar, or null before turnBarBuilt.
     eng::Node* turnBar() const { return bar_.get(); }
     // The sprite of the first unit placed with that side and hero instance id, or null.
@@ -87,6 +94,7 @@ private:
     eng::RefPtr<eng::Sprite> actorFrame_;
     eng::RefPtr<eng::Sprite> actorIcon_;
     eng::RefPtr<eng::Sprite> actorBadge_;
+    eng::RefPtr<eng::Armature> marker_;
     std::map<Key, Drawn> units_;
     std::map<Key, Drawn> icons_;
     SkeletonMaker skeletons_;

@@ -139,3 +139,35 @@ TEST_F(BattleFieldSceneViewTest, EffectIconsFollowTheUnitsEffectList) {
 }
 
 }  // namespace
+
+namespace {
+
+// The "buff_6" marker stands under the unit whose turn it is and leaves with
+// the last unit of the turn list.
+TEST_F(BattleFieldSceneViewTest, TurnMarkerFollowsTheHeadOfTheListAndLeavesWithTheLast) {
+    MonterObject* a = put(true, 21, 1, 5, 40);
+    MonterObject* b = put(false, 22, 2, 5, 70);
+    order.iniViewMonter(board);
+    random.queueUniform(0.0);
+    MonterObject* actor = order.setMonterObject();
+    ASSERT_TRUE(actor == a || actor == b);
+    MonterObject* other = actor == a ? b : a;
+    eng::Armature* marker = drawing.turnMarker();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->parent(), drawing.fieldNode());
+    EXPECT_EQ(marker->zOrder(), BattleFieldSceneView::kTurnMarkerZ);
+    EXPECT_LT(marker->zOrder(), drawing.unitSprite(actor->own, actor->heroIdrd)->zOrder()) << "under the units";
+    EXPECT_EQ(marker->position(), actor->position);
+    EXPECT_FLOAT_EQ(marker->scaleX(), 0.6f);
+    EXPECT_FLOAT_EQ(marker->scaleY(), 0.3f);
+    eng::Vec2 otherAt = other->position;
+    bool otherOwn = other->own;
+    board.removeHeroEp(actor, actor->own);
+    ASSERT_NE(drawing.turnMarker(), nullptr);
+    EXPECT_EQ(drawing.turnMarker()->position(), otherAt) << "it moves to the new head";
+    board.removeHeroEp(other, otherOwn);
+    EXPECT_EQ(drawing.turnMarker(), nullptr);
+    for (const auto& c : drawing.fieldNode()->children()) EXPECT_EQ(dynamic_cast<eng::Armature*>(c.get()), nullptr);
+}
+
+}  // namespace
