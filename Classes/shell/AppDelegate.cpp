@@ -2,7 +2,6 @@
 
 #include <memory>
 
-
 #include "base/Log.h"
 #include "battle/playgame.h"
 #include "city/CityScenes.h"
@@ -12,10 +11,19 @@
 
 namespace {
 
-// Teaches the root layer every scene the game has, by model number.
-void registerScenes(GameControl& root) {
-    registerBattleScenes(root);
-    registerCityScenes(root);
+// Makes the root layer on the services, teaches it every scene the game
+// has by model number, and hangs it under the running scene; null (logged)
+// when it could not be made.
+eng::RefPtr<GameControl> addRoot(eng::Node& scene, const GameServices& services) {
+    eng::RefPtr<GameControl> root = GameControl::create(services);
+    if (!root) {
+        ENG_LOGE("app: the root layer could not be made");
+        return root;
+    }
+    registerBattleScenes(*root);
+    registerCityScenes(*root);
+    scene.addChild(root, 0, InterfaceJNI::kRootTag);
+    return root;
 }
 
 // What the runner's factory keeps for the run: the desktop platform
@@ -36,15 +44,10 @@ eng::GameFactory AppDelegate::gameFactory() {
         eng::EditBox::setFontFile("arial", "fonts/arial.ttf");
         InterfaceJNI::install(&wiring->bridge);
         InterfaceJNI::connectGame(&context.director);
-        eng::RefPtr<GameControl> root =
-            GameControl::create(GameServices{context.files, context.random, context.clock, context.audio});
-        if (!root) {
-            ENG_LOGE("app: the root layer could not be made");
+        if (!addRoot(context.scene, GameServices{context.files, context.random, context.clock, context.audio})) {
             InterfaceJNI::connectGame(nullptr);
             return false;
         }
-        registerScenes(*root);
-        context.scene.addChild(root, 0, InterfaceJNI::kRootTag);
         // On the desktop, the platform's leave request closes the window as
         // the player would: the loop ends and the run shuts down in order,
         // the root layer saving the open character on its way out.
@@ -71,14 +74,8 @@ bool AppDelegate::launch(eng::Director& director) {
     InterfaceJNI::install(bridge_);
     InterfaceJNI::connectGame(&director);
     if (!director.runningScene()) director.runWithScene(eng::Scene::create());
-    root_ = GameControl::create(services_);
-    if (!root_) {
-        ENG_LOGE("app: the root layer could not be made");
-        return false;
-    }
-    registerScenes(*root_);
-    director.runningScene()->addChild(root_, 0, InterfaceJNI::kRootTag);
-    return true;
+    root_ = addRoot(*director.runningScene(), services_);
+    return bool(root_);
 }
 
 void AppDelegate::applicationDidEnterBackground() {

@@ -2,22 +2,18 @@
 // The engine's bitmap-font label as the widgets and popups use it: the
 // button font by default, the text read back with string(), and the scaled
 // size owners place neighbours by. Fonts come from the director's font
-// cache, or from a cache registered once with setFontCache (the widget
-// tests register their own); a font that does not load gives a label that
-// keeps its text and has size 0×0. Held like any node by its panel or row.
+// cache; a font that does not load gives a label that keeps its text and
+// has size 0×0. Held like any node by its panel or row.
 
 #include <string>
 
 #include "scene/Label.h"
-#include "text/FontCache.h"
 
 class WidgetLabel : public eng::Label {
 public:
     // The font of every popup and row text.
     static constexpr const char* kButtonFont = "font_inapp_button.fnt";
 
-    // Registers a font cache that labels read their fonts from before the director's (null: none).
-    static void setFontCache(eng::FontCache* cache);
     // A label of the text in the font, wrapped at wrapWidth when above 0; anchor (0.5, 0.5).
     static eng::RefPtr<WidgetLabel> create(const std::string& text, const std::string& font = kButtonFont,
                                            float wrapWidth = 0);

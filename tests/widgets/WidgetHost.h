@@ -18,7 +18,6 @@
 #include "shell/ActionDelegate.h"
 #include "shell/DialogDelegate.h"
 #include "shell/PlayerClass.h"
-#include "text/FontCache.h"
 #include "widgets/BannerAds.h"
 #include "widgets/ItemView.h"
 #include "widgets/OpenDialog.h"
@@ -126,8 +125,7 @@ public:
 
 // A harness on the widget fixtures with the host on its scene, scaled like the root layer.
 struct World {
-    explicit World(int width = 800, int height = 480) : harness(options(width, height)), fonts(harness.files()) {
-        WidgetLabel::setFontCache(&fonts);
+    explicit World(int width = 800, int height = 480) : harness(options(width, height)) {
         EXPECT_TRUE(harness.director().frameCache().addSheet("widgets.plist"));
         host = WidgetHost::create();
         host->player = &player;
@@ -139,7 +137,6 @@ struct World {
         // Popups still open tell the banner stand-in when they go: let them go first.
         host->removeFromParent();
         host.reset();
-        WidgetLabel::setFontCache(nullptr);
     }
 
     static eng::HarnessOptions options(int width, int height) {
@@ -155,7 +152,6 @@ struct World {
     void tapAt(float x, float y) { harness.tapAt({x, y}); }
 
     eng::Harness harness;
-    eng::FontCache fonts;
     PlayerClass player;
     RecordingAds ads;
     eng::RefPtr<WidgetHost> host;

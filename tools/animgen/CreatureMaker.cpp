@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/Log.h"
+#include "Fields.h"
 
 namespace animgen {
 namespace {
@@ -559,10 +560,7 @@ Pt rot(Pt p, float deg) {
 CreatureMaker::CreatureMaker(std::map<std::string, std::string> fields) : f_(std::move(fields)) {}
 
 bool CreatureMaker::valid() const {
-    auto get = [&](const char* k) {
-        auto it = f_.find(k);
-        return it == f_.end() ? std::string() : it->second;
-    };
+    auto get = [&](const char* k) { return field(f_, k); };
     bool ok = true;
     auto check = [&](bool good, const char* what) {
         if (!good) {
@@ -586,10 +584,7 @@ bool CreatureMaker::valid() const {
 }
 
 Skeleton CreatureMaker::build() const {
-    auto get = [&](const char* k) {
-        auto it = f_.find(k);
-        return it == f_.end() ? std::string() : it->second;
-    };
+    auto get = [&](const char* k) { return field(f_, k); };
     Look k;
     k.body = get("body");
     k.head = get("head");

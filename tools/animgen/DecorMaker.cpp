@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "base/Log.h"
+#include "Fields.h"
 
 namespace animgen {
 namespace {
@@ -117,10 +118,7 @@ Canvas leaf(Color main, int variant) {
 DecorMaker::DecorMaker(std::map<std::string, std::string> fields) : f_(std::move(fields)) {}
 
 bool DecorMaker::valid() const {
-    auto get = [&](const char* k) {
-        auto it = f_.find(k);
-        return it == f_.end() ? std::string() : it->second;
-    };
+    auto get = [&](const char* k) { return field(f_, k); };
     bool ok = true;
     std::string kind = get("kind");
     if (kind != "torches" && kind != "banner" && kind != "leaves") {

@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "base/Random.h"
+#include "Fields.h"
 
 namespace animgen {
 namespace {
@@ -68,10 +69,7 @@ void arcBand(Canvas& c, float radius, float thick, float a0, float a1, Color col
 EffectMaker::EffectMaker(std::map<std::string, std::string> fields) : f_(std::move(fields)) {}
 
 bool EffectMaker::valid() const {
-    auto get = [&](const char* k) {
-        auto it = f_.find(k);
-        return it == f_.end() ? std::string() : it->second;
-    };
+    auto get = [&](const char* k) { return field(f_, k); };
     bool ok = true;
     auto check = [&](bool good, const char* what) {
         if (!good) {

@@ -20,6 +20,7 @@
 #include "Armature.h"
 #include "ContactSheet.h"
 #include "CreatureMaker.h"
+#include "Fields.h"
 #include "DecorMaker.h"
 #include "EffectMaker.h"
 #include "SheetWriter.h"
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
         ok = ok && good;
     }
     for (const Entry& e : arms) {
-        auto get = [&](const char* k) { return e.fields.count(k) ? e.fields.at(k) : std::string(); };
+        auto get = [&](const char* k) { return animgen::field(e.fields, k); };
         bool good = e.kind == "armature" && safeFolder(get("dir")) && safeFileName(get("picture")) &&
                     safeFileName(get("list")) && animgen::EffectMaker(e.fields).valid();
         if (!good) ENG_LOGE("animgen: %s:%d: bad entry", armatures.c_str(), e.line);
