@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -127,14 +129,6 @@ int run(const std::string& cmd, std::string* output) {
 }
 
 std::string quote(const std::string& s) { return "'" + s + "'"; }
-
-std::string makeTempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "belq-art-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    const char* made = ::mkdtemp(buf.data());
-    return made ? std::string(made) : std::string();
-}
 
 // Every sheet the game loads and the frames it must hold.
 struct Family {
@@ -554,9 +548,8 @@ std::map<std::string, std::string> filesUnder(const std::string& root) {
 }
 
 TEST(ArtGenerator, TwoRunsGiveTheSameBytesAsTheBuild) {
-    std::string a = makeTempDir(), b = makeTempDir();
-    ASSERT_FALSE(a.empty());
-    ASSERT_FALSE(b.empty());
+    TempDir aDir, bDir;
+    const std::string a = aDir.path(), b = bDir.path();
     std::string log;
     ASSERT_EQ(run(quote(kArtgen) + " --src " + quote(kArtSrc) + " --out " + quote(a), &log), 0) << log;
     ASSERT_EQ(run(quote(kArtgen) + " --src " + quote(kArtSrc) + " --out " + quote(b), &log), 0) << log;
@@ -567,15 +560,13 @@ TEST(ArtGenerator, TwoRunsGiveTheSameBytesAsTheBuild) {
         EXPECT_TRUE(bytes == second[rel]) << rel << " differs between two runs";
         EXPECT_TRUE(bytes == readFile(kAssets + "/" + rel)) << rel << " differs from the built asset";
     }
-    fs::remove_all(a);
-    fs::remove_all(b);
 }
 
 // A small description run through the whole pipeline: exact colours and
 // straight (not premultiplied) alpha come out where the plist says.
 TEST(ArtGenerator, DrawsSmallFixtureExactly) {
-    std::string src = makeTempDir(), out = makeTempDir();
-    ASSERT_FALSE(src.empty());
+    TempDir srcDir, outDir;
+    const std::string src = srcDir.path(), out = outDir.path();
     std::ofstream(src + "/a.art") << "sheet t/s\n"
                                      "frame red.png 4 3\n  fill #ff0000\nend\n"
                                      "frame dot.png 2 2\n  rect 0 0 1 1 #00ff0080\nend\n"
@@ -603,8 +594,6 @@ TEST(ArtGenerator, DrawsSmallFixtureExactly) {
         for (int x = 0; x < red.w; ++x) EXPECT_EQ(px(red.x + x, red.y + y), (std::vector<int>{255, 0, 0, 255}));
     EXPECT_EQ(px(dot.x, dot.y), (std::vector<int>{0, 255, 0, 128}));
     EXPECT_EQ(px(dot.x + 1, dot.y + 1)[3], 0);
-    fs::remove_all(src);
-    fs::remove_all(out);
 }
 
 struct LanguageCase {
@@ -629,8 +618,8 @@ const LanguageCase kLanguageCases[] = {
 
 TEST(ArtGenerator, DescriptionLanguage) {
     for (const auto& c : kLanguageCases) {
-        std::string src = makeTempDir(), out = makeTempDir();
-        ASSERT_FALSE(src.empty());
+        TempDir srcDir, outDir;
+        const std::string src = srcDir.path(), out = outDir.path();
         std::ofstream(src + "/a.art") << "sheet t/s\n" << c.text;
         std::string log;
         ASSERT_EQ(run(quote(kArtgen) + " --src " + quote(src) + " --out " + quote(out), &log), 0) << c.text << log;
@@ -641,15 +630,13 @@ TEST(ArtGenerator, DescriptionLanguage) {
         for (const auto& [name, r] : sheet.frames)
             got += (got.empty() ? "" : ", ") + name + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
         EXPECT_EQ(got, c.frames) << c.text;
-        fs::remove_all(src);
-        fs::remove_all(out);
     }
 }
 
 // Colour arithmetic lands on exact pixel values.
 TEST(ArtGenerator, ColourFunctions) {
-    std::string src = makeTempDir(), out = makeTempDir();
-    ASSERT_FALSE(src.empty());
+    TempDir srcDir, outDir;
+    const std::string src = srcDir.path(), out = outDir.path();
     std::ofstream(src + "/a.art") << "sheet t/s\n"
                                      "frame a.png 1 1\n  fill {shade(#804020,0.5)}\nend\n"
                                      "frame b.png 1 1\n  fill {mix(#000000,#ffffff,0.5)}\nend\n"
@@ -669,14 +656,12 @@ TEST(ArtGenerator, ColourFunctions) {
         const uint8_t* p = &tex.rgba[(static_cast<size_t>(r.y) * tex.w + r.x) * 4];
         EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), want[i]) << sheet.frames[i].first;
     }
-    fs::remove_all(src);
-    fs::remove_all(out);
 }
 
 // Review mode lays every frame out on pages of thirty and writes no sheet.
 TEST(ArtGenerator, ContactModeWritesPagesOfEveryFrame) {
-    std::string src = makeTempDir(), out = makeTempDir();
-    ASSERT_FALSE(src.empty());
+    TempDir srcDir, outDir;
+    const std::string src = srcDir.path(), out = outDir.path();
     std::ofstream(src + "/a.art") << "sheet t/s\nfor i 1 31\n  frame f$i.png 8 8\n    fill #336699\n  end\nend\n";
     std::string log;
     ASSERT_EQ(run(quote(kArtgen) + " --src " + quote(src) + " --contact " + quote(out), &log), 0) << log;
@@ -687,15 +672,13 @@ TEST(ArtGenerator, ContactModeWritesPagesOfEveryFrame) {
     EXPECT_EQ(page.w, 1320);
     EXPECT_EQ(page.h, 950);
     EXPECT_TRUE(files.count("page-02.png"));
-    fs::remove_all(src);
-    fs::remove_all(out);
 }
 
 // Drawing pushed far outside the frame by large moves and scales draws
 // nothing there and harms nothing.
 TEST(ArtGenerator, FarOffDrawingLeavesTheFrameClear) {
-    std::string src = makeTempDir(), out = makeTempDir();
-    ASSERT_FALSE(src.empty());
+    TempDir srcDir, outDir;
+    const std::string src = srcDir.path(), out = outDir.path();
     std::ofstream(src + "/a.art") << "sheet t/s\nframe x.png 6 6\n"
                                      "  push\n  translate 999999 -999999\n  scale 999999\n  scale 999999\n"
                                      "  circle 900000 1 1 #ffffff\n  rect 900000 900000 5 5 #ffffff stroke=3\n"
@@ -711,8 +694,6 @@ TEST(ArtGenerator, FarOffDrawingLeavesTheFrameClear) {
     const FrameRect r = sheet.frames.at(0).second;
     for (int y = r.y; y < r.y + r.h; ++y)
         for (int x = r.x; x < r.x + r.w; ++x) EXPECT_EQ(tex.alpha(x, y), 0) << x << "," << y;
-    fs::remove_all(src);
-    fs::remove_all(out);
 }
 
 struct BadCase {
@@ -748,8 +729,8 @@ const BadCase kBadCases[] = {
 
 TEST(ArtGenerator, RefusesBrokenDescriptionsAndWritesNothing) {
     for (const auto& c : kBadCases) {
-        std::string src = makeTempDir(), out = makeTempDir();
-        ASSERT_FALSE(src.empty());
+        TempDir srcDir, outDir;
+        const std::string src = srcDir.path(), out = outDir.path();
         std::ofstream(src + "/bad.art") << c.text;
         fs::create_directories(out + "/a");
         std::ofstream(out + "/a/b.plist") << "kept";
@@ -759,8 +740,6 @@ TEST(ArtGenerator, RefusesBrokenDescriptionsAndWritesNothing) {
         auto left = filesUnder(out);
         EXPECT_EQ(left.size(), 1u) << c.text;
         EXPECT_EQ(left["a/b.plist"], "kept") << c.text;
-        fs::remove_all(src);
-        fs::remove_all(out);
     }
 }
 
