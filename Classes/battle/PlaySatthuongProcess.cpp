@@ -6,6 +6,7 @@
 #include "battle/BattleMath.h"
 #include "battle/MapClass.h"
 #include "shell/PlayerClass.h"
+#include "shell/Saturating.h"
 
 namespace {
 
@@ -129,8 +130,10 @@ void PlaySatthuongProcess::updateSatthuong(int slot, MapClass& field, MonterObje
         damage = checkEff6(attacker, t, damage);
         t->hp -= damage;
         if (!t->own && player_) {
-            if (player_->battleMode == kBossMode && player_->character) player_->character->bosshp += damage;
-            if (player_->battleMode == kArenaAttackMode) player_->damageScore += damage;
+            CharObject* c = player_->character.get();
+            if (player_->battleMode == kBossMode && c) c->bosshp = sat::add(c->bosshp, damage, sat::kScore);
+            if (player_->battleMode == kArenaAttackMode)
+                player_->damageScore = sat::add(player_->damageScore, damage, sat::kScore);
         }
         if (t->hp < 1) {
             ENG_LOGD("---1");

@@ -14,6 +14,7 @@
 #include "scene/Touch.h"
 #include "shell/GameplayDelegate.h"
 #include "shell/PlayerClass.h"
+#include "shell/Saturating.h"
 #include "shell/SkeletonStandIn.h"
 #include "topup/InterfaceJNI.h"
 #include "widgets/ControlObject.h"
@@ -371,12 +372,12 @@ void city::updateFacebook(int kind) {
         c->timeinvite = now_ + kInviteWait;
     }
     if (first) {
-        c->money += 50;
+        c->money = sat::add(c->money, 50, sat::kAmount);
         first = false;
         if (tab)
             if (auto* l = dynamic_cast<eng::Label*>(tab->getChildByTag(kRewardLabelTag))) l->setString("+10");
     } else {
-        c->money += 10;
+        c->money = sat::add(c->money, 10, sat::kAmount);
     }
     actionDelegate(1, 1);
     actionDelegate(20, 0);
@@ -651,7 +652,7 @@ void city::videoFlow() {
     }
     readTime();
     c->timevideo = now_ + kVideoWait;
-    c->money += 10;
+    c->money = sat::add(c->money, 10, sat::kAmount);
     actionDelegate(1, 1);
     actionDelegate(20, 0);
     InterfaceJNI::showVideoAd();

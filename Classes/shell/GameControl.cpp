@@ -8,6 +8,7 @@
 #include "scene/RotateBy.h"
 #include "scene/Sequence.h"
 #include "scene/Label.h"
+#include "shell/Saturating.h"
 #include "shell/loading.h"
 #include "widgets/DialogItemGet.h"
 #include "widgets/DialogSuccess.h"
@@ -80,7 +81,11 @@ GameControl::~GameControl() {
 
 void GameControl::setSceneFactory(int model, SceneFactory factory) { factories_[model] = std::move(factory); }
 
-int GameControl::getExp(int level) { return level * (level + 1) * 30 + 200; }
+int GameControl::getExp(int level) {
+    // Worked out wide: a huge stored level asks for the most experience there is, never a wrapped amount.
+    const long long n = level;
+    return sat::clamp(n * (n + 1) * 30 + 200, sat::kAmount);
+}
 
 const char* GameControl::getText(int textId) { return model_->getText(textId); }
 
@@ -227,8 +232,8 @@ void GameControl::updateRechage(int package) {
         const bool doubled = *flag;
         *flag = false;
         const int credit = units * (doubled ? 200 : 100);
-        c->money += credit;
-        c->countnap += credit;
+        c->money = sat::add(c->money, credit, sat::kAmount);
+        c->countnap = sat::add(c->countnap, credit, sat::kAmount);
         saveData(model_->slots);
         const std::string toast = std::string(getText(236)) + " " + std::to_string(credit) + " " + getText(237);
         openMessage(toast.c_str());

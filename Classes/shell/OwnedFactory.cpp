@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "shell/GetSkill.h"
 #include "shell/PlayerClass.h"
+#include "shell/Saturating.h"
 
 namespace {
 
@@ -39,7 +40,9 @@ bool OwnedFactory::drawInstanceId(Taken taken, int& out) {
     return false;
 }
 
-int OwnedFactory::roll(int k, int lv) { return static_cast<int>(static_cast<float>(k * lv) * random_.uniform()); }
+int OwnedFactory::roll(int k, int lv) {
+    return sat::fromReal(static_cast<float>(1LL * k * lv) * random_.uniform());
+}
 
 HeroObject* OwnedFactory::newHero(const HeroObjectOpen& entry) {
     auto hero = std::make_shared<HeroObject>();
@@ -82,8 +85,8 @@ void OwnedFactory::addUpcHero(HeroObject& hero, int g, const int (&base)[8]) {
     const float growth = static_cast<float>(g);
     for (int k = 0; k < 5; ++k) {
         const float r = random_.uniform();
-        hero.lc = static_cast<int>(static_cast<float>(hero.lc) + (r * 15.0f) * growth);
-        *stats[k] = static_cast<int>(static_cast<float>(*stats[k]) + (r * kGrowth[k]) * growth);
+        hero.lc = sat::fromReal(static_cast<float>(hero.lc) + (r * 15.0f) * growth);
+        *stats[k] = sat::fromReal(static_cast<float>(*stats[k]) + (r * kGrowth[k]) * growth);
     }
     hero.upc6 = base[5];
     hero.upc7 = base[6];
@@ -115,7 +118,7 @@ ItemObject* OwnedFactory::newItem(const ItemObjectOpen& entry, int lv, int count
     if (stacks(entry.type)) {
         for (const auto& record : player_.store) {
             if (record && record->id == entry.id && record->lv == lv && record->upc1 == value && record->count <= 99) {
-                record->count += count;
+                record->count = sat::add(record->count, count, sat::kAmount);
                 return record.get();
             }
         }
@@ -147,7 +150,7 @@ ItemObject* OwnedFactory::newItem(const ItemObjectOpen& entry, int lv, int count
 
 void OwnedFactory::addUpc(ItemObject& item, int itemType) {
     const int lv = item.lv;
-    item.lc = lv * 10 + 20;
+    item.lc = sat::add(sat::mul(lv, 10), 20);
     switch (itemType) {
         case 1:
             item.upc1 = roll(15, lv);

@@ -3,6 +3,8 @@
 // attribute name, its kind and where it lives in the record, in the order
 // in which the files hold the attributes. One table per file format keeps
 // names and order in one place for reading, rewriting and updating in place.
+// An integer field may carry its sane range: a stored value outside it is
+// held to the range when read, so no rule ever sees an absurd number.
 // Tables are built once (function-local statics) and live for the run.
 
 #include <cstddef>
@@ -13,10 +15,11 @@
 
 #include <pugixml.hpp>
 
+#include "shell/Saturating.h"
 #include "shell/Utf8Text.h"
 
 enum class FieldKind {
-    Int,      // signed 32-bit, written in decimal
+    Int,      // signed 32-bit, written in decimal, held to its range when read
     Uint,     // unsigned 32-bit (times), written in decimal
     Flag,     // read by its first character (1 t T y Y), written "true"/"false"
     IntFlag,  // read as an integer, true when not 0; written 1/0
@@ -35,6 +38,7 @@ public:
         bool R::*b = nullptr;
         std::string R::*s = nullptr;
         size_t width = 0;               // most bytes a text keeps
+        sat::Range range = sat::kWhole;  // where an integer is held when read
     };
 
     // A table of the given fields, in file order.
@@ -50,7 +54,7 @@ public:
             const char* name = (f.attrEn && language != 1) ? f.attrEn : f.attr;
             pugi::xml_attribute a = node.attribute(name);
             switch (f.kind) {
-                case FieldKind::Int: rec.*f.i = a.as_int(0); break;
+                case FieldKind::Int: rec.*f.i = sat::clamp(a.as_llong(0), f.range); break;
                 case FieldKind::Uint: rec.*f.u = a.as_uint(0); break;
                 case FieldKind::Flag: rec.*f.b = a.as_bool(false); break;
                 case FieldKind::IntFlag: rec.*f.b = a.as_int(0) != 0; break;
@@ -79,6 +83,12 @@ public:
 
     // A signed integer field.
     static Field integer(const char* attr, int R::*m) { return Field{attr, nullptr, FieldKind::Int, m}; }
+    // A signed integer field held to a range when read.
+    static Field integer(const char* attr, int R::*m, sat::Range range) {
+        Field f{attr, nullptr, FieldKind::Int, m};
+        f.range = range;
+        return f;
+    }
     // An unsigned time field (seconds since the epoch).
     static Field time(const char* attr, uint32_t R::*m) {
         Field f{attr, nullptr, FieldKind::Uint};
