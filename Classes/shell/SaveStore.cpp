@@ -34,10 +34,10 @@ bool holdsRecords(const pugi::xml_document& doc) { return static_cast<bool>(doc.
 
 SaveStore::SaveStore(eng::FileSystem& fs) : fs_(fs) {}
 
-std::string SaveStore::fileName(const std::string& kind) { return "\\belqorin5" + kind + ".xml"; }
+std::string SaveStore::fileName(const std::string& kind) { return kNamePrefix + kind + ".xml"; }
 
 std::string SaveStore::characterFileName(const std::string& kind, int id) {
-    return "\\belqorin5" + kind + "_" + std::to_string(id) + ".xml";
+    return kNamePrefix + kind + "_" + std::to_string(id) + ".xml";
 }
 
 SaveFile::LoadResult SaveStore::load(const std::string& path, pugi::xml_document& doc) {
@@ -75,6 +75,7 @@ const CharObject* SaveStore::activeCharacter(const PlayerClass& player, const ch
 // ---- start-up ---------------------------------------------------------------
 
 void SaveStore::iniPlayer(PlayerClass& player) {
+    fs_.removeStaleTemporaries(kNamePrefix);
     readSettings(player);
     readSlots(player);
     LoadClass loader(fs_);

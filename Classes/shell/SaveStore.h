@@ -32,6 +32,8 @@ public:
     static constexpr const char* kHouseTemplate = "belqorin5house.xml";
     static constexpr const char* kBoardTemplate = "belqorin5board.xml";
     static constexpr const char* kWorldTemplate = "belqorin5world.xml";
+    // The start of every save-store name in the writable directory.
+    static constexpr const char* kNamePrefix = "\\belqorin5";
     static constexpr int kSlotCount = 5;
     static constexpr int kRankRows = 30;
 
@@ -45,8 +47,9 @@ public:
     // The full path of a save-store name in the writable directory.
     std::string pathOf(const std::string& name) const { return fs_.writablePathFor(name); }
 
-    // Start-up: reads the settings and the save slots (making both files on
-    // a first run), then loads the text table and the catalogs.
+    // Start-up: removes what interrupted saves left behind, reads the
+    // settings and the save slots (making both files on a first run), then
+    // loads the text table and the catalogs.
     void iniPlayer(PlayerClass& player);
     // Reads the settings file into the player, making it from its template when missing.
     void readSettings(PlayerClass& player);
