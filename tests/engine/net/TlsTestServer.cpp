@@ -210,6 +210,9 @@ void TlsTestServer::handle(int fd) {
             answer = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
                      std::to_string(got.body.size()) + "\r\nConnection: close\r\n\r\n" + got.body;
             break;
+        case Behaviour::EchoUnsized:
+            answer = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n" + got.body;
+            break;
         case Behaviour::Redirect:
             answer = "HTTP/1.1 302 Found\r\nLocation: " + url("/elsewhere") +
                      "\r\nContent-Length: 5\r\nConnection: close\r\n\r\nmoved";
