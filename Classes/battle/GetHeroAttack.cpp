@@ -6,6 +6,7 @@
 #include "battle/ControlHeroAddUpc.h"
 #include "shell/GetSkill.h"
 #include "shell/PlayerClass.h"
+#include "shell/Saturating.h"
 
 namespace {
 
@@ -99,8 +100,8 @@ HeroObject* GetHeroAttack::build(PlayerClass& player, const HeroObjectOpen& open
         hero->upc3 = trunc(static_cast<float>(hero->upc3) * scale);
     }
     if (boss) {
-        hero->upc1 *= 2;
-        hero->upc2 *= 2;
+        hero->upc1 = sat::mul(hero->upc1, 2);
+        hero->upc2 = sat::mul(hero->upc2, 2);
         hero->upc3 = kBossHp;
     }
     const int tier = tierFor(level);
