@@ -32,13 +32,21 @@ struct Paired {
     double ratio = 0;  // median of the pairwise ratios a / b
 };
 
-// Runs a and b `rounds` times each, alternating, after one untimed warm-up of each.
-inline Paired interleaved(const std::function<void()>& a, const std::function<void()>& b, int rounds) {
-    a();
-    b();
+// Runs a and b `rounds` times each, alternating, after one untimed warm-up
+// of each; `tidy`, when given, runs untimed after every call (to let go of
+// what the call made, so neither side pays for the other's leftovers).
+inline Paired interleaved(const std::function<void()>& a, const std::function<void()>& b, int rounds,
+                          const std::function<void()>& tidy = {}) {
+    auto run = [&tidy](const std::function<void()>& f) {
+        const double t = microsOf(f);
+        if (tidy) tidy();
+        return t;
+    };
+    run(a);
+    run(b);
     std::vector<double> ta, tb, r;
     for (int i = 0; i < rounds; ++i) {
-        const double x = microsOf(a), y = microsOf(b);
+        const double x = run(a), y = run(b);
         ta.push_back(x);
         tb.push_back(y);
         if (y > 0) r.push_back(x / y);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,10 @@
 
 namespace {
 
-// Boot and character start as the game does them, on files already made.
-size_t loadAsTheGameDoes(eng::FileSystem& files) {
+// Boot and character start as the game does them, on files already made,
+// into the given model.
+size_t loadAsTheGameDoes(eng::FileSystem& files, PlayerClass& player) {
     SaveStore store(files);
-    PlayerClass player;
     store.iniPlayer(player);
     if (player.slots.empty()) return 0;
     player.beginCharacter(player.slots.front());
@@ -45,7 +46,8 @@ void benchTables() {
     eng::LogSink previous = eng::log::setSink([](eng::LogLevel, const std::string&) {});
     eng::FileSystem files(BELQ_BENCH_ASSETS, dir);
     // The first run makes the save files from their templates.
-    if (loadAsTheGameDoes(files) == 0) {
+    PlayerClass first;
+    if (loadAsTheGameDoes(files, first) == 0) {
         eng::log::setSink(previous);
         std::printf("tables: nothing loaded from %s (build the assets first)\n", BELQ_BENCH_ASSETS);
         std::filesystem::remove_all(tmpl);
@@ -59,16 +61,25 @@ void benchTables() {
     for (const std::string& p : paths) bytes += files.readWhole(p).value_or(std::string()).size();
 
     size_t sink = 0;
+    // The models are let go outside the timing, as the documents are not.
+    std::vector<std::unique_ptr<PlayerClass>> models;
+    std::vector<std::unique_ptr<pugi::xml_document>> docs;
     const bench::Paired t = bench::interleaved(
-        [&] { sink += loadAsTheGameDoes(files); },
+        [&] {
+            models.push_back(std::make_unique<PlayerClass>());
+            sink += loadAsTheGameDoes(files, *models.back());
+        },
         [&] {
             for (const std::string& p : paths) {
                 std::optional<std::string> text = files.readWhole(p);
-                pugi::xml_document doc;
-                if (text && doc.load_buffer(text->data(), text->size())) sink += 1;
+                docs.push_back(std::make_unique<pugi::xml_document>());
+                if (text && docs.back()->load_buffer(text->data(), text->size())) sink += 1;
             }
         },
-        200);
+        200, [&] {
+            models.clear();
+            docs.clear();
+        });
     eng::log::setSink(previous);
     std::printf("tables and save store, %zu files (%zu bytes): game %.0f us, bare pugixml %.0f us, ratio %.2f "
                 "(checksum %zu)\n",
