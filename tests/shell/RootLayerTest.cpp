@@ -253,6 +253,7 @@ TEST(Application, TheRunnersFactoryBuildsTheRootLayerIntoItsScene) {
     eng::RecordingAudioEngine audio;
     eng::FakeHttpClient http([&h](std::function<void()> task) { h.director().taskQueue().post(std::move(task)); });
     eng::LaunchOptions options;
+    options.headless = true;  // the recording stand-in of the platform part
     eng::GameContext context{h.director(), *h.scene(), h.files(), h.random(), h.clock(), audio, http,
                              h.director().windowSize(), options};
     {
@@ -264,6 +265,7 @@ TEST(Application, TheRunnersFactoryBuildsTheRootLayerIntoItsScene) {
         EXPECT_NE(root->getChildByTag(0), nullptr) << "the loading scene runs";
         h.advance(5.0);
         EXPECT_EQ(root->currentModel(), 1);
+        InterfaceJNI::openDialogShare(0, 0, 1, 0);
         EXPECT_TRUE(InterfaceJNI::addFacebookCppFunction(1)) << "the callbacks reach this game";
         h.frame(1.0 / 60);
         EXPECT_TRUE(h.logged("vl facebook = 1"));
