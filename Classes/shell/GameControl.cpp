@@ -1,5 +1,7 @@
 #include "shell/GameControl.h"
 
+#include <algorithm>
+
 #include "base/Log.h"
 #include "scene/CallFunc.h"
 #include "scene/DelayTime.h"
@@ -83,7 +85,7 @@ void GameControl::setSceneFactory(int model, SceneFactory factory) { factories_[
 
 int GameControl::getExp(int level) {
     // Worked out wide: a huge stored level asks for the most experience there is, never a wrapped amount.
-    const long long n = level;
+    const long long n = std::clamp(level, -100000, 100000);  // beyond, the amount is the top anyway
     return sat::clamp(n * (n + 1) * 30 + 200, sat::kAmount);
 }
 

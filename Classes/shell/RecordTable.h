@@ -212,8 +212,11 @@ private:
         if (negative) ++v;
         long long n = 0;
         int digits = 0;
-        for (; *v >= '0' && *v <= '9'; ++v, ++digits) n = n * 10 + (*v - '0');
-        if (*v != 0 || digits == 0 || digits > 9) return false;
+        for (; *v >= '0' && *v <= '9'; ++v) {
+            if (++digits > 9) return false;  // before the sum could overflow
+            n = n * 10 + (*v - '0');
+        }
+        if (*v != 0 || digits == 0) return false;
         out = negative ? -n : n;
         return true;
     }
