@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
+#include "app/AppDelegate.h"
+#include "app/loading.h"
 #include "audio/RecordingAudioEngine.h"
 #include "harness/Harness.h"
-#include "shell/AppDelegate.h"
-#include "shell/loading.h"
 #include "topup/RecordingPlatformBridge.h"
 
 namespace {
