@@ -246,6 +246,7 @@ TEST(Application, TheRunnersFactoryBuildsTheRootLayerIntoItsScene) {
     eng::Harness& h = w.harness();
     eng::FakeHttpClient http([&h](std::function<void()> task) { h.director().taskQueue().post(std::move(task)); });
     eng::LaunchOptions options;
+    options.headless = true;  // the recording stand-in of the platform part
     eng::GameContext context{h.director(), *h.scene(), h.files(), h.random(), h.clock(), w.audio(), http,
                              h.director().windowSize(), options};
     {
@@ -257,6 +258,7 @@ TEST(Application, TheRunnersFactoryBuildsTheRootLayerIntoItsScene) {
         EXPECT_NE(root->getChildByTag(0), nullptr) << "the loading scene runs";
         h.advance(5.0);
         EXPECT_EQ(root->currentModel(), 1);
+        InterfaceJNI::openDialogShare(0, 0, 1, 0);
         EXPECT_TRUE(InterfaceJNI::addFacebookCppFunction(1)) << "the callbacks reach this game";
         h.frame(1.0 / 60);
         EXPECT_TRUE(h.logged("vl facebook = 1"));
