@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "anim/SkeletonNode.h"
 #include "base/Log.h"
 #include "city/SinhkhacView.h"
 #include "modes/RankClass.h"
@@ -10,7 +11,6 @@
 #include "shell/PlayerClass.h"
 #include "shell/Saturating.h"
 #include "shell/SaveStore.h"
-#include "anim/SkeletonNode.h"
 #include "shell/SkeletonStandIn.h"
 
 namespace {
@@ -342,7 +342,7 @@ void createchar::createcharCloseCallback(eng::MenuItem*) {
     if (!delegate_) return;
     delegate_->openSound(kClick);
     GameplayDelegate* d = delegate_;
-    d->addModel(kTitleModel, 0);
+    d->addModel(ModelNumber::kTitle, 0);
     d->removeModel(kModel, false, true);
 }
 
@@ -394,7 +394,7 @@ void createchar::createcharStartCallback(eng::MenuItem*) {
     delegate_->openSound(kClick);
     openCharacter();
     GameplayDelegate* d = delegate_;
-    d->addModel(kCityModel, 0);
+    d->addModel(ModelNumber::kCity, 0);
     d->removeModel(kModel, false, true);
 }
 
