@@ -6,6 +6,7 @@
 #include "modes/WorldViewGo.h"
 #include "shell/GameplayDelegate.h"
 #include "shell/PlayerClass.h"
+#include "topup/TopupRoutes.h"
 #include "widgets/WidgetStyle.h"
 
 namespace {
@@ -107,6 +108,7 @@ CityRouter CityRouter::standard() {
                                 if (!p->openWorld(a.a)) return nullptr;
                                 return p;
                             }});
+    addTopupPopups(r);
     // Store purchase 2100 (z 800), card top-up 2000 (800), buy-silver 1700 (800),
     // medals 2007 (800), settings 1800 (800), recruit 500, draw result 501,
     // hero list 200, hero screen 2008, quests 600, manuals 2011, war bag 2010,
