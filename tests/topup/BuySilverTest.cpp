@@ -72,15 +72,19 @@ TEST(BuySilver, PaidDrawsChargeTheirPriceAndRefuseBelowIt) {
         bool drawn;
     };
     const Case cases[] = {{39, false, false}, {40, false, true}, {379, true, false}, {380, true, true}};
+    World w;
+    // The free draw is not due.
+    city* c = openWith(w, TopUp{.timebuysilver = 0xFFFFFFF0u});
+    ASSERT_NE(c, nullptr);
+    OpenCave* cave = openCave(w, *c);
+    ASSERT_NE(cave, nullptr);
+    CharObject& ch = *w.model().character;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.money);
-        World w;
-        // The free draw is not due.
-        city* c = openWith(w, TopUp{.money = k.money, .timebuysilver = 0xFFFFFFF0u});
-        ASSERT_NE(c, nullptr);
-        OpenCave* cave = openCave(w, *c);
-        ASSERT_NE(cave, nullptr);
-        CharObject& ch = *w.model().character;
+        ch.money = k.money;
+        cave->list()->clearRows();
+        cave->list()->rows.clear();
+        c->removeChildByTag(city::kDialogTag);
         const int gold = ch.gold;
         ASSERT_TRUE(w.harness().tap(k.ten ? cave->tenButton() : cave->singleButton())) << w.harness().lastError();
         if (!k.drawn) {
@@ -98,7 +102,7 @@ TEST(BuySilver, PaidDrawsChargeTheirPriceAndRefuseBelowIt) {
         EXPECT_EQ(ch.gold, gold + sum);
         EXPECT_GE(sum, 500 * static_cast<int>(draws));
         EXPECT_LE(sum, 2000 * static_cast<int>(draws));
-        EXPECT_EQ(w.reread()->character->money, 0);
+        EXPECT_EQ(w.reread()->character->money, 0) << "saved";
     }
 }
 

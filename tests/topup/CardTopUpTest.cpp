@@ -272,17 +272,24 @@ TEST(CardTopUp, LengthsAreCheckedInBytesPinFirstBeforeAnythingIsSent) {
         {s50, "1234", 0, false, false},
         {"\xC3\xA9\xC3\xA9", "1234", 0, false, false},
     };
+    FakeCard f;
+    OpenGoldNapthe* entry = f.g.enter(TopUp{}, 0);
+    ASSERT_NE(entry, nullptr);
+    size_t sent = 0;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.pin + " / " + k.serial);
-        FakeCard f;
-        OpenGoldNapthe* entry = f.g.enter(TopUp{}, 0);
-        ASSERT_NE(entry, nullptr);
         ASSERT_TRUE(f.g.pay(k.pin, k.serial));
-        EXPECT_EQ(f.http.sent().size(), k.message ? 0u : 1u);
+        if (!k.message) ++sent;
+        EXPECT_EQ(f.http.sent().size(), sent);
         EXPECT_EQ(entry->sending(), k.message == 0);
         if (k.message) EXPECT_EQ(toast(f.g.w), text(f.g.w, k.message));
         EXPECT_EQ(f.g.box(OpenGoldNapthe::kPinTag)->getText(), k.pinEmptied ? "" : k.pin);
         EXPECT_EQ(f.g.box(OpenGoldNapthe::kSerialTag)->getText(), k.serialEmptied ? "" : k.serial);
+        if (entry->sending()) {
+            // A refusal unlocks the popup for the next case.
+            ASSERT_TRUE(f.http.answer(sent - 1, "07"));
+            f.deliver();
+        }
     }
 }
 

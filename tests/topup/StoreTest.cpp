@@ -159,10 +159,15 @@ TEST(Vip, TheClaimButtonAndTheNeededPointsFollowTheTopUpPoints) {
         {100000, 8, true, {0, 255, 0}},
         {600, 2, false, {255, 0, 0}},
     };
+    World w;
+    city* c = openWith(w, TopUp{});
+    ASSERT_NE(c, nullptr);
     for (const Case& k : cases) {
-        World w;
-        city* c = openWith(w, TopUp{.countnap = k.countnap, .vip = k.vip});
-        ASSERT_NE(c, nullptr);
+        SCOPED_TRACE(k.countnap);
+        w.model().character->countnap = k.countnap;
+        w.model().character->vip = k.vip;
+        c->removePopup(OpenGoldPurchace::kTag);
+        c->setEnable(true);
         OpenGoldPurchace* store = openStore(w, *c);
         ASSERT_NE(store, nullptr);
         eng::Node* panel = store->panel();
