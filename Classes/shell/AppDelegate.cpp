@@ -1,11 +1,13 @@
 #include "shell/AppDelegate.h"
 
 #include <memory>
+#include <string>
 
 #include "base/Log.h"
 #include "battle/playgame.h"
 #include "city/CityScenes.h"
 #include "scene/EditBox.h"
+#include "shell/loading.h"
 #include "topup/DesktopJavaVm.h"
 #include "topup/InterfaceJNI.h"
 #include "topup/JniPlatformBridge.h"
@@ -59,6 +61,14 @@ struct RunnerWiring {
 eng::GameFactory AppDelegate::gameFactory() {
     auto wiring = std::make_shared<RunnerWiring>();
     return [wiring](const eng::GameContext& context) {
+        const std::string missing = missingAsset(context.files);
+        if (!missing.empty()) {
+            if (!context.refusal) ENG_LOGE("app: the asset folder has no %s", missing.c_str());
+            else
+                *context.refusal = "the asset folder '" + context.files.assetRoot() + "' has no " + missing +
+                                   " (give the built one with --assets DIR)";
+            return false;
+        }
         eng::EditBox::setFontFile("arial", "fonts/arial.ttf");
         // On the desktop, the platform's leave request closes the window as
         // the player would: the loop ends and the run shuts down in order,
@@ -73,6 +83,12 @@ eng::GameFactory AppDelegate::gameFactory() {
         }
         return true;
     };
+}
+
+std::string AppDelegate::missingAsset(const eng::FileSystem& files) {
+    for (const std::string& name : loading::requiredAssets())
+        if (!files.exists(files.assetPath(name))) return name;
+    return std::string();
 }
 
 AppDelegate::AppDelegate(const GameServices& services, PlatformBridge* bridge) : services_(services), bridge_(bridge) {}

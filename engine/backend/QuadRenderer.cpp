@@ -322,7 +322,12 @@ DrawStats QuadRenderer::draw(SDL_Renderer* renderer, const std::vector<RenderCom
                 ++stats.quadsDrawn;
                 break;
             }
-            TextureRef tex = textures_.texture(renderer, q.texture);
+            // Runs of quads share a picture: its id is looked up once per run.
+            if (q.texture != lastPath_) {
+                lastPath_ = q.texture;
+                lastId_ = textures_.idOf(q.texture);
+            }
+            TextureRef tex = textures_.texture(renderer, lastId_);
             if (!tex.texture) break;
             if (tex.placeholder) ++stats.placeholders;
             const PixelClip& c = stack.back();
