@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/AppDelegate.h"
 #include "base/Log.h"
 #include "runner/GameContext.h"
 #include "runner/LaunchOptions.h"
 #include "runner/RenderListAdapter.h"
 #include "runner/ScriptParser.h"
 #include "runner/ScriptRunner.h"
-#include "shell/AppDelegate.h"
 
 namespace bench {
 namespace {
@@ -62,10 +62,12 @@ std::string mainRoadScript(RoadEnd end, const std::string& shotDir) {
     return s;
 }
 
-GameWorld::GameWorld() {
+GameWorld::GameWorld(int width, int height) {
     saveDir_ = makeTempDir("belq_bench_world");
     if (saveDir_.empty()) return;
     eng::HarnessOptions o;
+    o.width = width;
+    o.height = height;
     o.assetRoot = BELQ_BENCH_ASSETS;
     o.writablePath = saveDir_;
     o.seed = 1;
@@ -78,6 +80,8 @@ GameWorld::GameWorld() {
     launch.headless = true;
     launch.assetsDir = BELQ_BENCH_ASSETS;
     launch.saveDir = saveDir_;
+    launch.width = width;
+    launch.height = height;
     eng::Harness& h = *harness_;
     eng::GameContext context{h.director(), *h.scene(), h.files(),  h.random(),
                              h.clock(),    h.audio(),  h.http(),   h.director().windowSize(), launch};

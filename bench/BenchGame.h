@@ -30,7 +30,8 @@ std::string mainRoadScript(RoadEnd end, const std::string& shotDir = std::string
 // save folder (removed afterwards), with its log silenced.
 class GameWorld {
 public:
-    GameWorld();
+    // The game at the given size in pixels.
+    explicit GameWorld(int width = 800, int height = 480);
     ~GameWorld();
     // Whether the game was built.
     bool ok() const { return ok_; }

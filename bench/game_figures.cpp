@@ -152,11 +152,10 @@ void drawBare(SDL_Renderer* r, const std::vector<BareOp>& ops) {
     SDL_RenderSetClipRect(r, nullptr);
 }
 
-void benchBattleRender() {
-    bench::GameWorld world;
+void benchBattleRender(int w, int h) {
+    bench::GameWorld world(w, h);
     if (!world.ok() || !world.run(bench::mainRoadScript(bench::RoadEnd::Battle))) return;
     const std::vector<eng::RenderCommand> commands = world.drawList();
-    const int w = 800, h = 480;
     eng::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     eng::RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
     if (!renderer) {
@@ -294,7 +293,10 @@ void benchTitleWindow() {
     (void)bareKb;
 }
 
-bench::Register battleRender("battle_render_vs_bare_sdl", benchBattleRender);
+bench::Register battleRender("battle_render_vs_bare_sdl", [] {
+    benchBattleRender(800, 480);
+    benchBattleRender(1600, 960);
+});
 bench::Register roadMemory("main_road_peak_memory", benchRoadMemory);
 bench::Register titleWindow("title_window_cpu", benchTitleWindow);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "anim/SkeletonNode.h"
 #include "base/Log.h"
 #include "city/SinhkhacView.h"
 #include "modes/RankClass.h"
@@ -9,7 +10,6 @@
 #include "shell/GameplayDelegate.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
-#include "anim/SkeletonNode.h"
 #include "shell/SkeletonStandIn.h"
 
 namespace {
@@ -213,10 +213,14 @@ void createchar::iniUI() {
     addChild(badgeMenu, kInfoZ, kBadgeMenuTag);
 }
 
-void createchar::setLeft(int tag, const std::string& text, float x) {
+void createchar::setLeft(int tag, const std::string& text, float x, float room) {
     auto* l = dynamic_cast<eng::Label*>(getChildByTag(tag));
     if (!l) return;
     l->setString(text);
+    if (room > 0) {
+        const float w = l->contentSize().width;
+        l->setScale(w > room ? room / w : 1.0f);
+    }
     l->setPosition(x + scaledWidth(l) / 2, l->position().y);
 }
 
@@ -263,7 +267,7 @@ void createchar::updateUI(int slot) {
     } else {
         ENG_LOGW("character slots: the hero catalog has no hero %d for slot %d", slot, slot);
     }
-    setLeft(kHeroNameTag, hero ? hero->name : std::string(), 530);
+    setLeft(kHeroNameTag, hero ? hero->name : std::string(), 530, kHeroNameRoom);
     setLeft(kNameTag, c->name, 30);
     setLeft(kLevelTag, std::string(delegate_->getText(kLevelText)) + ": " + std::to_string(c->lv), 30);
     setLeft(kPowerTag, std::string(delegate_->getText(kPowerText)) + ": " + std::to_string(c->lc), 30);
@@ -335,7 +339,7 @@ void createchar::createcharCloseCallback(eng::MenuItem*) {
     if (!delegate_) return;
     delegate_->openSound(kClick);
     GameplayDelegate* d = delegate_;
-    d->addModel(kTitleModel, 0);
+    d->addModel(ModelNumber::kTitle, 0);
     d->removeModel(kModel, false, true);
 }
 
@@ -387,7 +391,7 @@ void createchar::createcharStartCallback(eng::MenuItem*) {
     delegate_->openSound(kClick);
     openCharacter();
     GameplayDelegate* d = delegate_;
-    d->addModel(kCityModel, 0);
+    d->addModel(ModelNumber::kCity, 0);
     d->removeModel(kModel, false, true);
 }
 

@@ -2,6 +2,9 @@
 
 #include "base/Log.h"
 #include "shell/ActionDelegate.h"
+#include "shell/ActionCode.h"
+#include "shell/SaveRequest.h"
+#include "shell/DialogType.h"
 #include "shell/GameServices.h"
 #include "shell/PlayerClass.h"
 #include "widgets/WidgetLabel.h"
@@ -136,7 +139,7 @@ void OpenCave::menuSingleCallback(eng::MenuItem*) {
     if (!c || !delegate_) return;
     const bool free = now_ >= static_cast<int64_t>(c->timebuysilver);
     if (!free && c->money < kSinglePrice) {
-        delegate_->viewDialog(0, 0, delegate_->getText(kPoorText), false);
+        delegate_->viewDialog(DialogType::kMessage, 0, delegate_->getText(kPoorText), false);
         return;
     }
     setEnable(false);
@@ -152,7 +155,7 @@ void OpenCave::menuTenCallback(eng::MenuItem*) {
     CharObject* c = player_ ? player_->character.get() : nullptr;
     if (!c || !delegate_) return;
     if (c->money < kTenPrice) {
-        delegate_->viewDialog(0, 0, delegate_->getText(kPoorText), false);
+        delegate_->viewDialog(DialogType::kMessage, 0, delegate_->getText(kPoorText), false);
         return;
     }
     setEnable(false);
@@ -183,8 +186,8 @@ void OpenCave::receiveBuySilver(int mode) {
     }
     list_->setPro(false);
     if (delegate_) {
-        delegate_->actionDelegate(1, 1);
-        delegate_->actionDelegate(20, 0);
+        delegate_->actionDelegate(ActionCode::kDisplay, DisplayPart::kPurse);
+        delegate_->actionDelegate(SaveRequest::kCharacters, 0);
     }
     setEnable(true);
 }

@@ -10,6 +10,7 @@
 
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
+#include "shell/PopupTag.h"
 #include "widgets/AppObject.h"
 #include "widgets/ListApp.h"
 #include "widgets/PopupFrame.h"
@@ -21,7 +22,7 @@ struct GameServices;
 
 class OpenCave : public eng::Sprite {
 public:
-    static constexpr int kTag = 1700, kMenuTag = 222, kListTag = 5, kCountdownTag = 11, kCaptionTag = 10;
+    static constexpr int kTag = PopupTag::kBuySilver, kMenuTag = 222, kListTag = 5, kCountdownTag = 11, kCaptionTag = 10;
     static constexpr int kSinglePrice = 40, kTenPrice = 380, kFreeEvery = 1800;
     static constexpr int kTitleText = 105, kHeaderText = 241, kSingleText = 103, kTenText = 104;
     static constexpr int kFreeText = 20, kPoorText = 45, kRowText = 60;

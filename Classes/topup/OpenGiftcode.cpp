@@ -2,6 +2,8 @@
 
 #include "base/Log.h"
 #include "shell/ActionDelegate.h"
+#include "shell/ActionCode.h"
+#include "shell/SaveRequest.h"
 #include "shell/PlayerClass.h"
 #include "topup/InterfaceJNI.h"
 #include "widgets/WidgetLabel.h"
@@ -114,9 +116,9 @@ void OpenGiftcode::menuOkCallback(eng::MenuItem*) {
     }
     c->isgiftcode = true;
     ENG_LOGI("gift code: a code was redeemed");
-    delegate_->actionDelegate(1, 1);
-    delegate_->actionDelegate(20, 0);
-    delegate_->actionDelegate(22, 0);
+    delegate_->actionDelegate(ActionCode::kDisplay, DisplayPart::kPurse);
+    delegate_->actionDelegate(SaveRequest::kCharacters, 0);
+    delegate_->actionDelegate(SaveRequest::kItems, 0);
     delegate_->actionDelegate(kTag, 1);
 }
 

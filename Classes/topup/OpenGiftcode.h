@@ -16,6 +16,7 @@
 #include "scene/EditBox.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
+#include "shell/PopupTag.h"
 #include "widgets/PopupFrame.h"
 
 class ActionDelegate;
@@ -23,7 +24,7 @@ class PlayerClass;
 
 class OpenGiftcode : public eng::Sprite {
 public:
-    static constexpr int kTag = 2002, kMenuTag = 110, kBoxTag = 71;
+    static constexpr int kTag = PopupTag::kGiftCode, kMenuTag = 110, kBoxTag = 71;
     static constexpr int kTitleText = 106, kOkText = 56, kShareText = 230;
     static constexpr int kRefusedText = 107, kGuideText = 109;
     static constexpr int kRewardMoney = 100, kRewardGold = 5000, kRewardItem = 18;

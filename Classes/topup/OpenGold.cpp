@@ -2,6 +2,8 @@
 
 #include "base/Log.h"
 #include "shell/ActionDelegate.h"
+#include "shell/ActionCode.h"
+#include "shell/SaveRequest.h"
 #include "shell/PlayerClass.h"
 #include "topup/OpenGoldNapthe.h"
 #include "widgets/WidgetLabel.h"
@@ -167,8 +169,8 @@ void OpenGold::receiveNapthe(int, int amountVnd) {
         if (flag && !*flag) cell->removeChildByTag(kBadgeTag, true);
     }
     if (delegate_) {
-        delegate_->actionDelegate(20, 0);
-        delegate_->actionDelegate(1, 1);
+        delegate_->actionDelegate(SaveRequest::kCharacters, 0);
+        delegate_->actionDelegate(ActionCode::kDisplay, DisplayPart::kPurse);
     }
     if (player_) player_->adsOn = false;
     vip_.retestClaim();

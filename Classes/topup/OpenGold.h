@@ -13,6 +13,8 @@
 
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
+#include "shell/ActionCode.h"
+#include "shell/PopupTag.h"
 #include "shell/NaptheDelegate.h"
 #include "topup/VipPanel.h"
 #include "widgets/AppObject.h"
@@ -26,7 +28,8 @@ struct GameServices;
 
 class OpenGold : public eng::Sprite, public NaptheDelegate {
 public:
-    static constexpr int kTag = 2000, kCardCode = 2001, kEntryTag = 2000, kEntryZ = 1000;
+    static constexpr int kTag = PopupTag::kCardTopUp, kCardCode = ActionCode::kCardTopUpRow, kEntryTag = 2000,
+                         kEntryZ = 1000;
     static constexpr int kMenuTag = 222, kListTag = 13, kBadgeTag = 12;
     static constexpr int kTitleText = 71;
     // The toast's pieces: "Nạp thẻ ", "VND thành công.", "Nhận ", " x2 vàng", " vàng".

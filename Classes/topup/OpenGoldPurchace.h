@@ -14,6 +14,8 @@
 
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
+#include "shell/ActionCode.h"
+#include "shell/PopupTag.h"
 #include "topup/VipPanel.h"
 #include "widgets/AppObject.h"
 #include "widgets/ListApp.h"
@@ -25,7 +27,7 @@ struct CharObject;
 
 class OpenGoldPurchace : public eng::Sprite {
 public:
-    static constexpr int kTag = 2100, kBuyCode = 2101, kCardValue = 1;
+    static constexpr int kTag = PopupTag::kStore, kBuyCode = ActionCode::kStoreRow, kCardValue = 1;
     static constexpr int kMenuTag = 222, kListTag = 13;
     static constexpr int kBadgeTag = 12, kMoneyLabelTag = 11, kPictureTag = 10;
     static constexpr int kTitleText = 71, kBuyText = 232, kCardText = 292;

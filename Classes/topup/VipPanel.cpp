@@ -4,6 +4,9 @@
 
 #include "base/Log.h"
 #include "shell/ActionDelegate.h"
+#include "shell/ActionCode.h"
+#include "shell/SaveRequest.h"
+#include "shell/DialogType.h"
 #include "shell/PlayerClass.h"
 #include "widgets/ControlObject.h"
 #include "widgets/WidgetLabel.h"
@@ -166,13 +169,13 @@ void VipPanel::claimNext() {
         if (ItemObjectOpen* entry = player_->itemCatalog.find(items[static_cast<size_t>(i)]))
             delegate_->newItem(entry, 1, 1, i + 1, 3);
     c->vip = v + 1;
-    delegate_->actionDelegate(1, 4);
-    delegate_->actionDelegate(20, 0);
-    delegate_->actionDelegate(22, 0);
+    delegate_->actionDelegate(ActionCode::kDisplay, DisplayPart::kVipGifts);
+    delegate_->actionDelegate(SaveRequest::kCharacters, 0);
+    delegate_->actionDelegate(SaveRequest::kItems, 0);
     const std::string message = WidgetStyle::line("%s %d %s", delegate_->getText(kReachedText), c->vip,
                                                   delegate_->getText(kGiftsText));
-    delegate_->viewDialog(0, 0, message.c_str(), false);
-    if (int quest = questOfLevel(c->vip)) delegate_->actionDelegate(50000, quest);
+    delegate_->viewDialog(DialogType::kMessage, 0, message.c_str(), false);
+    if (int quest = questOfLevel(c->vip)) delegate_->actionDelegate(ActionCode::kQuestDone, quest);
     refresh();
     if (hostEnable_) hostEnable_(true);
 }

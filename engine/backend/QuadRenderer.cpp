@@ -138,8 +138,12 @@ bool QuadRenderer::copyUpright(SDL_Renderer* renderer, const TexturedQuad& q,
     }
     SDL_SetTextureColorMod(tex.texture, q.tint.r, q.tint.g, q.tint.b);
     SDL_SetTextureAlphaMod(tex.texture, q.opacity);
-    if (SDL_RenderCopyExF(renderer, tex.texture, &src, &dst, angle, nullptr,
-                          static_cast<SDL_RendererFlip>(flip)) != 0) {
+    // The common quad, neither turned nor mirrored, takes SDL's plain copy.
+    const int drawn = (angle == 0.0 && flip == SDL_FLIP_NONE)
+                          ? SDL_RenderCopyF(renderer, tex.texture, &src, &dst)
+                          : SDL_RenderCopyExF(renderer, tex.texture, &src, &dst, angle, nullptr,
+                                              static_cast<SDL_RendererFlip>(flip));
+    if (drawn != 0) {
         ENG_LOGE("drawing a quad failed: %s", SDL_GetError());
         return false;
     }

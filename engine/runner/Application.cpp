@@ -82,8 +82,7 @@ void hookMusic(Director& director, AudioEngine& audio) {
 // Shows every drawn frame of the director in the window.
 void presentFrames(Director& director, Window& window, std::vector<RenderCommand>& commands) {
     director.setDrawHandler([&window, &commands](const DrawList& list) {
-        commands.clear();
-        RenderListAdapter::append(list, commands);
+        RenderListAdapter::refill(list, commands);
         window.present(commands);
     });
 }

@@ -225,7 +225,7 @@ const Family kFamilies[] = {
     {"component/component", "mvruouct.png", 0, 0, 110, 150},
     {"component/component", "mvruouct_open.png", 0, 0, 110, 150},
     {"component/component", "mvexpicon.png", 0, 0, 48, 28},
-    {"component/component", "mvlencap.png", 0, 0, 40, 40},
+    {"component/component", "mvlencap.png", 0, 0, 60, 40},
     {"component/component", "mvvs.png", 0, 0, 80, 60},
     {"component/component", "star_0.png", 0, 0, 120, 120},
     {"component/component", "star_1.png", 0, 0, 120, 120},
