@@ -106,8 +106,11 @@ void OpenGoldNapthe::setValue(int index) {
     panel->removeChildByTag(kPictureTag, true);
     panel->removeChildByTag(kAmountTag, true);
     panel->removeChildByTag(kBadgeTag, true);
-    panel->addChild(WidgetStyle::getSprite(kPictureTag, WidgetStyle::line("napthe%d.png", index + 1), 120, 375), 5,
-                    kPictureTag);
+    // Small enough to sit between the title plate and the carrier toggles.
+    eng::RefPtr<eng::Sprite> picture =
+        WidgetStyle::getSprite(kPictureTag, WidgetStyle::line("napthe%d.png", index + 1), 120, 375);
+    picture->setScale(0.75f);
+    panel->addChild(picture, 5, kPictureTag);
     eng::RefPtr<WidgetLabel> label = WidgetLabel::create(WidgetStyle::line("%dVND", amount));
     label->setColor(eng::Color3B(0, 255, 0));
     label->setPosition(265, 380);

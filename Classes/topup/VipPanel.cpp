@@ -18,11 +18,13 @@ namespace {
 int questOfLevel(int level) { return level == 1 ? 6 : level == 3 ? 8 : level == 5 ? 10 : 0; }
 
 const eng::Color3B kRed(255, 0, 0), kGreen(0, 255, 0), kMagenta(255, 0, 255);
+// The room a money icon at scale 0.5 takes beside its label.
+constexpr float kIconRoom = 20;
 
 // Scales a label of the block to 0.8, or smaller when that would run past
 // the block's width; its scaled width.
 float fit(WidgetLabel* l) {
-    constexpr float kScale = 0.8f, kWidth = 180;
+    constexpr float kScale = 0.8f, kWidth = 160;
     const float w = l->contentSize().width;
     l->setScale(w * kScale > kWidth ? kWidth / w : kScale);
     return l->scaledWidth();
@@ -118,9 +120,14 @@ void VipPanel::refresh() {
         // The money icons follow the two labels' right ends, inside the panel.
         panel_->removeChildByTag(kNeedIconTag, true);
         panel_->removeChildByTag(kPointsIconTag, true);
+        // Each label and its icon are centred together on the block.
         const float w1 = fit(need_), w2 = fit(points_);
-        eng::RefPtr<eng::Sprite> i1 = WidgetStyle::getSprite(kNeedIconTag, "mvmoney.png", 610 + w1 / 2, 245);
-        eng::RefPtr<eng::Sprite> i2 = WidgetStyle::getSprite(kPointsIconTag, "mvmoney.png", 610 + w2 / 2, 215);
+        need_->setPosition(600 - kIconRoom / 2, need_->position().y);
+        points_->setPosition(600 - kIconRoom / 2, points_->position().y);
+        eng::RefPtr<eng::Sprite> i1 =
+            WidgetStyle::getSprite(kNeedIconTag, "mvmoney.png", 600 + w1 / 2 + 2, 245);
+        eng::RefPtr<eng::Sprite> i2 =
+            WidgetStyle::getSprite(kPointsIconTag, "mvmoney.png", 600 + w2 / 2 + 2, 215);
         i1->setScale(0.5f);
         i2->setScale(0.5f);
         panel_->addChild(i1, 10, kNeedIconTag);
