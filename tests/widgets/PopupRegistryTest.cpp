@@ -24,6 +24,7 @@
 #include "shell/GameControl.h"
 #include "shell/ItemObjectOpen.h"
 #include "shell/ItemViewCode.h"
+#include "shell/ModelNumber.h"
 #include "shell/NaptheDelegate.h"
 #include "shell/PopupTag.h"
 #include "shell/SaveStore.h"
@@ -193,6 +194,10 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
                   c->setEnable(true);
               });
     }
+
+    // The formation scene over the city, on the character's five placed heroes.
+    check("formation scene", [&] { root->addModel(ModelNumber::kFormation, ModelNumber::kCity); },
+          [&] { root->removeModel(ModelNumber::kFormation, false, true); });
 
     // The message and the confirm dialog.
     for (bool two : {false, true}) {
