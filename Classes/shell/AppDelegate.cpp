@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "battle/playgame.h"
 #include "city/CityScenes.h"
+#include "modes/ModeScenes.h"
 #include "scene/EditBox.h"
 #include "topup/InterfaceJNI.h"
 #include "topup/RecordingPlatformBridge.h"
@@ -22,6 +23,7 @@ eng::RefPtr<GameControl> addRoot(eng::Node& scene, const GameServices& services)
     }
     registerBattleScenes(*root);
     registerCityScenes(*root);
+    registerModeScenes(*root);
     scene.addChild(root, 0, InterfaceJNI::kRootTag);
     return root;
 }
