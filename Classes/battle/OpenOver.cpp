@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "base/Log.h"
+#include "battle/playload.h"
+#include "modes/BoardLeague.h"
 #include "scene/CallFunc.h"
 #include "scene/FadeTo.h"
 #include "scene/Label.h"
@@ -96,7 +98,10 @@ void OpenOver::settleTallies() {
             p.expTally = randomTally(*random_);
             for (const auto& e : p.entrants) {
                 if (!e || e->idname1 != 0) continue;
-                if (int* score = e->roundScore(c.boardid)) *score = p.damageScore;
+                const BoardObjectOpen* opponent = playload::getBoard(&p, e.get());
+                // The damage dealt, in the league's measure; what the popup shows.
+                arenaScore_ = opponent ? BoardLeague::roundScore(*e, *opponent, p.damageScore, p.enemyHp) : 0;
+                if (int* score = e->roundScore(c.boardid)) *score = arenaScore_;
                 e->isatk = false;
                 break;
             }
@@ -261,7 +266,7 @@ void OpenOver::setPlayer(PlayerClass* player) {
     } else if (p.battleMode == 2) {
         duelBlock();
     } else if (p.battleMode == 4 || p.battleMode == 11) {
-        const int value = p.battleMode == 4 ? c.bosshp : p.damageScore;
+        const int value = p.battleMode == 4 ? c.bosshp : arenaScore_;
         eng::RefPtr<eng::Node> line = label(format("%d", value), kNumberFont, 0.8f, eng::Color3B(255, 0, 0));
         line->setPosition(110 + line->contentSize().width * 0.8f / 2, 210);
         addChild(line, 100, 14);

@@ -299,7 +299,10 @@ TEST_F(Arena, ThePlayersAttackFightsTheRoundAndTheNewArenaShowsItsScore) {
     EXPECT_EQ(mine->id, ownId);
     EXPECT_FALSE(mine->isatk);
     EXPECT_GT(mine->atkscore1, 0);
-    EXPECT_EQ(mine->atkscore1, model().damageScore);
+    const BoardObjectOpen* rival = back->league().opponentOf(*mine);
+    ASSERT_NE(rival, nullptr);
+    EXPECT_EQ(mine->atkscore1, BoardLeague::roundScore(*mine, *rival, model().damageScore, model().enemyHp))
+        << "the damage dealt in the league's measure";
     EXPECT_EQ(labelOf(back->rowOf(ownId), board::kRowScoreTag)->getString(),
               text(*w, 171) + " " + std::to_string(mine->atkscore1));
     EXPECT_EQ(savedLeague()[ownId].atkscore1, mine->atkscore1) << "the result saved the board file";
