@@ -119,13 +119,30 @@ HeroObject* GetHeroAttack::build(PlayerClass& player, const HeroObjectOpen& open
 int GetHeroAttack::teamSize(int stage) {
     if (stage <= 2) return 2;
     if (stage >= 32) return 5;
-    const float r = random_.uniform();
-    if (stage <= 6) return r < 0.5f ? 1 : 2;
-    if (stage <= 11) return r < 0.333f ? 2 : (r < 0.666f ? 3 : 4);
-    if (stage <= 16) return r < 0.25f ? 2 : (r < 0.5f ? 3 : (r < 0.75f ? 4 : 5));
-    if (stage <= 21) return r < 0.2f ? 2 : (r < 0.4f ? 3 : (r < 0.6f ? 4 : 5));
-    if (stage <= 26) return r < 0.2f ? 3 : (r < 0.4f ? 4 : 5);
-    return r < 0.1f ? 3 : (r < 0.2f ? 4 : 5);
+    // Each row is a ladder of thresholds: every rung takes a fresh draw, and
+    // the first draw below its threshold gives that rung's size.
+    struct Ladder {
+        int lastStage;
+        int first;              // the size of the first rung
+        float thresholds[3];    // 0 ends the ladder
+    };
+    static constexpr Ladder kLadders[] = {
+        {6, 1, {0.5f, 0, 0}},
+        {11, 2, {0.333f, 0.666f, 0}},
+        {16, 2, {0.25f, 0.5f, 0.75f}},
+        {21, 2, {0.2f, 0.4f, 0.6f}},
+        {26, 3, {0.2f, 0.4f, 0}},
+        {31, 3, {0.1f, 0.2f, 0}},
+    };
+    const Ladder* row = &kLadders[0];
+    while (stage > row->lastStage) ++row;
+    int size = row->first;
+    for (float threshold : row->thresholds) {
+        if (threshold == 0) break;
+        if (random_.uniform() < threshold) return size;
+        ++size;
+    }
+    return size;
 }
 
 void GetHeroAttack::addHeroId(PlayerClass* player, int) {

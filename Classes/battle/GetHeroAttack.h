@@ -41,7 +41,7 @@ public:
 
     // The multiplier of upc1..upc3 at a level (0.5 up to 4 … 8.6 from 55).
     static float levelScale(int level);
-    // The campaign team size of a stage (draws as the table needs).
+    // The campaign team size of a stage: every test of its row takes a new draw.
     int teamSize(int stage);
     // The places still free.
     const std::vector<int>& pool() const { return pool_; }

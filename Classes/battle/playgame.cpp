@@ -344,6 +344,8 @@ void playgame::menuCloseCallback() {
     if (ended_ || leaving_) return;
     if (delegate_) delegate_->openSound("sound/click.ogg");
     setEnable(false);
+    // The popup brings its own close button just below this one: one shows.
+    if (eng::Node* own = getChildByTag(kPauseMenuTag)) own->setVisible(false);
     eng::RefPtr<OpenPause> pause = OpenPause::create();
     pause->setDelegate(this);
     pause->setPlayer(player_);
@@ -368,6 +370,7 @@ void playgame::actionDelegate(int code, int value) {
         case 2000: root->checkArchi(value); break;
         case 3000:
             removeChildByTag(kPauseTag, true);
+            if (eng::Node* own = getChildByTag(kPauseMenuTag)) own->setVisible(true);
             if (value == 1) setEnable(true);
             if (value == 2) beginRemove();
             break;

@@ -213,10 +213,14 @@ void createchar::iniUI() {
     addChild(badgeMenu, kInfoZ, kBadgeMenuTag);
 }
 
-void createchar::setLeft(int tag, const std::string& text, float x) {
+void createchar::setLeft(int tag, const std::string& text, float x, float room) {
     auto* l = dynamic_cast<eng::Label*>(getChildByTag(tag));
     if (!l) return;
     l->setString(text);
+    if (room > 0) {
+        const float w = l->contentSize().width;
+        l->setScale(w > room ? room / w : 1.0f);
+    }
     l->setPosition(x + scaledWidth(l) / 2, l->position().y);
 }
 
@@ -263,7 +267,7 @@ void createchar::updateUI(int slot) {
     } else {
         ENG_LOGW("character slots: the hero catalog has no hero %d for slot %d", slot, slot);
     }
-    setLeft(kHeroNameTag, hero ? hero->name : std::string(), 530);
+    setLeft(kHeroNameTag, hero ? hero->name : std::string(), 530, kHeroNameRoom);
     setLeft(kNameTag, c->name, 30);
     setLeft(kLevelTag, std::string(delegate_->getText(kLevelText)) + ": " + std::to_string(c->lv), 30);
     setLeft(kPowerTag, std::string(delegate_->getText(kPowerText)) + ": " + std::to_string(c->lc), 30);

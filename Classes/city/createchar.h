@@ -38,6 +38,8 @@ public:
     static constexpr int kBadgeMenuTag = 24;
     static constexpr int kNameTag = 31, kLevelTag = 32, kPowerTag = 33, kBadgeTag = 34, kTypeTextTag = 35,
                          kHeroNameTag = 36, kFigureTag = 49;
+    // The width a slot hero's name may take: from its left edge to the music button.
+    static constexpr float kHeroNameRoom = 186;
     static constexpr int kInfoZ = 110, kFigureZ = 90;
     static constexpr int kPopupTag = 2000, kPopupZ = 500;
     static constexpr int kLabelTag = 1;
@@ -99,8 +101,9 @@ protected:
     void onKeyReleased(eng::Key k) override;
 
 private:
-    // Puts the text into the label with the label's left edge at x.
-    void setLeft(int tag, const std::string& text, float x);
+    // Puts the text into the label with the label's left edge at x; with a
+    // room above 0 the label shrinks to be no wider than that.
+    void setLeft(int tag, const std::string& text, float x, float room = 0);
     static void setOverlay(ControlObject* b, const std::string& frame);
     // The opening of the active character's files and goods.
     void openCharacter();

@@ -1,13 +1,17 @@
 #include "shell/AppDelegate.h"
 
 #include <memory>
+#include <string>
 
 #include "base/Log.h"
 #include "battle/playgame.h"
 #include "city/CityScenes.h"
 #include "modes/ModeScenes.h"
 #include "scene/EditBox.h"
+#include "shell/loading.h"
+#include "topup/DesktopJavaVm.h"
 #include "topup/InterfaceJNI.h"
+#include "topup/JniPlatformBridge.h"
 #include "topup/RecordingPlatformBridge.h"
 
 namespace {
@@ -28,10 +32,26 @@ eng::RefPtr<GameControl> addRoot(eng::Node& scene, const GameServices& services)
     return root;
 }
 
-// What the runner's factory keeps for the run: the desktop platform
-// stand-in, connected while the factory lives.
+// What the runner's factory keeps for the run: the platform bridge,
+// connected while the factory lives. A game in the window talks to our
+// desktop Java part through a Java VM of its own when one starts; scripted
+// and headless runs, and a machine without a VM, use the recording stand-in.
 struct RunnerWiring {
-    RecordingPlatformBridge bridge;
+    RecordingPlatformBridge recording;
+    std::unique_ptr<JniPlatformBridge> jni;
+    PlatformBridge* choose(const eng::LaunchOptions& options, std::function<void()> exit) {
+        if (!options.headless && options.script == eng::LaunchOptions::Script::None) {
+            if (!jni)
+                if (JavaVM* vm = DesktopJavaVm::start(BELQ_JVM_LIBRARY, BELQ_JAVA_CLASSES))
+                    jni = std::make_unique<JniPlatformBridge>(vm);
+            if (jni) {
+                jni->setExitHandler(std::move(exit));
+                return jni.get();
+            }
+        }
+        recording.setExitHandler(std::move(exit));
+        return &recording;
+    }
     ~RunnerWiring() {
         InterfaceJNI::connectGame(nullptr);
         InterfaceJNI::install(nullptr);
@@ -43,20 +63,33 @@ struct RunnerWiring {
 eng::GameFactory AppDelegate::gameFactory() {
     auto wiring = std::make_shared<RunnerWiring>();
     return [wiring](const eng::GameContext& context) {
+        const std::string missing = missingAsset(context.files);
+        if (!missing.empty()) {
+            if (!context.refusal) ENG_LOGE("app: the asset folder has no %s", missing.c_str());
+            else
+                *context.refusal = "the asset folder '" + context.files.assetRoot() + "' has no " + missing +
+                                   " (give the built one with --assets DIR)";
+            return false;
+        }
         eng::EditBox::setFontFile("arial", "fonts/arial.ttf");
-        InterfaceJNI::install(&wiring->bridge);
+        // On the desktop, the platform's leave request closes the window as
+        // the player would: the loop ends and the run shuts down in order,
+        // the root layer saving the open character on its way out.
+        eng::Director* director = &context.director;
+        InterfaceJNI::install(wiring->choose(context.options, [director] { director->requestQuit(); }));
         InterfaceJNI::connectGame(&context.director);
         if (!addRoot(context.scene, GameServices{context.files, context.random, context.clock, context.audio})) {
             InterfaceJNI::connectGame(nullptr);
             return false;
         }
-        // On the desktop, the platform's leave request closes the window as
-        // the player would: the loop ends and the run shuts down in order,
-        // the root layer saving the open character on its way out.
-        eng::Director* director = &context.director;
-        wiring->bridge.setExitHandler([director] { director->requestQuit(); });
         return true;
     };
+}
+
+std::string AppDelegate::missingAsset(const eng::FileSystem& files) {
+    for (const std::string& name : loading::requiredAssets())
+        if (!files.exists(files.assetPath(name))) return name;
+    return std::string();
 }
 
 AppDelegate::AppDelegate(const GameServices& services, PlatformBridge* bridge) : services_(services), bridge_(bridge) {}

@@ -10,6 +10,7 @@
 // given must outlive it.
 
 #include <memory>
+#include <string>
 
 #include "base/Geometry.h"
 #include "runner/GameContext.h"
@@ -56,6 +57,9 @@ public:
     // (the scene goes with the director, then the sound); the factory's own
     // state, dropped with it, disconnects the platform callbacks.
     static eng::GameFactory gameFactory();
+    // The first asset the game cannot start without that the asset root
+    // lacks, or "" when all are there; the factory refuses to build without it.
+    static std::string missingAsset(const eng::FileSystem& files);
 
 private:
     GameServices services_;

@@ -3,12 +3,19 @@
 // attribute name, its kind and where it lives in the record, in the order
 // in which the files hold the attributes. One table per file format keeps
 // names and order in one place for reading, rewriting and updating in place.
-// Tables are built once (function-local statics) and live for the run.
+// An element is read (or updated) in one pass over its attributes, each
+// name looked up in the table's name-to-field index, so a record costs its
+// attribute count, not fields times attributes. Tables are built once
+// (function-local statics) and live for the run.
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -38,25 +45,31 @@ public:
     };
 
     // A table of the given fields, in file order.
-    RecordTable(std::initializer_list<Field> fields) : fields_(fields) {}
+    RecordTable(std::initializer_list<Field> fields) : fields_(fields) { index(); }
     // The same from a list built at run time.
-    explicit RecordTable(std::vector<Field> fields) : fields_(std::move(fields)) {}
+    explicit RecordTable(std::vector<Field> fields) : fields_(std::move(fields)) { index(); }
 
     // Fills the record from the element; a missing attribute gives 0, false
     // or an empty text. language 1 picks the Vietnamese attribute of a
-    // bilingual text, any other value the English one.
+    // bilingual text, any other value the English one. Where an attribute
+    // is given twice, the first one counts.
     void read(const pugi::xml_node& node, R& rec, int language = 1) const {
-        for (const Field& f : fields_) {
-            const char* name = (f.attrEn && language != 1) ? f.attrEn : f.attr;
-            pugi::xml_attribute a = node.attribute(name);
-            switch (f.kind) {
-                case FieldKind::Int: rec.*f.i = a.as_int(0); break;
-                case FieldKind::Uint: rec.*f.u = a.as_uint(0); break;
-                case FieldKind::Flag: rec.*f.b = a.as_bool(false); break;
-                case FieldKind::IntFlag: rec.*f.b = a.as_int(0) != 0; break;
-                case FieldKind::Text: rec.*f.s = Utf8Text::cut(a.as_string(""), f.width); break;
+        const Names& names = language == 1 ? vietnamese_ : english_;
+        Seen seen(fields_.size());
+        // One pass over the attributes; files hold them in table order, so
+        // the field after the last one matched is tried first.
+        size_t next = 0;
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+            int k = match(names, next, a.name());
+            if (k < 0 || seen.test(k)) continue;
+            next = static_cast<size_t>(k) + 1;
+            for (; k >= 0; k = names.sameName[k]) {
+                seen.set(k);
+                get(a, fields_[k], rec);
             }
         }
+        for (size_t k = 0; k < fields_.size(); ++k)
+            if (!seen.test(k)) get(pugi::xml_attribute(), fields_[k], rec);
     }
 
     // Appends every attribute to the element, in table order.
@@ -65,12 +78,27 @@ public:
     }
 
     // Sets every attribute in place; an attribute the element lacks is
-    // appended at its end, so no value is ever silently dropped.
+    // appended at its end, so no value is ever silently dropped. Where an
+    // attribute is given twice, the first one is set.
     void update(pugi::xml_node node, const R& rec) const {
-        for (const Field& f : fields_) {
-            pugi::xml_attribute a = node.attribute(f.attr);
-            if (!a) a = node.append_attribute(f.attr);
-            set(a, f, rec);
+        Seen seen(fields_.size());
+        size_t next = 0;
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+            int k = match(vietnamese_, next, a.name());
+            if (k < 0 || seen.test(k)) continue;
+            next = static_cast<size_t>(k) + 1;
+            for (; k >= 0; k = vietnamese_.sameName[k]) {
+                seen.set(k);
+                set(a, fields_[k], rec);
+            }
+        }
+        for (size_t k = 0; k < fields_.size(); ++k) {
+            if (seen.test(k)) continue;
+            // Rare: the element lacks the attribute (or a later field of the
+            // same name finds the one just appended).
+            pugi::xml_attribute a = node.attribute(fields_[k].attr);
+            if (!a) a = node.append_attribute(fields_[k].attr);
+            set(a, fields_[k], rec);
         }
     }
 
@@ -106,6 +134,99 @@ public:
     }
 
 private:
+    // The attribute each field reads in one language, and the way back from
+    // an attribute name to its fields.
+    struct Names {
+        std::vector<const char*> attr;              // per field
+        std::vector<int> sameName;                  // per field: the next field reading the same attribute, or -1
+        std::vector<char> head;                     // per field: the first to read its attribute
+        std::unordered_map<std::string_view, int> first;  // attribute name -> first field reading it
+    };
+
+    // Which fields an element gave; on the stack for every table the game has.
+    class Seen {
+    public:
+        explicit Seen(size_t n) {
+            if (n > kInline) more_.assign(n, false);
+        }
+        bool test(size_t k) const { return more_.empty() ? bits_.test(k) : more_[k]; }
+        void set(size_t k) {
+            if (more_.empty())
+                bits_.set(k);
+            else
+                more_[k] = true;
+        }
+
+    private:
+        static constexpr size_t kInline = 256;
+        std::bitset<kInline> bits_;
+        std::vector<bool> more_;
+    };
+
+    void index() {
+        for (int english = 0; english < 2; ++english) {
+            Names& n = english ? english_ : vietnamese_;
+            n.attr.resize(fields_.size());
+            n.sameName.assign(fields_.size(), -1);
+            n.head.assign(fields_.size(), 0);
+            std::unordered_map<std::string_view, int> last;
+            for (size_t k = 0; k < fields_.size(); ++k) {
+                const Field& f = fields_[k];
+                n.attr[k] = (english && f.attrEn) ? f.attrEn : f.attr;
+                const std::string_view name(n.attr[k]);
+                auto [it, fresh] = last.try_emplace(name, static_cast<int>(k));
+                if (fresh) {
+                    n.first.emplace(name, static_cast<int>(k));
+                    n.head[k] = 1;
+                } else {
+                    n.sameName[it->second] = static_cast<int>(k);
+                    it->second = static_cast<int>(k);
+                }
+            }
+        }
+    }
+
+    // The first field reading the attribute, or -1; the expected one is tried first.
+    int match(const Names& n, size_t expected, const char* name) const {
+        if (expected < n.attr.size() && n.head[expected] && std::strcmp(n.attr[expected], name) == 0)
+            return static_cast<int>(expected);
+        auto it = n.first.find(std::string_view(name));
+        return it == n.first.end() ? -1 : it->second;
+    }
+
+    // A plain decimal of at most nine digits (what the game writes), or
+    // false for anything else: spaces, signs, hex and overflow are left to
+    // pugixml's own reading.
+    static bool plainDecimal(const char* v, long long& out) {
+        const bool negative = *v == '-';
+        if (negative) ++v;
+        long long n = 0;
+        int digits = 0;
+        for (; *v >= '0' && *v <= '9'; ++v, ++digits) n = n * 10 + (*v - '0');
+        if (*v != 0 || digits == 0 || digits > 9) return false;
+        out = negative ? -n : n;
+        return true;
+    }
+    static int asInt(const pugi::xml_attribute& a) {
+        long long n = 0;
+        return a && plainDecimal(a.value(), n) ? static_cast<int>(n) : a.as_int(0);
+    }
+    static uint32_t asUint(const pugi::xml_attribute& a) {
+        long long n = 0;
+        return a && plainDecimal(a.value(), n) && n >= 0 ? static_cast<uint32_t>(n) : a.as_uint(0);
+    }
+
+    // Reads one field from the attribute (an empty one gives the default).
+    static void get(const pugi::xml_attribute& a, const Field& f, R& rec) {
+        switch (f.kind) {
+            case FieldKind::Int: rec.*f.i = asInt(a); break;
+            case FieldKind::Uint: rec.*f.u = asUint(a); break;
+            case FieldKind::Flag: rec.*f.b = a.as_bool(false); break;
+            case FieldKind::IntFlag: rec.*f.b = asInt(a) != 0; break;
+            case FieldKind::Text: rec.*f.s = Utf8Text::cut(a.as_string(""), f.width); break;
+        }
+    }
+
     static void set(pugi::xml_attribute a, const Field& f, const R& rec) {
         switch (f.kind) {
             case FieldKind::Int: a.set_value(rec.*f.i); break;
@@ -117,4 +238,5 @@ private:
     }
 
     std::vector<Field> fields_;
+    Names vietnamese_, english_;
 };

@@ -8,6 +8,7 @@
 #include "scene/ScaleTo.h"
 #include "scene/Sequence.h"
 #include "shell/GameplayDelegate.h"
+#include "shell/LoadClass.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
 #include "topup/InterfaceJNI.h"
@@ -29,6 +30,19 @@ constexpr ArmatureFiles kArmatures[6] = {
     {"ronglian0", "ronglian00", "ronglian0"},                {"ronglian1", "ronglian10", "ronglian1"},
     {"ronglian2", "ronglian20", "ronglian2"},                {"guangquan", "guangquan0", "guangquan"},
 };
+// The sheets each loading step caches: the first group at construction,
+// then steps 0, 1 and 2.
+const std::vector<const char*> kFirstSheets = {loading::kLogoSheet, "map/mapplay0.plist", "component/main.plist"};
+const std::vector<const char*> kStepSheets[3] = {
+    {"player/typeass.plist", "player/infoass.plist", "player/vipass.plist", "player/heroass.plist",
+     "player/itemass.plist", "player/skillass.plist", "player/skillbkass.plist", "player/rankass.plist",
+     "player/npcass.plist", "player/naptheass.plist", "player/hpass.plist"},
+    {"component/form2.plist", "component/component.plist", "component/form.plist"},
+    {"map/mapobject.plist"},
+};
+// Data files read outside the loading steps that a start cannot do without.
+constexpr const char* kFonts[3] = {"font_inapp_button.fnt", "fnt_font_white_33.fnt", "loseblood_critical.fnt"};
+constexpr const char* kBattleMap = "map/bgplay.tmx";
 constexpr const char* kEffects[7] = {"sound/attack.ogg", "sound/die.ogg",     "sound/visible.ogg", "sound/click.ogg",
                                      "sound/end.ogg",    "sound/powerup.ogg", "sound/sos.ogg"};
 
@@ -48,7 +62,7 @@ bool loading::init(const GameServices& services, SaveStore& store) {
     services_ = std::make_unique<GameServices>(services);
     store_ = &store;
     step_ = 0;
-    loadSheets({kLogoSheet, "map/mapplay0.plist", "component/main.plist"});
+    loadSheets(kFirstSheets);
     container_ = eng::Node::create();
     container_->setPosition(0, 0);
     container_->setCascadeOpacity(true);
@@ -56,7 +70,7 @@ bool loading::init(const GameServices& services, SaveStore& store) {
     return true;
 }
 
-void loading::loadSheets(std::initializer_list<const char*> sheets) {
+void loading::loadSheets(const std::vector<const char*>& sheets) {
     eng::SpriteFrameCache* cache = frameCache();
     if (!cache) return;
     for (const char* sheet : sheets) cache->addSheet(sheet);
@@ -88,16 +102,13 @@ void loading::stepLoading() {
     ENG_LOGD("loading: step %d", step_);
     switch (step_) {
         case 0:
-            loadSheets({"player/typeass.plist", "player/infoass.plist", "player/vipass.plist", "player/heroass.plist",
-                        "player/itemass.plist", "player/skillass.plist", "player/skillbkass.plist",
-                        "player/rankass.plist", "player/npcass.plist", "player/naptheass.plist",
-                        "player/hpass.plist"});
+            loadSheets(kStepSheets[0]);
             break;
         case 1:
-            loadSheets({"component/form2.plist", "component/component.plist", "component/form.plist"});
+            loadSheets(kStepSheets[1]);
             break;
         case 2:
-            loadSheets({"map/mapobject.plist"});
+            loadSheets(kStepSheets[2]);
             break;
         case 3:
             services_->audio.preloadMusic(kMusic);
@@ -182,6 +193,33 @@ void loading::loadPlayerName() {
 }
 
 void loading::iniPlayer() { store_->iniPlayer(*player_); }
+
+std::vector<std::string> loading::requiredAssets() {
+    std::vector<std::string> names;
+    auto sheet = [&names](const char* plist) {
+        const std::string base = std::string(plist).substr(0, std::string(plist).size() - 6);
+        names.push_back(base + ".plist");
+        names.push_back(base + ".png");
+    };
+    for (const char* table : {LoadClass::kTextTable, LoadClass::kHeroTable, LoadClass::kItemTable,
+                              LoadClass::kSkillTable, SaveStore::kSettingsTemplate, SaveStore::kDataTemplate,
+                              SaveStore::kQuestTemplate, SaveStore::kHouseTemplate, SaveStore::kBoardTemplate,
+                              SaveStore::kWorldTemplate})
+        names.push_back(table);
+    for (const char* s : kFirstSheets) sheet(s);
+    for (const auto& step : kStepSheets)
+        for (const char* s : step) sheet(s);
+    names.push_back(kRivalFile);
+    auto skeleton = [&names](const char* dir, const char* name) {
+        const std::string path = std::string("spine/") + dir + "/" + name;
+        for (const char* ext : {".json", ".atlas", ".png"}) names.push_back(path + ext);
+    };
+    for (const char* boss : kBossSkeletons) skeleton("boss", boss);
+    for (const char* monster : kMonsterSkeletons) skeleton("monter", monster);
+    for (const char* font : kFonts) names.push_back(font);
+    names.push_back(kBattleMap);
+    return names;
+}
 
 void loading::addAniCache(const std::string& dir, const char* name, int listFlag) {
     // A skeleton that does not load keeps its place (null data), so the ids

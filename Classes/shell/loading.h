@@ -50,6 +50,10 @@ public:
     void loadPlayerName();
     // Reads the settings, the save slots, the text table and the catalogs.
     void iniPlayer();
+    // Every asset a start cannot do without: the data tables, each sheet's
+    // property list and picture in loading order, the rival names, the
+    // skeletons, the fonts and the battle map.
+    static std::vector<std::string> requiredAssets();
     // Caches one group of skeletal animations (1..5) or the armatures (6).
     void iniAni(int group);
 
@@ -82,7 +86,7 @@ public:
 
 private:
     void addAniCache(const std::string& dir, const char* name, int listFlag);
-    void loadSheets(std::initializer_list<const char*> sheets);
+    void loadSheets(const std::vector<const char*>& sheets);
 
     std::unique_ptr<GameServices> services_;
     SaveStore* store_ = nullptr;

@@ -4,7 +4,10 @@
 // line and nothing). The two callbacks may arrive on any thread: they only
 // queue a task on the connected director's game-thread queue, and the task
 // finds the root layer (the running scene's child with tag 0) and calls it
-// there, so the model and the scenes are only touched on the game thread.
+// there, so the model and the scenes are only touched on the game thread,
+// in the order the reports arrived. A report is only taken against a
+// request of this run still unanswered (a purchase of that package, a share
+// or invite dialog): one nobody asked for is logged and credits nothing.
 // Process-wide; the application installs the bridge and connects its
 // director at launch and disconnects both before they go away.
 
@@ -20,7 +23,8 @@ public:
 
     // Installs the back end the operations forward to (null: none).
     static void install(PlatformBridge* bridge);
-    // Connects the director whose game thread the callbacks post to (null: none).
+    // Connects the director whose game thread the callbacks post to (null:
+    // none); the unanswered requests are forgotten.
     static void connectGame(eng::Director* director);
 
     // The game's calls into the platform part, all on the game thread.

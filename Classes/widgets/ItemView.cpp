@@ -6,6 +6,7 @@
 #include "scene/ClippingNode.h"
 #include "shell/ActionDelegate.h"
 #include "shell/ItemObject.h"
+#include "shell/ItemBoxes.h"
 #include "shell/ItemObjectOpen.h"
 #include "shell/PlayerClass.h"
 #include "shell/SkillObject.h"
@@ -17,27 +18,6 @@ namespace {
 constexpr eng::Color3B kBlueText{0, 162, 255};
 
 bool isEquipment(int type) { return type >= 1 && type <= 8; }
-
-// Which catalog types a box lists, and whether it lists its own level only.
-struct BoxContent {
-    int typeLo, typeHi;
-    bool ownLevel;
-};
-bool boxContent(int boxType, BoxContent& out) {
-    switch (boxType) {
-        case 21: out = {1, 9, true}; return true;
-        case 22: out = {11, 11, false}; return true;
-        case 23: out = {12, 12, false}; return true;
-        case 24: out = {13, 13, false}; return true;
-        case 25: out = {14, 14, false}; return true;
-        case 26: out = {15, 15, true}; return true;
-        case 27: out = {16, 16, false}; return true;
-        case 28: out = {17, 17, false}; return true;
-        case 30: out = {18, 18, false}; return true;
-        case 31: case 32: case 33: case 34: out = {0, 0, false}; return true;
-        default: return false;
-    }
-}
 
 bool fitsForgeTab(int viewCode, int type) {
     bool gear = type >= 1 && type <= 9;
@@ -298,8 +278,8 @@ void ItemView::addBox(ItemObject* item, ItemObjectOpen* entry) {
     l->setColor(kBlueText);
     panel->addChild(l, 5, 2);
 
-    BoxContent content;
-    if (!boxContent(entry->type, content) || !player_) return;
+    ItemBoxes::Content content;
+    if (!ItemBoxes::content(entry->type, content) || !player_) return;
     // A long list of contents must not spill over the panel's edge: the grid
     // is drawn inside the panel's box.
     eng::RefPtr<eng::Node> stencil = eng::Node::create();

@@ -1,16 +1,18 @@
 #include "anim/ArmatureData.h"
 
-#include "anim/Json.h"
+#include "anim/JsonReader.h"
 #include "base/Log.h"
 
 namespace eng {
 
 std::shared_ptr<const ArmatureData> ArmatureData::parse(std::string_view json, const std::string& jsonPath,
                                                         const SpriteFrameCache& sheet) {
+    using J = JsonReader;
     std::string error;
-    auto doc = Json::parse(json, &error);
-    if (!doc || !doc->isObject()) {
-        ENG_LOGE("armature %s: not a JSON object (%s)", jsonPath.c_str(), error.c_str());
+    JsonReader reader;
+    J::Value doc;
+    if (!reader.parse(json, doc, &error) || !J::isObject(doc)) {
+        ENG_LOGE("armature %s: not a JSON object (%s)", jsonPath.c_str(), error.empty() ? "another value" : error.c_str());
         return nullptr;
     }
     auto fail = [&](const char* what) {
@@ -18,25 +20,24 @@ std::shared_ptr<const ArmatureData> ArmatureData::parse(std::string_view json, c
         return std::shared_ptr<const ArmatureData>();
     };
     auto data = std::make_shared<ArmatureData>();
-    data->name_ = doc->stringAt("armature");
+    data->name_ = J::stringAt(doc, "armature");
     if (data->name_.empty()) return fail("no armature name");
-    double w = doc->numberAt("width", 0), h = doc->numberAt("height", 0);
+    double w = J::numberAt(doc, "width", 0), h = J::numberAt(doc, "height", 0);
     if (!(w >= 0) || !(h >= 0)) return fail("a negative content box");
     data->size_ = Size(float(w), float(h));
-    const Json* movements = doc->get("movements");
-    if (!movements || !movements->isArray() || movements->items().empty()) return fail("no movements");
-    for (const Json& m : movements->items()) {
+    J::Array movements;
+    if (!J::arrayAt(doc, "movements", movements) || movements.size() == 0) return fail("no movements");
+    for (J::Value m : movements) {
         Movement mv;
-        mv.name = m.stringAt("name");
-        const Json* loop = m.get("loop");
-        mv.loop = loop && loop->boolean(false);
-        const Json* frames = m.get("frames");
-        if (mv.name.empty() || !frames || !frames->isArray() || frames->items().empty())
+        mv.name = J::stringAt(m, "name");
+        mv.loop = J::isTrue(m, "loop");
+        J::Array frames;
+        if (mv.name.empty() || !J::arrayAt(m, "frames", frames) || frames.size() == 0)
             return fail("a movement without a name or frames");
-        for (const Json& f : frames->items()) {
+        for (J::Value f : frames) {
             Frame frame;
-            frame.name = f.stringAt("frame");
-            frame.duration = f.numberAt("duration", 0);
+            frame.name = J::stringAt(f, "frame");
+            frame.duration = J::numberAt(f, "duration", 0);
             if (!(frame.duration > 0)) return fail("a frame whose duration is not positive");
             frame.picture = sheet.frame(frame.name);
             if (!frame.picture)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "anim/Json.h"
+#include "anim/JsonReader.h"
 #include "base/FileSystem.h"
 #include "base/Log.h"
 #include "scene/SpriteFrameCache.h"
@@ -11,26 +11,42 @@
 namespace eng {
 namespace {
 
-SkeletonData::Pose readPose(const Json& j, const std::map<std::string, int>& regionIndex, const std::string& path,
-                            bool& setsRegion) {
+using J = JsonReader;
+
+// A pose read in one pass over its members (the first of a key counts);
+// absent or mistyped members keep the defaults.
+SkeletonData::Pose readPose(const J::Value& j, const std::map<std::string, int, std::less<>>& regionIndex,
+                            const std::string& path, bool& setsRegion) {
     SkeletonData::Pose p;
-    p.x = static_cast<float>(j.numberAt("x", 0));
-    p.y = static_cast<float>(j.numberAt("y", 0));
-    p.rotation = static_cast<float>(j.numberAt("rotation", 0));
-    p.scaleX = static_cast<float>(j.numberAt("scaleX", 1));
-    p.scaleY = static_cast<float>(j.numberAt("scaleY", 1));
-    p.alpha = std::clamp(static_cast<float>(j.numberAt("alpha", 1)), 0.0f, 1.0f);
     setsRegion = false;
-    if (const Json* r = j.get("region"); r && r->isString()) {
-        auto it = regionIndex.find(r->string());
+    simdjson::dom::object members;
+    if (j.get(members) != simdjson::SUCCESS) return p;
+    enum { kX, kY, kRotation, kScaleX, kScaleY, kAlpha, kRegion, kCount };
+    static const std::string_view kKeys[kCount] = {"x", "y", "rotation", "scaleX", "scaleY", "alpha", "region"};
+    bool seen[kCount] = {};
+    float* numbers[kRegion] = {&p.x, &p.y, &p.rotation, &p.scaleX, &p.scaleY, &p.alpha};
+    for (const simdjson::dom::key_value_pair& m : members) {
+        int k = 0;
+        while (k < kCount && m.key != kKeys[k]) ++k;
+        if (k == kCount || seen[k]) continue;
+        seen[k] = true;
+        if (k < kRegion) {
+            double d = 0;
+            if (m.value.is_number() && m.value.get(d) == simdjson::SUCCESS) *numbers[k] = static_cast<float>(d);
+            continue;
+        }
+        std::string_view r;
+        if (m.value.get(r) != simdjson::SUCCESS) continue;
+        auto it = regionIndex.find(r);
         if (it == regionIndex.end()) {
-            ENG_LOGW("skeleton %s: pose names unknown region %s; it shows nothing", path.c_str(), r->string().c_str());
+            ENG_LOGW("skeleton %s: pose names unknown region %s; it shows nothing", path.c_str(), std::string(r).c_str());
             p.region = -1;
         } else {
             p.region = it->second;
         }
         setsRegion = true;
     }
+    p.alpha = std::clamp(p.alpha, 0.0f, 1.0f);
     return p;
 }
 
@@ -59,77 +75,76 @@ std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view atlasTe
         return nullptr;
     }
     std::string error;
-    auto doc = Json::parse(jsonText, &error);
-    if (!doc || !doc->isObject()) {
-        ENG_LOGE("skeleton %s: not a JSON object (%s)", jsonPath.c_str(), error.c_str());
+    JsonReader reader;
+    J::Value doc;
+    if (!reader.parse(jsonText, doc, &error) || !J::isObject(doc)) {
+        ENG_LOGE("skeleton %s: not a JSON object (%s)", jsonPath.c_str(), error.empty() ? "another value" : error.c_str());
         return nullptr;
     }
     auto fail = [&](const char* what) {
         ENG_LOGE("skeleton %s: %s; not loaded", jsonPath.c_str(), what);
         return std::shared_ptr<const SkeletonData>();
     };
-    const Json* regions = doc->get("regions");
-    const Json* parts = doc->get("parts");
-    const Json* setup = doc->get("setup");
-    const Json* clips = doc->get("clips");
-    if (!regions || !regions->isArray() || !parts || !parts->isArray() || !setup || !setup->isArray() || !clips ||
-        !clips->isArray())
+    J::Array regions, parts, setup, clips;
+    if (!J::arrayAt(doc, "regions", regions) || !J::arrayAt(doc, "parts", parts) || !J::arrayAt(doc, "setup", setup) ||
+        !J::arrayAt(doc, "clips", clips))
         return fail("regions, parts, setup or clips missing");
 
     auto data = std::make_shared<SkeletonData>();
-    data->name_ = doc->stringAt("skeleton");
-    if (const Json* b = doc->get("bounds"))
-        data->bounds_ = Rect(float(b->numberAt("x")), float(b->numberAt("y")), float(b->numberAt("width")),
-                             float(b->numberAt("height")));
+    data->name_ = J::stringAt(doc, "skeleton");
+    if (J::Value b; J::member(doc, "bounds", b))
+        data->bounds_ = Rect(float(J::numberAt(b, "x")), float(J::numberAt(b, "y")), float(J::numberAt(b, "width")),
+                             float(J::numberAt(b, "height")));
 
-    std::map<std::string, int> regionIndex;
-    for (const Json& r : regions->items()) {
+    std::map<std::string, int, std::less<>> regionIndex;
+    for (J::Value r : regions) {
         Region region;
-        region.name = r.stringAt("name");
+        region.name = J::stringAt(r, "name");
         if (region.name.empty()) return fail("a region without a name");
         region.frame = atlas.frame(region.name);
         if (!region.frame) ENG_LOGW("skeleton %s: region %s is not in the atlas; it shows nothing", jsonPath.c_str(),
                                     region.name.c_str());
         Size fallback = region.frame ? region.frame->size() : Size();
-        region.size = Size(float(r.numberAt("width", fallback.width)), float(r.numberAt("height", fallback.height)));
-        region.anchor = Vec2(float(r.numberAt("anchorX", 0.5)), float(r.numberAt("anchorY", 0.5)));
+        region.size = Size(float(J::numberAt(r, "width", fallback.width)), float(J::numberAt(r, "height", fallback.height)));
+        region.anchor = Vec2(float(J::numberAt(r, "anchorX", 0.5)), float(J::numberAt(r, "anchorY", 0.5)));
         if (regionIndex.count(region.name)) continue;
         regionIndex[region.name] = static_cast<int>(data->regions_.size());
         data->regions_.push_back(std::move(region));
     }
 
-    std::map<std::string, int> partIndex;
-    for (const Json& p : parts->items()) {
-        std::string name = p.stringAt("name");
+    std::map<std::string, int, std::less<>> partIndex;
+    for (J::Value p : parts) {
+        std::string name = J::stringAt(p, "name");
         if (name.empty() || partIndex.count(name)) return fail("a part without a name or named twice");
         partIndex[name] = static_cast<int>(data->parts_.size());
         data->parts_.push_back(name);
     }
-    if (setup->items().size() != data->parts_.size()) return fail("the setup pose does not have one pose per part");
-    for (const Json& s : setup->items()) {
+    if (setup.size() != data->parts_.size()) return fail("the setup pose does not have one pose per part");
+    for (J::Value s : setup) {
         bool sets = false;
         data->setup_.push_back(readPose(s, regionIndex, jsonPath, sets));
     }
 
-    for (const Json& c : clips->items()) {
+    for (J::Value c : clips) {
         Clip clip;
-        clip.name = c.stringAt("name");
-        clip.duration = static_cast<float>(c.numberAt("duration", 0));
+        clip.name = J::stringAt(c, "name");
+        clip.duration = static_cast<float>(J::numberAt(c, "duration", 0));
         if (clip.name.empty()) return fail("a clip without a name");
         if (!(clip.duration > 0)) return fail("a clip whose duration is not positive");
         clip.parts.resize(data->parts_.size());
-        const Json* cp = c.get("parts");
-        if (!cp || !cp->isArray()) return fail("a clip without parts");
-        for (size_t i = 0; i < cp->items().size(); ++i) {
-            const Json& track = cp->items()[i];
-            auto it = partIndex.find(track.stringAt("part"));
+        J::Array cp;
+        if (!J::arrayAt(c, "parts", cp)) return fail("a clip without parts");
+        for (J::Value track : cp) {
+            std::string_view part;
+            if (!J::stringMember(track, "part", part)) part = std::string_view();
+            auto it = partIndex.find(part);
             if (it == partIndex.end()) return fail("a clip keys an unknown part");
             std::vector<Key>& keys = clip.parts[it->second];
-            const Json* ks = track.get("keys");
-            if (!ks || !ks->isArray()) return fail("a clip part without keys");
-            for (const Json& k : ks->items()) {
+            J::Array ks;
+            if (!J::arrayAt(track, "keys", ks)) return fail("a clip part without keys");
+            for (J::Value k : ks) {
                 Key key;
-                key.time = static_cast<float>(k.numberAt("time", 0));
+                key.time = static_cast<float>(J::numberAt(k, "time", 0));
                 key.pose = readPose(k, regionIndex, jsonPath, key.setsRegion);
                 if (!keys.empty() && key.time < keys.back().time) return fail("keys out of time order");
                 keys.push_back(key);

@@ -138,8 +138,12 @@ bool QuadRenderer::copyUpright(SDL_Renderer* renderer, const TexturedQuad& q,
     }
     SDL_SetTextureColorMod(tex.texture, q.tint.r, q.tint.g, q.tint.b);
     SDL_SetTextureAlphaMod(tex.texture, q.opacity);
-    if (SDL_RenderCopyExF(renderer, tex.texture, &src, &dst, angle, nullptr,
-                          static_cast<SDL_RendererFlip>(flip)) != 0) {
+    // The common quad, neither turned nor mirrored, takes SDL's plain copy.
+    const int drawn = (angle == 0.0 && flip == SDL_FLIP_NONE)
+                          ? SDL_RenderCopyF(renderer, tex.texture, &src, &dst)
+                          : SDL_RenderCopyExF(renderer, tex.texture, &src, &dst, angle, nullptr,
+                                              static_cast<SDL_RendererFlip>(flip));
+    if (drawn != 0) {
         ENG_LOGE("drawing a quad failed: %s", SDL_GetError());
         return false;
     }
@@ -322,7 +326,12 @@ DrawStats QuadRenderer::draw(SDL_Renderer* renderer, const std::vector<RenderCom
                 ++stats.quadsDrawn;
                 break;
             }
-            TextureRef tex = textures_.texture(renderer, q.texture);
+            // Runs of quads share a picture: its id is looked up once per run.
+            if (q.texture != lastPath_) {
+                lastPath_ = q.texture;
+                lastId_ = textures_.idOf(q.texture);
+            }
+            TextureRef tex = textures_.texture(renderer, lastId_);
             if (!tex.texture) break;
             if (tex.placeholder) ++stats.placeholders;
             const PixelClip& c = stack.back();

@@ -18,6 +18,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "backend/RenderCommand.h"
@@ -58,6 +59,9 @@ private:
                      int height, const SDL_Rect& clip);
 
     TextureStore& textures_;
+    // The picture of the last textured quad, and its id in the store.
+    std::string lastPath_;
+    TextureId lastId_ = 0;
     // The batch of consecutive quads sharing one texture.
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;

@@ -13,24 +13,45 @@ namespace {
 
 constexpr int kCheckerSize = 4;  // cells across the placeholder
 
+size_t bytesOf(const TextureRef& ref) { return static_cast<size_t>(ref.width) * static_cast<size_t>(ref.height) * 4; }
+
 }  // namespace
 
 TextureStore::TextureStore(const FileSystem& files)
     : files_(files), texts_(std::make_unique<TextTextures>(files)) {}
 
 TextureStore::~TextureStore() {
-    for (auto& [key, ref] : textures_) SDL_DestroyTexture(ref.texture);
+    for (auto& [renderer, slots] : textures_)
+        for (Slot& s : slots)
+            if (s.built == Built::Yes) SDL_DestroyTexture(s.ref.texture);
     for (auto& [renderer, ref] : placeholders_) SDL_DestroyTexture(ref.texture);
+    if (peakTextureBytes_ > 0)
+        ENG_LOGI("pictures: %zu KB of decoded textures resident at most", peakTextureBytes_ / 1024);
+}
+
+TextureId TextureStore::idOf(const std::string& path) {
+    auto [it, fresh] = ids_.try_emplace(path, static_cast<TextureId>(pictures_.size()));
+    if (fresh) pictures_.push_back(Picture{path, nullptr, false});
+    return it->second;
 }
 
 SDL_Surface* TextureStore::surface(const std::string& path) {
-    auto it = pictures_.find(path);
-    if (it != pictures_.end()) return it->second.surface.get();
-    return load(path);
+    Picture& picture = pictures_[idOf(path)];
+    if (picture.surface) return picture.surface.get();
+    return load(picture);
 }
 
-SDL_Surface* TextureStore::load(const std::string& path) {
-    Picture& picture = pictures_[path];
+size_t TextureStore::surfaceBytes() const {
+    size_t n = 0;
+    for (const Picture& p : pictures_)
+        if (p.surface) n += static_cast<size_t>(p.surface->w) * static_cast<size_t>(p.surface->h) * 4;
+    return n;
+}
+
+SDL_Surface* TextureStore::load(Picture& picture) {
+    if (picture.missing) return nullptr;
+    const std::string& path = picture.path;
+    picture.missing = true;  // until it decodes
     std::optional<std::string> bytes = files_.readAsset(path);
     if (!bytes) {
         ENG_LOGW("picture '%s' is missing; drawing a placeholder", path.c_str());
@@ -43,30 +64,29 @@ SDL_Surface* TextureStore::load(const std::string& path) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     SurfacePtr decoded(rw ? IMG_Load_RW(rw, 1) : nullptr);
     if (!decoded) {
-        ENG_LOGW("picture '%s' cannot be decoded (%s); drawing a placeholder", path.c_str(),
-                 IMG_GetError());
+        ENG_LOGW("picture '%s' cannot be decoded (%s); drawing a placeholder", path.c_str(), IMG_GetError());
         return nullptr;
     }
-    SurfacePtr argb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    bytes.reset();
+    SurfacePtr argb(decoded->format->format == SDL_PIXELFORMAT_ARGB8888
+                        ? decoded.release()
+                        : SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (!argb) {
-        ENG_LOGW("picture '%s' cannot be converted (%s); drawing a placeholder", path.c_str(),
-                 SDL_GetError());
+        ENG_LOGW("picture '%s' cannot be converted (%s); drawing a placeholder", path.c_str(), SDL_GetError());
         return nullptr;
     }
+    picture.missing = false;
     picture.surface = std::move(argb);
     return picture.surface.get();
 }
 
 SDL_Surface* TextureStore::placeholderSurface() {
     if (placeholder_) return placeholder_.get();
-    placeholder_.reset(
-        SDL_CreateRGBSurfaceWithFormat(0, kCheckerSize, kCheckerSize, 32, SDL_PIXELFORMAT_ARGB8888));
+    placeholder_.reset(SDL_CreateRGBSurfaceWithFormat(0, kCheckerSize, kCheckerSize, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!placeholder_) return nullptr;
     for (int y = 0; y < kCheckerSize; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(placeholder_->pixels) +
-                                              y * placeholder_->pitch);
-        for (int x = 0; x < kCheckerSize; ++x)
-            row[x] = ((x + y) % 2 == 0) ? 0xFFFF00FFu : 0xFF000000u;
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(placeholder_->pixels) + y * placeholder_->pitch);
+        for (int x = 0; x < kCheckerSize; ++x) row[x] = ((x + y) % 2 == 0) ? 0xFFFF00FFu : 0xFF000000u;
     }
     return placeholder_.get();
 }
@@ -88,21 +108,7 @@ TextureRef TextureStore::build(SDL_Renderer* renderer, SDL_Surface* surface, boo
     return ref;
 }
 
-TextureRef TextureStore::texture(SDL_Renderer* renderer, const std::string& path) {
-    auto key = std::make_pair(renderer, path);
-    auto it = textures_.find(key);
-    if (it != textures_.end()) return it->second;
-
-    SDL_Surface* picture = surface(path);
-    if (picture && !failedBuilds_.count(key)) {
-        TextureRef ref = build(renderer, picture, false, path);
-        if (ref.texture) {
-            textures_.emplace(key, ref);
-            return ref;
-        }
-        // Logged once above; from now on it is drawn as missing.
-        failedBuilds_.insert(key);
-    }
+TextureRef TextureStore::placeholderFor(SDL_Renderer* renderer) {
     auto ph = placeholders_.find(renderer);
     if (ph != placeholders_.end()) return ph->second;
     TextureRef ref = build(renderer, placeholderSurface(), true, "placeholder");
@@ -110,35 +116,63 @@ TextureRef TextureStore::texture(SDL_Renderer* renderer, const std::string& path
     return ref;
 }
 
-void TextureStore::forgetRenderer(SDL_Renderer* renderer) {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->first.first == renderer) {
-            SDL_DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
-        } else {
-            ++it;
+TextureRef TextureStore::texture(SDL_Renderer* renderer, TextureId id) {
+    if (id >= pictures_.size()) return placeholderFor(renderer);
+    std::vector<Slot>& slots = textures_[renderer];
+    if (slots.size() <= id) slots.resize(pictures_.size());
+    Slot& slot = slots[id];
+    if (slot.built == Built::Yes) return slot.ref;
+    if (slot.built == Built::No) {
+        Picture& picture = pictures_[id];
+        SDL_Surface* decoded = picture.surface ? picture.surface.get() : load(picture);
+        if (decoded) {
+            TextureRef ref = build(renderer, decoded, false, picture.path);
+            if (ref.texture) {
+                // The texture holds the pixels now; another renderer decodes them again.
+                picture.surface.reset();
+                slot = {ref, Built::Yes};
+                textureBytes_ += bytesOf(ref);
+                if (textureBytes_ > peakTextureBytes_) peakTextureBytes_ = textureBytes_;
+                return ref;
+            }
+            // Logged once above; from now on it is drawn as missing.
+            slot.built = Built::Failed;
         }
+    }
+    return placeholderFor(renderer);
+}
+
+void TextureStore::release(const TextureRef& ref) {
+    SDL_DestroyTexture(ref.texture);
+    textureBytes_ -= bytesOf(ref);
+}
+
+void TextureStore::forgetRenderer(SDL_Renderer* renderer) {
+    auto it = textures_.find(renderer);
+    if (it != textures_.end()) {
+        for (Slot& s : it->second)
+            if (s.built == Built::Yes) release(s.ref);
+        textures_.erase(it);
     }
     auto ph = placeholders_.find(renderer);
     if (ph != placeholders_.end()) {
         SDL_DestroyTexture(ph->second.texture);
         placeholders_.erase(ph);
     }
-    std::erase_if(failedBuilds_, [renderer](const auto& key) { return key.first == renderer; });
     texts_->forgetRenderer(renderer);
 }
 
 void TextureStore::unload(const std::string& path) {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->first.second == path) {
-            SDL_DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
+    auto found = ids_.find(path);
+    if (found == ids_.end()) return;
+    const TextureId id = found->second;
+    for (auto& [renderer, slots] : textures_) {
+        if (id >= slots.size()) continue;
+        if (slots[id].built == Built::Yes) release(slots[id].ref);
+        slots[id] = Slot{};
     }
-    std::erase_if(failedBuilds_, [&path](const auto& key) { return key.second == path; });
-    pictures_.erase(path);
+    pictures_[id].surface.reset();
+    pictures_[id].missing = false;
 }
 
 }  // namespace eng

@@ -1,23 +1,30 @@
 #pragma once
 // The pictures the back end draws. It reads a picture's bytes by its
-// asset-relative path through the FileSystem, decodes them with SDL_image,
-// and keeps the decoded surface (ARGB8888) for the rest of its life; the
-// textures are built from those surfaces lazily, once per SDL renderer, so
-// the window's renderer and a screenshot's software renderer each get their
-// own. A picture that is missing or cannot be decoded is logged once and
-// drawn as a magenta-and-black checker instead. It also keeps the fonts and
-// the rendered texts (see TextTextures), which live and die with it.
+// asset-relative path through the FileSystem and decodes them with
+// SDL_image into an ARGB8888 surface; a texture is built from that surface
+// lazily, once per SDL renderer (the window's renderer and a screenshot's
+// software renderer each get their own), and the surface is let go as soon
+// as the texture exists, so a picture is never held twice. A renderer that
+// needs the picture later has it decoded again. Paths are interned into
+// small ids, so a quad finds its texture by one look-up of its path (or
+// none, when it names the same picture as the quad before) and an index.
+// A picture that is missing or cannot be decoded is logged once and drawn
+// as a magenta-and-black checker instead. It counts the decoded bytes of
+// the textures it holds, and their most at any time, which it logs when it
+// ends. It also keeps the fonts and the rendered texts (see TextTextures),
+// which live and die with it.
 //
 // Owned by the runner (or a test) and outlives every renderer that uses it;
 // whoever destroys a renderer calls forgetRenderer() first.
 
 #include <SDL.h>
 
-#include <map>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
-#include <utility>
+#include <unordered_map>
+#include <vector>
 
 #include "backend/SdlHandles.h"
 #include "base/FileSystem.h"
@@ -32,6 +39,9 @@ struct TextureRef {
     bool placeholder = false;        // the picture was missing or damaged
 };
 
+// A picture path interned by a texture store; stable for the store's life.
+using TextureId = uint32_t;
+
 class TextTextures;
 
 class TextureStore {
@@ -42,14 +52,19 @@ public:
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
 
-    // The decoded picture (ARGB8888), loaded on first use; null when it is
-    // missing or damaged (logged the first time only).
+    // The id of a picture path (made on first use).
+    TextureId idOf(const std::string& path);
+    // The decoded picture (ARGB8888), decoded when the store holds none;
+    // null when it is missing or damaged (logged the first time only). It is
+    // let go when the next texture is built from it.
     SDL_Surface* surface(const std::string& path);
     // Whether the picture exists and decodes.
     bool has(const std::string& path) { return surface(path) != nullptr; }
     // The picture's texture for the renderer, built on first use; the
     // placeholder's texture when the picture is missing.
-    TextureRef texture(SDL_Renderer* renderer, const std::string& path);
+    TextureRef texture(SDL_Renderer* renderer, TextureId id);
+    // The same by path.
+    TextureRef texture(SDL_Renderer* renderer, const std::string& path) { return texture(renderer, idOf(path)); }
     // Destroys every texture built for the renderer; call it before the
     // renderer is destroyed.
     void forgetRenderer(SDL_Renderer* renderer);
@@ -60,20 +75,37 @@ public:
     // The fonts and rendered texts, read through the same file system.
     TextTextures& texts() { return *texts_; }
 
+    // Decoded bytes (width x height x 4) of the picture textures held now, for every renderer.
+    size_t textureBytes() const { return textureBytes_; }
+    // The most textureBytes() has been.
+    size_t peakTextureBytes() const { return peakTextureBytes_; }
+    // Decoded bytes of the surfaces held now (pictures waiting for their first texture).
+    size_t surfaceBytes() const;
+
 private:
     struct Picture {
-        SurfacePtr surface;  // null: missing or damaged
+        std::string path;
+        SurfacePtr surface;    // decoded and not yet turned into a texture
+        bool missing = false;  // missing or damaged: not read again until unloaded
     };
-    SDL_Surface* load(const std::string& path);
-    TextureRef build(SDL_Renderer* renderer, SDL_Surface* surface, bool placeholder,
-                     const std::string& path);
+    enum class Built : uint8_t { No, Yes, Failed };
+    struct Slot {
+        TextureRef ref;
+        Built built = Built::No;
+    };
+    SDL_Surface* load(Picture& picture);
+    TextureRef build(SDL_Renderer* renderer, SDL_Surface* surface, bool placeholder, const std::string& path);
+    TextureRef placeholderFor(SDL_Renderer* renderer);
+    void release(const TextureRef& ref);
 
     const FileSystem& files_;
-    std::map<std::string, Picture> pictures_;
-    std::map<std::pair<SDL_Renderer*, std::string>, TextureRef> textures_;
-    std::map<SDL_Renderer*, TextureRef> placeholders_;
-    std::set<std::pair<SDL_Renderer*, std::string>> failedBuilds_;
+    std::unordered_map<std::string, TextureId> ids_;
+    std::vector<Picture> pictures_;                                   // by id
+    std::unordered_map<SDL_Renderer*, std::vector<Slot>> textures_;  // by renderer, then id
+    std::unordered_map<SDL_Renderer*, TextureRef> placeholders_;
     SurfacePtr placeholder_;
+    size_t textureBytes_ = 0;
+    size_t peakTextureBytes_ = 0;
     std::unique_ptr<TextTextures> texts_;
 };
 

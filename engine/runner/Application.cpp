@@ -82,8 +82,7 @@ void hookMusic(Director& director, AudioEngine& audio) {
 // Shows every drawn frame of the director in the window.
 void presentFrames(Director& director, Window& window, std::vector<RenderCommand>& commands) {
     director.setDrawHandler([&window, &commands](const DrawList& list) {
-        commands.clear();
-        RenderListAdapter::append(list, commands);
+        RenderListAdapter::refill(list, commands);
         window.present(commands);
     });
 }
@@ -237,11 +236,12 @@ int Application::runHeadless(const std::vector<ScriptCommand>& script) {
     CurlHttpClient http(poster.poster(), settings);
     hookMusic(director, audio);
 
+    std::string refusal;
     GameContext context{director, *harness.scene(), harness.files(), harness.random(), harness.clock(),
-                        audio,    http,             director.windowSize(), options_};
+                        audio,    http,             director.windowSize(), options_, &refusal};
     if (!factory_(context)) {
         finish(director, audio, http, poster);
-        return failWith("the game could not be built");
+        return failWith(refusal.empty() ? "the game could not be built" : refusal);
     }
 
     TextureStore textures(harness.files());
@@ -325,11 +325,12 @@ int Application::runWindowed() {
         finish(director, *audio, http, poster);
         return failWith("the running scene could not be made");
     }
-    GameContext context{director, *scene, files, random, clock, *audio, http, director.windowSize(), options_};
+    std::string refusal;
+    GameContext context{director, *scene, files, random, clock, *audio, http, director.windowSize(), options_, &refusal};
     scene.reset();
     if (!factory_(context)) {
         finish(director, *audio, http, poster);
-        return failWith("the game could not be built");
+        return failWith(refusal.empty() ? "the game could not be built" : refusal);
     }
 
     std::vector<RenderCommand> commands;
@@ -360,11 +361,12 @@ int Application::runWindowedScript(const std::vector<ScriptCommand>& script) {
     hookMusic(director, *audio);
     switchTextInput(director, window, input);
 
+    std::string refusal;
     GameContext context{director, *harness.scene(), harness.files(), harness.random(), harness.clock(),
-                        *audio,   http,             director.windowSize(), options_};
+                        *audio,   http,             director.windowSize(), options_, &refusal};
     if (!factory_(context)) {
         finish(director, *audio, http, poster);
-        return failWith("the game could not be built");
+        return failWith(refusal.empty() ? "the game could not be built" : refusal);
     }
     std::vector<RenderCommand> commands;
     presentFrames(director, window, commands);

@@ -7,6 +7,7 @@
 // references owned by the runner, valid for the whole run.
 
 #include <functional>
+#include <string>
 
 #include "audio/AudioEngine.h"
 #include "base/Clock.h"
@@ -32,9 +33,13 @@ struct GameContext {
     // The game's size in pixels.
     Size windowSize;
     const LaunchOptions& options;
+    // Where a factory that refuses to build says why, for the one line the
+    // runner prints before it exits with a failure (null: not asked).
+    std::string* refusal = nullptr;
 };
 
-// Builds the game into the context's running scene; false when it cannot.
+// Builds the game into the context's running scene; false when it cannot
+// (with the reason in the context's refusal when it can tell).
 using GameFactory = std::function<bool(const GameContext&)>;
 
 }  // namespace eng

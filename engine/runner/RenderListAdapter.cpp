@@ -8,29 +8,69 @@ std::vector<RenderCommand> RenderListAdapter::convert(const DrawList& list) {
     return out;
 }
 
+namespace {
+
+void copyQuad(const DrawQuad& from, TexturedQuad& q) {
+    q.texture = from.texture;
+    q.source = from.source;
+    for (int i = 0; i < 4; ++i) q.corners[i] = from.corners[i];
+    q.tint = from.tint;
+    q.opacity = from.opacity;
+}
+
+void copyText(const DrawText& from, TextRun& t) {
+    t.fontFile = from.fontFile;
+    t.pointSize = from.pointSize;
+    t.color = from.color;
+    t.opacity = from.opacity;
+    t.text = from.text;
+    for (int i = 0; i < 4; ++i) t.corners[i] = from.corners[i];
+    t.box = from.box;
+}
+
+}  // namespace
+
+void RenderListAdapter::refill(const DrawList& list, std::vector<RenderCommand>& out) {
+    const std::vector<DrawCommand>& commands = list.commands();
+    if (out.size() > commands.size()) out.resize(commands.size());
+    out.reserve(commands.size());
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (i == out.size()) out.emplace_back();
+        const DrawCommand& c = commands[i];
+        RenderCommand& r = out[i];
+        switch (c.kind) {
+            case DrawCommand::Kind::Quad:
+                r.kind = RenderKind::Quad;
+                copyQuad(c.quad, r.quad);
+                break;
+            case DrawCommand::Kind::Text:
+                r.kind = RenderKind::Text;
+                copyText(c.text, r.text);
+                break;
+            case DrawCommand::Kind::PushClip:
+                r.kind = RenderKind::PushClip;
+                r.clip = c.clip;
+                break;
+            case DrawCommand::Kind::PopClip:
+                r.kind = RenderKind::PopClip;
+                break;
+        }
+    }
+}
+
 void RenderListAdapter::append(const DrawList& list, std::vector<RenderCommand>& out) {
     out.reserve(out.size() + list.commands().size());
     for (const DrawCommand& c : list.commands()) {
         switch (c.kind) {
             case DrawCommand::Kind::Quad: {
                 TexturedQuad q;
-                q.texture = c.quad.texture;
-                q.source = c.quad.source;
-                for (int i = 0; i < 4; ++i) q.corners[i] = c.quad.corners[i];
-                q.tint = c.quad.tint;
-                q.opacity = c.quad.opacity;
+                copyQuad(c.quad, q);
                 out.push_back(RenderCommand::makeQuad(std::move(q)));
                 break;
             }
             case DrawCommand::Kind::Text: {
                 TextRun t;
-                t.fontFile = c.text.fontFile;
-                t.pointSize = c.text.pointSize;
-                t.color = c.text.color;
-                t.opacity = c.text.opacity;
-                t.text = c.text.text;
-                for (int i = 0; i < 4; ++i) t.corners[i] = c.text.corners[i];
-                t.box = c.text.box;
+                copyText(c.text, t);
                 out.push_back(RenderCommand::makeText(std::move(t)));
                 break;
             }

@@ -225,7 +225,7 @@ const Family kFamilies[] = {
     {"component/component", "mvruouct.png", 0, 0, 110, 150},
     {"component/component", "mvruouct_open.png", 0, 0, 110, 150},
     {"component/component", "mvexpicon.png", 0, 0, 48, 28},
-    {"component/component", "mvlencap.png", 0, 0, 40, 40},
+    {"component/component", "mvlencap.png", 0, 0, 60, 40},
     {"component/component", "mvvs.png", 0, 0, 80, 60},
     {"component/component", "star_0.png", 0, 0, 120, 120},
     {"component/component", "star_1.png", 0, 0, 120, 120},
@@ -462,7 +462,7 @@ bool framePixels(const std::map<std::string, SheetFile>& sheets, const std::stri
     return false;
 }
 
-enum class Look { Opaque, Mask60, ClearCentre, ClearCorners };
+enum class Look { Opaque, MaskDark, ClearCentre, ClearCorners };
 
 struct PixelCase {
     const char* pattern;
@@ -471,7 +471,8 @@ struct PixelCase {
 };
 
 // Pixels the game relies on: gauge stencils opaque everywhere (only their
-// alpha counts), backgrounds opaque, the popup mask about 60 % black, frames
+// alpha counts), backgrounds opaque, the popup mask about 75 % black (dark
+// enough that a popup reads over a live battle, light enough to see it), frames
 // clear in the middle so the icon under them shows, round icons clear in
 // the corners that their rings do not cover.
 const PixelCase kPixelCases[] = {
@@ -480,7 +481,7 @@ const PixelCase kPixelCases[] = {
     {"mvtime_dis.png", 0, 0, Look::Opaque},
     {"mvnamecharhp_dis.png", 0, 0, Look::Opaque},
     {"mapbg%d.png", 0, 5, Look::Opaque},
-    {"bgmask.png", 0, 0, Look::Mask60},
+    {"bgmask.png", 0, 0, Look::MaskDark},
     {"mvitem%d.png", 0, 7, Look::ClearCentre},
     {"mvitemvong%d.png", 0, 6, Look::ClearCentre},
     {"skillicon%d.png", 1, 50, Look::ClearCorners},
@@ -506,9 +507,9 @@ TEST_F(SpriteSheets, PixelsTheGameReliesOn) {
             case Look::Opaque:
                 EXPECT_EQ(minA, 255) << name << " has see-through pixels";
                 break;
-            case Look::Mask60:
-                EXPECT_GE(minA, 140) << name;
-                EXPECT_LE(maxA, 166) << name;
+            case Look::MaskDark:
+                EXPECT_GE(minA, 180) << name;
+                EXPECT_LE(maxA, 204) << name;
                 break;
             case Look::ClearCentre:
                 EXPECT_EQ(tex.alpha(r.x + r.w / 2, r.y + r.h / 2), 0) << name << " hides the icon under it";
@@ -521,6 +522,119 @@ TEST_F(SpriteSheets, PixelsTheGameReliesOn) {
                 break;
             }
         }
+    }
+}
+
+// One element, one look. The palette names the element of each hero type
+// (as the text table does) and its one sign; the badge of a type is drawn
+// in that type's colour, every portrait on its hero's element colour, and
+// every hero's figure wears its portrait's costume, in a colour nearest its
+// own element's.
+std::vector<std::string> paletteList(const std::string& name) {
+    std::istringstream in(readFile(kArtSrc + "/00-palette.art"));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string let, key;
+        words >> let >> key;
+        if (let != "let" || key != name) continue;
+        std::vector<std::string> out;
+        for (std::string v; words >> v;) out.push_back(v);
+        return out;
+    }
+    ADD_FAILURE() << "00-palette.art has no list " << name;
+    return {};
+}
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+Rgb hexColour(const std::string& s) {
+    const std::string h = s[0] == '#' ? s.substr(1) : s;
+    const long v = std::strtol(h.substr(0, 6).c_str(), nullptr, 16);
+    return {static_cast<int>(v >> 16 & 255), static_cast<int>(v >> 8 & 255), static_cast<int>(v & 255)};
+}
+// The 1-based index of the colour in the list nearest to c.
+int nearest(const std::vector<std::string>& list, Rgb c, size_t count) {
+    int best = 0;
+    long bestD = -1;
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+        const Rgb p = hexColour(list[i]);
+        const long d = (p.r - c.r) * (p.r - c.r) + (p.g - c.g) * (p.g - c.g) + (p.b - c.b) * (p.b - c.b);
+        if (bestD < 0 || d < bestD) bestD = d, best = static_cast<int>(i) + 1;
+    }
+    return best;
+}
+
+TEST_F(SpriteSheets, EachHeroTypeHasOneElementSignAndColourEverywhere) {
+    // The five-element cycle of the hero types, then the three outer types.
+    const std::map<std::string, std::string> kSign = {
+        {"metal", "ic_ingot"}, {"wood", "ic_leaf"}, {"earth", "ic_rock"}, {"water", "ic_drop"},
+        {"fire", "ic_flame"},  {"light", "ic_sun"}, {"dark", "ic_moon"},  {"chaos", "ic_spiral"},
+    };
+    const auto names = paletteList("typeName");
+    const auto signs = paletteList("typeSym");
+    const auto colours = paletteList("typeC");
+    ASSERT_EQ(names.size(), 8u);
+    ASSERT_EQ(signs.size(), 8u);
+    ASSERT_EQ(colours.size(), 8u);
+
+    pugi::xml_document texts;
+    ASSERT_TRUE(texts.load_file((std::string(BELQ_SOURCE_DIR) + "/assets/belqorin5text.xml").c_str()));
+    std::vector<std::string> english;
+    for (pugi::xml_node a : texts.child("at").children("a")) english.push_back(a.attribute("nameen").as_string());
+    ASSERT_GT(english.size(), 218u);
+    for (int t = 1; t <= 8; ++t) {
+        std::string said = english[210 + t];
+        std::transform(said.begin(), said.end(), said.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_EQ(names[t - 1], said) << "type " << t << ": the badge is drawn for another element than text " << 210 + t;
+        ASSERT_TRUE(kSign.count(names[t - 1])) << names[t - 1];
+        EXPECT_EQ(signs[t - 1], kSign.at(names[t - 1])) << "type " << t;
+
+        // The badge's ring, half-way down its left side, is the type's colour.
+        const std::string badge = "herotype" + std::to_string(t) + ".png";
+        Picture tex;
+        FrameRect r;
+        ASSERT_TRUE(framePixels(*sheets_, badge, &tex, &r)) << badge;
+        const uint8_t* px = &tex.rgba[(static_cast<size_t>(r.y + 30) * tex.w + r.x + 7) * 4];
+        EXPECT_EQ(nearest(colours, {px[0], px[1], px[2]}, 8), t) << badge;
+    }
+
+    // Portraits and figures, by hero catalog id.
+    pugi::xml_document heroes;
+    ASSERT_TRUE(heroes.load_file((std::string(BELQ_SOURCE_DIR) + "/assets/belqorin5hero.xml").c_str()));
+    const auto heroType = paletteList("heroType");
+    const auto coats = paletteList("heroCoat");
+    const auto heads = paletteList("heroHead");
+    const std::map<std::string, std::string> kHeadgear = {
+        {"hair", "0"}, {"helmet", "1"}, {"hood", "2"}, {"crown", "3"}, {"horned", "4"}};
+    std::vector<std::map<std::string, std::string>> figures;  // spine/monter entries in catalog-id order
+    std::istringstream anim(readFile(std::string(BELQ_SOURCE_DIR) + "/assets/src/anim/skeletons.txt"));
+    for (std::string line; std::getline(anim, line);) {
+        if (line.rfind("creature dir=monter ", 0) != 0) continue;
+        std::map<std::string, std::string> f;
+        std::istringstream words(line);
+        for (std::string w; words >> w;)
+            if (auto eq = w.find('='); eq != std::string::npos) f[w.substr(0, eq)] = w.substr(eq + 1);
+        figures.push_back(f);
+    }
+    for (pugi::xml_node a : heroes.child("at").children("a")) {
+        const int id = a.attribute("id").as_int();
+        const int type = a.attribute("type").as_int();
+        ASSERT_GE(id, 1);
+        ASSERT_LE(static_cast<size_t>(id), std::min({heroType.size(), coats.size(), heads.size(), figures.size()}));
+        EXPECT_EQ(heroType[id - 1], std::to_string(type)) << "hero " << id;
+        const std::string icon = "heroicon" + std::to_string(id) + ".png";
+        Picture tex;
+        FrameRect r;
+        ASSERT_TRUE(framePixels(*sheets_, icon, &tex, &r)) << icon;
+        const uint8_t* px = &tex.rgba[(static_cast<size_t>(r.y + 4) * tex.w + r.x + 4) * 4];
+        EXPECT_EQ(nearest(colours, {px[0], px[1], px[2]}, 5), type) << icon << " stands on another element's colour";
+        const auto& fig = figures[id - 1];
+        EXPECT_EQ("#" + fig.at("main"), coats[id - 1]) << "hero " << id << ": figure and portrait wear different costumes";
+        ASSERT_TRUE(kHeadgear.count(fig.at("head"))) << "hero " << id << " has a head no portrait can wear";
+        EXPECT_EQ(kHeadgear.at(fig.at("head")), heads[id - 1]) << "hero " << id;
+        EXPECT_EQ(nearest(colours, hexColour(fig.at("main")), 5), type) << "hero " << id << "'s costume";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "battle/GetHeroAttack.h"
 #include "battle/playload.h"
@@ -42,21 +43,48 @@ protected:
     GetHeroAttack maker{random};
 };
 
-TEST_F(EnemyTeams, TheCampaignTeamSizeFollowsTheStageTable) {
+TEST_F(EnemyTeams, TheCampaignTeamSizeTakesANewDrawForEveryTest) {
+    // The draws queued for one size; a test that fails moves on to the next
+    // test with the next draw, so a later draw below an earlier threshold
+    // still gives the later size. Draws left over are not taken.
     struct Case {
         int stage;
-        double r;  // < 0: no draw is made
+        std::vector<double> draws;
         int size;
+        size_t taken;
     };
-    const Case cases[] = {{1, -1, 2},    {2, -1, 2},     {3, 0.4, 1},   {6, 0.6, 2},   {7, 0.3, 2},
-                          {9, 0.5, 3},   {11, 0.7, 4},   {12, 0.2, 2},  {16, 0.8, 5},  {17, 0.1, 2},
-                          {21, 0.5, 4},  {22, 0.1, 3},   {26, 0.3, 4},  {27, 0.05, 3}, {31, 0.15, 4},
-                          {31, 0.5, 5},  {32, -1, 5},    {90, -1, 5}};
+    const Case cases[] = {
+        {1, {}, 2, 0},
+        {2, {}, 2, 0},
+        {3, {0.4}, 1, 1},
+        {6, {0.6}, 2, 1},
+        {7, {0.3, 0.9}, 2, 1},
+        {9, {0.5, 0.1}, 3, 2},
+        {10, {0.5, 0.7}, 4, 2},      // 0.5 alone would give 3
+        {11, {0.7, 0.2}, 3, 2},      // 0.7 alone would give 4
+        {12, {0.2}, 2, 1},
+        {13, {0.9, 0.1}, 3, 2},      // 0.9 alone would give 5
+        {14, {0.3, 0.6, 0.7}, 4, 3},      // 0.3 alone would give 3
+        {16, {0.8, 0.8, 0.8}, 5, 3},
+        {17, {0.1}, 2, 1},
+        {19, {0.7, 0.7, 0.7}, 5, 3},
+        {21, {0.5, 0.3}, 3, 2},      // 0.5 alone would give 4
+        {22, {0.1}, 3, 1},
+        {24, {0.9, 0.3}, 4, 2},      // 0.9 alone would give 5
+        {26, {0.3, 0.5}, 5, 2},      // 0.3 alone would give 4
+        {27, {0.05}, 3, 1},
+        {29, {0.5, 0.15}, 4, 2},
+        {31, {0.5, 0.5}, 5, 2},
+        {32, {}, 5, 0},
+        {90, {}, 5, 0},
+    };
     for (const Case& c : cases) {
-        if (c.r >= 0) random.queueUniform(c.r);
+        for (double r : c.draws) random.queueUniform(r);
+        random.queueUniform(0.0);  // a marker: must still be there afterwards
         const size_t queued = random.queued();
-        EXPECT_EQ(maker.teamSize(c.stage), c.size) << "stage " << c.stage << " r " << c.r;
-        EXPECT_EQ(random.queued(), c.r >= 0 ? queued - 1 : queued) << "stage " << c.stage;
+        EXPECT_EQ(maker.teamSize(c.stage), c.size) << "stage " << c.stage;
+        EXPECT_EQ(queued - random.queued(), c.taken) << "stage " << c.stage;
+        while (random.queued()) random.uniform();
     }
 }
 

@@ -33,7 +33,10 @@ inline void fillAssets(const std::string& root) {
 // The world of one test. The application is launched by launch().
 class World {
 public:
-    explicit World(int width = 800, int height = 480) : harness_(options(assets_, width, height)) {
+    // A world at that size; the platform calls go to the given bridge, or
+    // to the world's recording one.
+    explicit World(int width = 800, int height = 480, PlatformBridge* bridge = nullptr)
+        : harness_(options(assets_, width, height)), platform_(bridge ? bridge : &bridge_) {
         audio_.setTimeSource([this] { return harness_.director().elapsedTime(); });
     }
     ~World() { app_.reset(); }
@@ -49,7 +52,7 @@ public:
     // Launches the application; the loading scene starts.
     GameControl& launch() {
         app_ = std::make_unique<AppDelegate>(
-            GameServices{harness_.files(), harness_.random(), harness_.clock(), audio_}, &bridge_);
+            GameServices{harness_.files(), harness_.random(), harness_.clock(), audio_}, platform_);
         EXPECT_TRUE(app_->launch(harness_.director()));
         return *app_->gameControl();
     }
@@ -88,6 +91,7 @@ private:
     eng::Harness harness_;
     eng::RecordingAudioEngine audio_;
     RecordingPlatformBridge bridge_;
+    PlatformBridge* platform_;
     std::unique_ptr<AppDelegate> app_;
 };
 

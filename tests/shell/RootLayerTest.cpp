@@ -242,11 +242,19 @@ TEST(Application, TheMusicPausesInTheBackgroundAndTheRunLeavesNoNodesBehind) {
 namespace {
 
 TEST(Application, TheRunnersFactoryBuildsTheRootLayerIntoItsScene) {
-    rootfixture::World w(1600, 960);  // only for its assets; the app is not launched
-    eng::Harness& h = w.harness();
+    // The runner's factory refuses an asset root without the drawn sheets,
+    // so this one runs on the built tree.
+    if (!std::filesystem::exists(std::string(BELQ_BUILD_ASSETS) + "/belqorin5text.xml")) GTEST_SKIP() << "assets not built";
+    eng::HarnessOptions o;
+    o.width = 1600;
+    o.height = 960;
+    o.assetRoot = BELQ_BUILD_ASSETS;
+    eng::Harness h(o);
+    eng::RecordingAudioEngine audio;
     eng::FakeHttpClient http([&h](std::function<void()> task) { h.director().taskQueue().post(std::move(task)); });
     eng::LaunchOptions options;
-    eng::GameContext context{h.director(), *h.scene(), h.files(), h.random(), h.clock(), w.audio(), http,
+    options.headless = true;  // the recording stand-in of the platform part
+    eng::GameContext context{h.director(), *h.scene(), h.files(), h.random(), h.clock(), audio, http,
                              h.director().windowSize(), options};
     {
         eng::GameFactory factory = AppDelegate::gameFactory();
@@ -257,6 +265,7 @@ TEST(Application, TheRunnersFactoryBuildsTheRootLayerIntoItsScene) {
         EXPECT_NE(root->getChildByTag(0), nullptr) << "the loading scene runs";
         h.advance(5.0);
         EXPECT_EQ(root->currentModel(), 1);
+        InterfaceJNI::openDialogShare(0, 0, 1, 0);
         EXPECT_TRUE(InterfaceJNI::addFacebookCppFunction(1)) << "the callbacks reach this game";
         h.frame(1.0 / 60);
         EXPECT_TRUE(h.logged("vl facebook = 1"));

@@ -1,15 +1,19 @@
 // The loading scene on the program's own built assets: every sheet, sound,
 // skeleton and armature it names is there, and the rival names come out
-// clean.
+// clean; an asset folder without them is refused at start, by name.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "audio/RecordingAudioEngine.h"
 #include "harness/Harness.h"
+#include "runner/Application.h"
 #include "shell/AppDelegate.h"
 #include "shell/loading.h"
+#include "support/TempDir.h"
 #include "topup/RecordingPlatformBridge.h"
 
 namespace {
@@ -69,6 +73,68 @@ TEST(StartUpWithGameAssets, TheLoadingSceneFindsEverythingItNames) {
         EXPECT_TRUE(h.files().exists(h.files().assetPath(sound))) << sound;
     EXPECT_EQ(bridge.count("addInterstitialAd"), 1);
     app.shutdown();
+}
+
+}  // namespace
+
+namespace {
+
+// The built asset tree with some names hidden, as if they had not been built.
+class HidingFileSystem : public eng::FileSystem {
+public:
+    HidingFileSystem(std::string root, std::set<std::string> hidden)
+        : eng::FileSystem(std::move(root), "/tmp"), hidden_(std::move(hidden)) {}
+    bool exists(const std::string& path) const override {
+        for (const std::string& name : hidden_)
+            if (path == assetPath(name)) return false;
+        return eng::FileSystem::exists(path);
+    }
+
+private:
+    std::set<std::string> hidden_;
+};
+
+TEST(StartUpWithGameAssets, TheFirstMissingTableOrSheetIsNamed) {
+    const std::string assets = BELQ_BUILD_ASSETS;
+    if (!std::filesystem::exists(assets + "/belqorin5text.xml")) GTEST_SKIP() << "assets not built";
+    struct Case {
+        std::set<std::string> hidden;
+        std::string named;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"belqorin5skill.xml"}, "belqorin5skill.xml"},
+        {{"player/heroass.png", "component/form.plist"}, "player/heroass.png"},
+        {{"map/bgplay.tmx"}, "map/bgplay.tmx"},
+        {{"spine/monter/3172800.atlas", "font_inapp_button.fnt"}, "spine/monter/3172800.atlas"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AppDelegate::missingAsset(HidingFileSystem(assets, c.hidden)), c.named);
+}
+
+TEST(StartUpWithGameAssets, AnEmptyOrWrongAssetFolderEndsTheRunWithItsReason) {
+    TempDir saves;
+    TempDir empty;
+    struct Case {
+        std::string assets;
+        std::string named;
+    };
+    const Case cases[] = {
+        {empty.path(), "has no belqorin5text.xml"},
+        // The source tree holds the tables but none of the drawn sheets.
+        {std::string(BELQ_SOURCE_DIR) + "/assets", "has no logo/logo.plist"},
+    };
+    for (const Case& c : cases) {
+        eng::LaunchOptions options;
+        options.headless = true;
+        options.assetsDir = c.assets;
+        options.saveDir = saves.path();
+        options.script = eng::LaunchOptions::Script::Inline;
+        options.scriptValue = "wait 1; quit";
+        eng::Application app(options, AppDelegate::gameFactory());
+        EXPECT_EQ(app.run(), eng::Application::kExitFailure) << c.assets;
+        EXPECT_NE(app.failure().find(c.named), std::string::npos) << app.failure();
+        EXPECT_NE(app.failure().find(c.assets), std::string::npos) << app.failure();
+    }
 }
 
 }  // namespace

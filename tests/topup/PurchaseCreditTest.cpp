@@ -27,8 +27,23 @@ public:
     std::vector<int> socials;
 };
 
-// Reports from a thread of their own, as the platform part makes them.
+void reportUnasked(bool purchase, int value);
+
+// Reports from a thread of their own, as the platform part makes them, to
+// a request the game made first (a purchase of the package, a share or
+// invite dialog).
 void reportFromAnotherThread(bool purchase, int value) {
+    if (purchase)
+        InterfaceJNI::addBuy(value);
+    else if (value == 1)
+        InterfaceJNI::openDialogShare(0, 0, 1, 0);
+    else
+        InterfaceJNI::openDialogInvite();
+    reportUnasked(purchase, value);
+}
+
+// A report with no request before it.
+void reportUnasked(bool purchase, int value) {
     std::thread t([purchase, value] {
         if (purchase)
             InterfaceJNI::addBuyCppFunction(value);
@@ -157,6 +172,40 @@ TEST(StoreCredit, UnknownPackagesAndReportsWithoutACharacterCreditNothing) {
     for (size_t i = 0; i < slots.size(); ++i) EXPECT_EQ(*slots[i], before[i]);
     EXPECT_EQ(s.toast(), "");
     EXPECT_TRUE(s.w.harness().logged("no character open"));
+}
+
+TEST(StoreCredit, ReportsApplyNextFrameInArrivalOrderEachAgainstOneRequest) {
+    Shop s;
+    s.openCharacter();
+    CharObject& c = *s.root->model().character;
+    c.isnappc3 = c.isnappc5 = false;
+    const int money = c.money;
+    InterfaceJNI::addBuy(3);
+    InterfaceJNI::addBuy(5);
+    reportUnasked(true, 5);
+    reportUnasked(true, 3);
+    reportUnasked(true, 3);  // the store answering twice for one purchase
+    reportUnasked(true, 6);  // a purchase nobody started
+    EXPECT_EQ(c.money, money);
+    s.w.harness().frame(1.0 / 60);
+    EXPECT_EQ(c.money, money + 2000 + 500) << "one credit per purchase started";
+    EXPECT_EQ(s.city->recharges, (std::vector<int>{20, 5})) << "in the order the reports came";
+    EXPECT_TRUE(s.w.harness().logged("purchase of package 3 was never asked for"));
+    EXPECT_TRUE(s.w.harness().logged("purchase of package 6 was never asked for"));
+}
+
+TEST(SocialReward, OnlyAnOpenedDialogIsRewarded) {
+    Shop s;
+    s.openCharacter();
+    reportUnasked(false, 1);
+    reportUnasked(false, 2);
+    s.w.harness().frame(1.0 / 60);
+    EXPECT_TRUE(s.city->socials.empty());
+    InterfaceJNI::openDialogInvite();
+    reportUnasked(false, 1);
+    reportUnasked(false, 2);
+    s.w.harness().frame(1.0 / 60);
+    EXPECT_EQ(s.city->socials, (std::vector<int>{2}));
 }
 
 TEST(SocialReward, GoesToTheCityOnlyWhenItIsThere) {

@@ -577,9 +577,13 @@ bool CreatureMaker::valid() const {
         check(v.size() == 6 && v.find_first_not_of("0123456789abcdef") == std::string::npos, c);
     }
     std::string size = get("size");
-    check(size.empty() || (size.find_first_not_of("0123456789.") == std::string::npos && std::stof(size) >= 0.2f &&
+    check(size.empty() || (size.find_first_not_of("0123456789.") == std::string::npos && std::stof(size) >= 0.15f &&
                            std::stof(size) <= 3.f),
           "size");
+    std::string ground = get("ground");
+    check(ground.empty() || (ground.find_first_not_of("0123456789") == std::string::npos && ground.size() <= 3 &&
+                             std::stoi(ground) <= 300),
+          "ground");
     return ok;
 }
 
@@ -595,6 +599,7 @@ Skeleton CreatureMaker::build() const {
     k.accent = hexColor(get("accent"));
     k.ink = scaled(mix(k.main, hexColor("000000"), 0.75f), 1.f);
     k.size = get("size").empty() ? 1.f : std::stof(get("size"));
+    const float ground = get("ground").empty() ? 0.f : std::stof(get("ground"));
     k.cape = get("cape") == "1";
     k.tail = get("tail") == "1";
     k.walker = get("stand") == "walk";
@@ -692,7 +697,7 @@ Skeleton CreatureMaker::build() const {
                 q.rotation = front ? m.legF : m.legB;
             }
             q.x *= s;
-            q.y *= s;
+            q.y = q.y * s - ground;
             q.scaleX *= s;
             q.scaleY *= s;
             out.push_back(q);

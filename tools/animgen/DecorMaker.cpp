@@ -30,36 +30,22 @@ Canvas grassTuft(Color main, float height, int blades) {
     return c;
 }
 
-Canvas torchPost(Color wood) {
-    Canvas c(60, 170, 30, 10);
+// A small flower on a short stem, the stem's foot at the origin.
+Canvas flower(Color petals, Color stem) {
+    Canvas c(40, 56, 20, 6);
+    Mask stalk = c.mask();
+    stalk.capsule({0, 0}, {0, 24}, 1.6f, 1.2f);
+    c.fill(stalk, scaled(stem, 0.8f));
     Mask fill = c.mask(), edge = c.mask();
-    fill.roundBox({0, 60}, 7, 60, 3);
-    edge.roundBox({0, 60}, 7, 60, 3, 0, 3);
-    fill.polygon({{-16, 112}, {16, 112}, {10, 130}, {-10, 130}});
-    edge.polygon({{-16, 112}, {16, 112}, {10, 130}, {-10, 130}}, 3);
-    c.paint(fill, edge, scaled(wood, 1.2f), scaled(wood, 0.7f), 130, 0, ink());
-    return c;
-}
-
-Canvas flame(Color accent, int frame) {
-    Canvas c(120, 150, 60, 30);
-    float sway = (frame - 1) * 5.f;
-    float h = 62 + frame * 7.f;
-    c.glow({0, 30}, 44, withAlpha(accent, 0.45f));
-    Mask outer = c.mask();
-    outer.polygon({{-18, 6}, {18, 6}, {20, 26}, {sway + 4, h}, {-20, 28}});
-    outer.ellipse({0, 18}, 19, 16);
-    c.gradient(outer, hexColor("ffd54a"), hexColor("ff5a14"), h, 4);
-    Mask inner = c.mask();
-    inner.polygon({{-8, 8}, {8, 8}, {10, 20}, {sway * 0.6f + 2, h * 0.6f}, {-10, 22}});
-    inner.ellipse({0, 14}, 9, 8);
-    c.fill(inner, hexColor("fff6c8"));
-    return c;
-}
-
-Canvas torchGlow(Color accent) {
-    Canvas c(220, 220, 110, 110);
-    c.glow({0, 0}, 100, withAlpha(accent, 0.35f), 1.8f);
+    for (int k = 0; k < 5; ++k) {
+        const float a = 2 * kPi * k / 5;
+        fill.ellipse({6.5f * std::sin(a), 29 + 6.5f * std::cos(a)}, 5, 3.6f, -a * 180 / kPi + 90);
+        edge.ellipse({6.5f * std::sin(a), 29 + 6.5f * std::cos(a)}, 5, 3.6f, -a * 180 / kPi + 90, 1.6f);
+    }
+    c.paint(fill, edge, scaled(petals, 1.25f), scaled(petals, 0.85f), 36, 22, ink());
+    Mask heart = c.mask();
+    heart.ellipse({0, 29}, 3.2f, 3.2f);
+    c.fill(heart, hexColor("ffe27a"));
     return c;
 }
 
@@ -121,7 +107,7 @@ bool DecorMaker::valid() const {
     auto get = [&](const char* k) { return field(f_, k); };
     bool ok = true;
     std::string kind = get("kind");
-    if (kind != "torches" && kind != "banner" && kind != "leaves") {
+    if (kind != "border" && kind != "banner" && kind != "leaves") {
         ENG_LOGE("animgen: scenery %s: unknown kind", get("name").c_str());
         ok = false;
     }
@@ -149,52 +135,34 @@ Skeleton DecorMaker::build() const {
     std::function<std::vector<PartPose>(float)> posed;
     float duration = 2.0f;
 
-    if (kind == "torches") {
-        sk.addRegion(region("glow"), torchGlow(accent));
-        sk.addRegion(region("post"), torchPost(hexColor("6e4a2c")));
-        for (int i = 0; i < 3; ++i) sk.addRegion(region("flame_" + std::to_string(i)), flame(accent, i));
-        sk.addRegion(region("grass_tall"), grassTuft(main, 70, 7));
-        sk.addRegion(region("grass_short"), grassTuft(scaled(main, 1.1f), 44, 5));
-        const float torchX[2] = {-110, 110};
-        sk.addPart("glow_left", region("glow"));
-        sk.addPart("glow_right", region("glow"));
-        sk.addPart("post_left", region("post"));
-        sk.addPart("post_right", region("post"));
-        sk.addPart("flame_left", region("flame_0"));
-        sk.addPart("flame_right", region("flame_0"));
-        const float grassX[6] = {-140, -70, -20, 30, 80, 140};
-        for (int i = 0; i < 6; ++i) sk.addPart("grass_" + std::to_string(i), region(i % 2 ? "grass_short" : "grass_tall"));
+    if (kind == "border") {
+        // A low strip of grass and flowers along the bottom edge, its blades
+        // about 30 px high, so that it frames the screen without hiding
+        // anything that stands above it.
+        sk.addRegion(region("grass_high"), grassTuft(main, 30, 6));
+        sk.addRegion(region("grass_low"), grassTuft(scaled(main, 1.15f), 20, 5));
+        sk.addRegion(region("flower"), flower(accent, main));
+        const float grassX[8] = {-140, -100, -62, -22, 18, 58, 98, 138};
+        const float flowerX[4] = {-120, -42, 38, 118};
+        for (int i = 0; i < 8; ++i) sk.addPart("grass_" + std::to_string(i), region(i % 2 ? "grass_low" : "grass_high"));
+        for (int i = 0; i < 4; ++i) sk.addPart("flower_" + std::to_string(i), region("flower"));
+        duration = 3.0f;
         posed = [=](float p) {
             std::vector<PartPose> out;
-            for (int side = 0; side < 2; ++side) {
-                PartPose g;
-                g.x = torchX[side];
-                g.y = 150;
-                float flicker = 0.85f + 0.15f * std::sin(2 * kPi * (p * 5 + side * 0.37f));
-                g.scaleX = g.scaleY = flicker;
-                g.alpha = 0.7f + 0.3f * std::sin(2 * kPi * (p * 3 + side * 0.5f));
-                out.push_back(g);
-            }
-            for (int side = 0; side < 2; ++side) {
-                PartPose post;
-                post.x = torchX[side];
-                out.push_back(post);
-            }
-            for (int side = 0; side < 2; ++side) {
-                PartPose f;
-                f.x = torchX[side];
-                f.y = 128;
-                int frame = static_cast<int>(std::floor(p * 30 + side * 1.5f)) % 3;  // 15 flame changes a second
-                f.region = region("flame_" + std::to_string(frame));
-                f.rotation = 4 * std::sin(2 * kPi * (p * 2 + side * 0.3f));
-                f.scaleY = 0.95f + 0.08f * std::sin(2 * kPi * (p * 4 + side * 0.25f));
-                out.push_back(f);
-            }
-            for (int i = 0; i < 6; ++i) {
+            for (int i = 0; i < 8; ++i) {
                 PartPose gr;
                 gr.x = grassX[i];
-                gr.rotation = 7 * std::sin(2 * kPi * (p + i * 0.17f));
+                gr.y = -4;
+                gr.rotation = 5 * std::sin(2 * kPi * (p + i * 0.17f));
                 out.push_back(gr);
+            }
+            for (int i = 0; i < 4; ++i) {
+                PartPose fl;
+                fl.x = flowerX[i];
+                fl.y = -2;
+                fl.rotation = 6 * std::sin(2 * kPi * (p + 0.4f + i * 0.23f));
+                fl.scaleX = fl.scaleY = i % 2 ? 0.85f : 1.f;
+                out.push_back(fl);
             }
             return out;
         };

@@ -1,7 +1,8 @@
 #pragma once
 // Builds the scenery skeletons that loop one clip named like the skeleton
-// itself and have no "skill_" clip: "torches" (swaying grass and two
-// flickering torches), "banner" (a banner fluttering on its pole) and
+// itself and have no "skill_" clip: "border" (a low strip of swaying
+// grass and flowers along the bottom edge), "banner" (a banner fluttering
+// on its pole) and
 // "leaves" (leaves drifting across the field). Owned by main for one entry.
 
 #include <map>

@@ -36,23 +36,35 @@ bool SheetPacker::pack(const std::vector<std::pair<int, int>>& sizes, Packing* o
         if (sizes[a].second != sizes[b].second) return sizes[a].second > sizes[b].second;
         return sizes[a].first > sizes[b].first;
     });
-    // Candidate textures, smallest area first, squarer first among equals.
-    std::vector<std::pair<int, int>> candidates;
-    for (int w = 16; w <= kMaxSide; w *= 2)
-        for (int h = 16; h <= kMaxSide; h *= 2) candidates.emplace_back(w, h);
-    std::stable_sort(candidates.begin(), candidates.end(), [](auto a, auto b) {
-        long aa = static_cast<long>(a.first) * a.second, ba = static_cast<long>(b.first) * b.second;
-        if (aa != ba) return aa < ba;
-        int da = std::abs(a.first - a.second), db = std::abs(b.first - b.second);
-        if (da != db) return da < db;
-        return a.first > b.first;
-    });
-    for (auto [w, h] : candidates) {
-        if (tryWidth(sizes, order, w, h, out)) {
-            out->width = w;
-            out->height = h;
-            return true;
+    // Every width from the widest frame up: the shelves it gives and the
+    // texture that just holds them. The smallest area wins, then the
+    // squarer, then the narrower. SDL needs no power-of-two sides, so none are
+    // padded to one.
+    int widest = 0;
+    for (const auto& s : sizes) widest = std::max(widest, s.first);
+    bool found = false;
+    Packing best, trial;
+    long bestArea = 0;
+    for (int w = std::max(widest, 1); w <= kMaxSide; ++w) {
+        if (!tryWidth(sizes, order, w, kMaxSide, &trial)) continue;
+        int usedW = 0, usedH = 0;
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            usedW = std::max(usedW, trial.places[i].x + sizes[i].first);
+            usedH = std::max(usedH, trial.places[i].y + sizes[i].second);
         }
+        const long area = static_cast<long>(usedW) * usedH;
+        const bool better = !found || area < bestArea ||
+                            (area == bestArea && std::abs(usedW - usedH) < std::abs(best.width - best.height));
+        if (!better) continue;
+        found = true;
+        bestArea = area;
+        best = trial;
+        best.width = usedW;
+        best.height = usedH;
+    }
+    if (found) {
+        *out = std::move(best);
+        return true;
     }
     *error = "frames do not fit in one 2048 x 2048 texture";
     return false;

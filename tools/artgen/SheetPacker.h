@@ -1,9 +1,9 @@
 #pragma once
 // Places a sheet's frames into one texture with shelf packing: frames sorted
 // by height, rows filled left to right, two pixels of clear space between
-// frames. The texture is the smallest power-of-two rectangle (up to
-// 2048 x 2048) that holds them all. A plain function object with no state;
-// callers make one whenever they pack.
+// frames. The texture is the smallest rectangle (up to 2048 x 2048) that
+// such shelves fit, with no padding to power-of-two sides. A plain function
+// object with no state; callers make one whenever they pack.
 
 #include <string>
 #include <vector>

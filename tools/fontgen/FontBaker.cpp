@@ -78,12 +78,6 @@ Rgba toRgba(Rgb c, float a) { return {c.r / 255.f, c.g / 255.f, c.b / 255.f, a};
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
-int nextPow2(int v) {
-    int p = 1;
-    while (p < v) p <<= 1;
-    return p;
-}
-
 std::string faceName(TTF_Font* font) {
     const char* family = TTF_FontFaceFamilyName(font);
     const char* style = TTF_FontFaceStyleName(font);
@@ -239,11 +233,13 @@ bool FontBaker::bake(const std::set<char32_t>& codePoints, const std::string& ou
     std::vector<Glyph*> order;
     for (Glyph& g : glyphs) order.push_back(&g);
     std::stable_sort(order.begin(), order.end(), [](const Glyph* a, const Glyph* b) { return a->height > b->height; });
+    // The page is as tall as its rows (SDL needs no power-of-two sides) and
+    // no taller than it is wide.
     int pageW = 128, pageH = 0;
     for (;; pageW *= 2) {
         int used = pack(order, pageW);
-        if (used > 0 && nextPow2(used) <= pageW) {
-            pageH = nextPow2(used);
+        if (used > 0 && used <= pageW) {
+            pageH = used;
             break;
         }
         if (pageW >= 4096) {

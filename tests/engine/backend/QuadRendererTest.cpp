@@ -432,7 +432,30 @@ TEST_F(QuadRendererTest, EachRendererGetsItsOwnTextures) {
     // The first renderer is gone with its textures; the second still draws.
     second.render({picture}, kGreyBg);
     EXPECT_EQ(probe(second, 90, 10), kYellow);
-    EXPECT_NE(store.surface("pics/quads.png"), nullptr) << "the decoded picture is kept";
+    // The decoded picture was let go once its textures existed; a renderer
+    // made now has it decoded again.
+    EXPECT_EQ(store.surfaceBytes(), 0u);
+    eng::Screenshot third(store, 100, 100);
+    third.render({picture}, kGreyBg);
+    EXPECT_EQ(probe(third, 10, 90), kRed);
+    EXPECT_EQ(probe(third, 90, 10), kYellow);
+}
+
+TEST_F(QuadRendererTest, TexturesAreCountedWhileTheyLive) {
+    auto small = quadOver("pics/quads.png", {0, 0, 4, 4}, {0, 0, 100, 100});
+    shot.render({small}, kGreyBg);
+    const size_t one = store.textureBytes();
+    EXPECT_EQ(one, 4u * 4u * 4u) << "a 4 x 4 picture, four bytes a pixel";
+    {
+        eng::Screenshot other(store, 100, 100);
+        other.render({small, small}, kGreyBg);
+        EXPECT_EQ(store.textureBytes(), 2 * one) << "one texture per renderer, however often it is drawn";
+    }
+    EXPECT_EQ(store.textureBytes(), one) << "the other renderer's texture went with it";
+    EXPECT_EQ(store.peakTextureBytes(), 2 * one);
+    store.unload("pics/quads.png");
+    EXPECT_EQ(store.textureBytes(), 0u);
+    EXPECT_EQ(store.surfaceBytes(), 0u);
 }
 
 TEST_F(QuadRendererTest, UnloadedPictureIsReadAgainOnNextUse) {

@@ -74,6 +74,14 @@ TEST(SkeletonData, DamagedFilesAreRefusedWithALogLine) {
         {"unknown part", replaced("{\"part\": \"hat\"", "{\"part\": \"cap\"")},
         {"keys out of order", replaced("{\"time\": 0.600000", "{\"time\": -1")},
         {"deep nesting", std::string(5000, '[') + std::string(5000, ']')},
+        // Damage to the JSON itself, inside an otherwise good description.
+        {"trailing comma", replaced("\"parts\": [", "\"parts\": [,")},
+        {"missing colon", replaced("\"parts\": [", "\"parts\" [")},
+        {"bad escape", replaced("\"parts\": [", "\"pa\\xrts\": [")},
+        {"bare control character", replaced("\"parts\": [", "\"pa\nrts\": [")},
+        {"not UTF-8", replaced("\"parts\": [", "\"pa\xC3rts\": [")},
+        {"text after the document", good + " {}"},
+        {"cut short", good.substr(0, good.size() / 2)},
     };
     for (const auto& [name, text] : cases) {
         Harness h;

@@ -1,0 +1,101 @@
+#include "items/OpenBag.h"
+
+#include "base/Log.h"
+#include "items/ItemLists.h"
+#include "items/ItemSlot.h"
+#include "shell/ActionDelegate.h"
+#include "shell/PlayerClass.h"
+#include "widgets/WidgetStyle.h"
+
+const OpenBag::Tab OpenBag::kTabs[3] = {{14, 21, 35}, {12, 1, 9}, {13, 11, 19}};
+
+eng::RefPtr<OpenBag> OpenBag::create() { return eng::makeRef<OpenBag>(); }
+
+bool OpenBag::init() { return eng::Sprite::init(); }
+
+void OpenBag::setPlayer(PlayerClass* player) {
+    if (!slots_.empty()) {
+        ENG_LOGW("store picker: already built");
+        return;
+    }
+    player_ = player;
+    std::vector<eng::RefPtr<eng::MenuItem>> tabItems;
+    for (int i = 0; i < 3; ++i) {
+        const char* caption = delegate_ ? delegate_->getText(kTabs[i].textId) : "";
+        // The open tab is the disabled one, and its disabled picture is the lit one.
+        eng::RefPtr<eng::MenuItem> tab = WidgetStyle::textButton(
+            "btsmall_dis.png", "btsmall.png", WidgetStyle::clip(caption), 85.0f + 130.0f * float(i), 50,
+            [this, i](eng::MenuItem*) { openTab(i); }, 0.8f, 0, kTabLabelTag);
+        tabs_.push_back(tab.get());
+        tabItems.push_back(tab);
+    }
+    eng::RefPtr<eng::Menu> tabMenu = eng::Menu::create(tabItems);
+    tabMenu->setPosition(0, 0);
+    addChild(tabMenu, 5, kTabMenuTag);
+    tabMenu_ = tabMenu.get();
+
+    eng::RefPtr<eng::Menu> slotMenu = eng::Menu::create();
+    slotMenu->setPosition(0, 0);
+    for (int i = 0; i < kSlotCount; ++i) {
+        float x = 55.0f + 65.0f * float(i % kPerRow);
+        float y = 310.0f - 65.0f * float(i / kPerRow);
+        eng::RefPtr<ControlObject> slot = ItemSlot::make(i, "mvitem1.png", "mvitem0.png", ItemSlot::kEmptyFrame, x, y,
+                                                         55, [this](eng::MenuItem* s) { menuItemCallback(s); });
+        slotMenu->addChild(slot, 0, i);
+        slots_.push_back(slot);
+    }
+    addChild(slotMenu, 100, kSlotMenuTag);
+    slotMenu_ = slotMenu.get();
+    menuType1Callback();
+}
+
+void OpenBag::menuType1Callback(eng::MenuItem*) { openTab(0); }
+void OpenBag::menuType2Callback(eng::MenuItem*) { openTab(1); }
+void OpenBag::menuType3Callback(eng::MenuItem*) { openTab(2); }
+
+void OpenBag::openTab(int index) {
+    for (size_t i = 0; i < tabs_.size(); ++i) tabs_[i]->setEnabled(static_cast<int>(i) != index);
+    viewItemType(kTabs[index].lower, kTabs[index].upper);
+}
+
+bool OpenBag::listed(const ItemObject& item, const ItemObjectOpen* entry, int lower, int upper) {
+    // Stacks whose units all sit in forge slots have nothing to offer.
+    return entry && item.count > 0 && item.status == 0 && entry->type >= lower && entry->type <= upper;
+}
+
+void OpenBag::viewItemType(int lower, int upper) {
+    lower_ = lower;
+    upper_ = upper;
+    for (const auto& slot : slots_) ItemSlot::clear(*slot, "mvitem1.png");
+    if (!player_) return;
+    size_t next = 0;
+    for (const auto& item : player_->store) {
+        if (next >= slots_.size()) break;
+        if (!item) continue;
+        ItemObjectOpen* entry = getItemOpenById(item->id);
+        if (!entry && item->count > 0) ENG_LOGW("store picker: item %d has no catalog entry; not shown", item->id);
+        if (!listed(*item, entry, lower, upper)) continue;
+        ControlObject& slot = *slots_[next++];
+        slot.id = item->id;
+        slot.value = item->idrd;
+        ItemSlot::show(slot, *item, false);
+    }
+}
+
+void OpenBag::setEnable(bool on) {
+    if (tabMenu_) tabMenu_->setEnabled(on);
+    if (slotMenu_) slotMenu_->setEnabled(on);
+}
+
+void OpenBag::viewItemReload() { viewItemType(lower_, upper_); }
+
+void OpenBag::menuItemCallback(eng::MenuItem* sender) {
+    auto* slot = dynamic_cast<ControlObject*>(sender);
+    if (!slot || !delegate_ || !player_) return;
+    // The view code is read now: a forge tab may have changed it since the listing.
+    delegate_->viewItem(player_->battleTarget, getItemByIdrd(slot->value), true);
+}
+
+ItemObject* OpenBag::getItemByIdrd(int idrd) const { return player_ ? ItemLists::byIdrd(player_->store, idrd) : nullptr; }
+
+ItemObjectOpen* OpenBag::getItemOpenById(int id) const { return player_ ? player_->itemCatalog.find(id) : nullptr; }

@@ -1,0 +1,65 @@
+#pragma once
+// The built game as the bench program drives it: the scripted main road
+// (title, slots, city, campaign, a battle, its result, back to the city and
+// the slots) as run text, the game built in this process on a headless
+// harness to take draw lists from, and the program run as a child process
+// for whole-process figures (peak memory, CPU). Plain functions and one
+// world class that lives for one figure.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/RenderCommand.h"
+#include "backend/TextureStore.h"
+#include "harness/Harness.h"
+
+namespace bench {
+
+// How far along the road a script goes.
+enum class RoadEnd {
+    Title,   // the title, settled
+    Battle,  // a few turns into the first campaign battle
+    Whole,   // the whole road, back at the slots, then quit
+};
+
+// The road's script; with a shot folder, a screenshot of every screen on the way.
+std::string mainRoadScript(RoadEnd end, const std::string& shotDir = std::string());
+
+// The game built on a headless harness over the built assets and a fresh
+// save folder (removed afterwards), with its log silenced.
+class GameWorld {
+public:
+    // The game at the given size in pixels.
+    explicit GameWorld(int width = 800, int height = 480);
+    ~GameWorld();
+    // Whether the game was built.
+    bool ok() const { return ok_; }
+    // Runs a script; false (and the reason printed) when a command failed.
+    bool run(const std::string& script);
+    // The back end's commands of the frame as it stands now.
+    std::vector<eng::RenderCommand> drawList();
+    // The pictures the world's screenshots use.
+    eng::TextureStore& textures() { return *textures_; }
+
+private:
+    std::string saveDir_;
+    std::unique_ptr<eng::Harness> harness_;
+    std::unique_ptr<eng::TextureStore> textures_;
+    bool ok_ = false;
+};
+
+// What one run of the program took.
+struct ChildRun {
+    bool ok = false;         // started and exited with status 0
+    long peakKb = 0;         // the largest resident set
+    double cpuSeconds = 0;   // user + system
+    double wallSeconds = 0;
+    std::string log;         // what it wrote on standard error
+};
+
+// Runs the built program with the arguments (and extra "NAME=value"
+// environment entries), on a fresh save folder of its own.
+ChildRun runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+
+}  // namespace bench

@@ -1,0 +1,91 @@
+// Animation descriptions: every shipped skeleton (atlas and JSON) and every
+// armature (sheet and JSON) read and built the way the loading scene does,
+// one file at a time, with the median time per file and the throughput.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BenchRegistry.h"
+#include "BenchTiming.h"
+#include "anim/ArmatureStore.h"
+#include "anim/SkeletonData.h"
+#include "base/FileSystem.h"
+#include "base/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Files {
+    std::vector<std::string> skeletons;  // asset paths without ".json"
+    struct Armature {
+        std::string image, plist, json;
+    };
+    std::vector<Armature> armatures;
+    size_t skeletonBytes = 0, armatureBytes = 0;
+};
+
+Files shippedFiles(const std::string& root) {
+    Files out;
+    const fs::path spine = fs::path(root) / "spine";
+    if (!fs::is_directory(spine)) return out;
+    for (const auto& e : fs::recursive_directory_iterator(spine)) {
+        const fs::path p = e.path();
+        const std::string rel = fs::relative(p, root).string();
+        if (p.extension() == ".json") {
+            out.skeletons.push_back(rel.substr(0, rel.size() - 5));
+            out.skeletonBytes += fs::file_size(p);
+        } else if (p.extension() == ".ExportJson") {
+            // The sheet lies beside the description.
+            for (const auto& s : fs::directory_iterator(p.parent_path())) {
+                if (s.path().extension() != ".plist") continue;
+                const std::string sheet = fs::relative(s.path(), root).string();
+                out.armatures.push_back({sheet.substr(0, sheet.size() - 6) + ".png", sheet, rel});
+                out.armatureBytes += fs::file_size(p);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+void benchAnimations() {
+    const Files list = shippedFiles(BELQ_BENCH_ASSETS);
+    if (list.skeletons.empty()) {
+        std::printf("animations: no skeletons under %s (build the assets first)\n", BELQ_BENCH_ASSETS);
+        return;
+    }
+    eng::FileSystem files(BELQ_BENCH_ASSETS, "/tmp/");
+    eng::LogSink previous = eng::log::setSink([](eng::LogLevel, const std::string&) {});
+    size_t sink = 0;
+    std::vector<double> perSkeleton, perArmature;
+    const int rounds = 15;
+    for (int r = 0; r < rounds + 1; ++r) {
+        double skeletons = 0, armatures = 0;
+        for (const std::string& s : list.skeletons)
+            skeletons += bench::microsOf([&] { sink += eng::SkeletonData::load(files, s + ".atlas", s + ".json") ? 1 : 0; });
+        for (const auto& a : list.armatures) {
+            armatures += bench::microsOf([&] {
+                eng::ArmatureStore store(&files);
+                sink += store.addArmatureFileInfo(a.image, a.plist, a.json) ? 1 : 0;
+            });
+        }
+        if (r == 0) continue;  // warm-up
+        perSkeleton.push_back(skeletons / list.skeletons.size());
+        if (!list.armatures.empty()) perArmature.push_back(armatures / list.armatures.size());
+    }
+    eng::log::setSink(previous);
+    const double s = bench::median(perSkeleton), a = bench::median(perArmature);
+    const double sMB = list.skeletonBytes / (s * list.skeletons.size());  // bytes per us = MB/s
+    std::printf("skeleton JSON load: %zu files, %.0f us per file (%.0f MB/s), all of them %.1f ms\n",
+                list.skeletons.size(), s, sMB, s * list.skeletons.size() / 1000);
+    if (!list.armatures.empty())
+        std::printf("armature JSON load: %zu files, %.0f us per file (%.0f MB/s) (checksum %zu)\n",
+                    list.armatures.size(), a, list.armatureBytes / (a * list.armatures.size()), sink);
+}
+
+bench::Register animations("anim_json_load_per_file", benchAnimations);
+
+}  // namespace

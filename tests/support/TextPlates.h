@@ -1,0 +1,82 @@
+#pragma once
+// The plates and buttons that texts are written on, and the texts of the
+// text table that appear on them. A plate is named by its sprite frame; its
+// ink is the part of the frame that is drawn (a text that touches it must
+// lie on it), and its text area the part a text may take. Both are in the
+// frame's own pixels, y downward. Screens that put text on a new plate add
+// a plate row, and each text they write there a text row.
+
+#include <string>
+#include <vector>
+
+namespace textplates {
+
+struct Plate {
+    const char* frame;
+    float width, height;                       // the frame's size
+    float inkLeft, inkTop, inkRight, inkBottom;  // the drawn part
+    float textLeft, textTop, textRight, textBottom;
+};
+
+inline const std::vector<Plate>& plates() {
+    static const std::vector<Plate> kPlates = {
+        {"btsmall.png", 120, 66, 2, 2, 118, 64, 8, 6, 112, 60},
+        {"btsmall_dis.png", 120, 66, 2, 2, 118, 64, 8, 6, 112, 60},
+        {"mvtitle.png", 200, 60, 0, 10, 200, 47, 24, 8, 176, 49},
+        {"npctitle.png", 150, 30, 0, 0, 150, 30, 5, -4, 145, 34},
+        {"btoptiontab1.png", 100, 110, 8, 0, 92, 108, 11, -4, 89, 106},
+    };
+    return kPlates;
+}
+
+inline const Plate* plate(const std::string& frame) {
+    for (const Plate& p : plates())
+        if (frame == p.frame) return &p;
+    return nullptr;
+}
+
+// A text of the text table written on a plate in a font at a scale.
+struct PlateText {
+    int textId;
+    const char* plate;
+    const char* font;
+    float scale;
+};
+
+inline const std::vector<PlateText>& plateTexts() {
+    static const char* kButton = "font_inapp_button.fnt";
+    static const std::vector<PlateText> kTexts = {
+        // Action buttons: start, go, close, share, continue, leave.
+        {0, "btsmall.png", kButton, 0.8f},
+        {2, "btsmall.png", kButton, 0.8f},
+        {58, "btsmall.png", kButton, 0.8f},
+        {167, "btsmall.png", kButton, 0.8f},
+        {85, "btsmall.png", kButton, 0.8f},
+        {86, "btsmall.png", kButton, 0.8f},
+        // Title ribbons: the character slots, the feature panels, the worlds.
+        {1, "mvtitle.png", kButton, 0.8f},
+        {30, "mvtitle.png", kButton, 0.8f},
+        {29, "mvtitle.png", kButton, 0.8f},
+        // The feature panels' name plates.
+        {17, "npctitle.png", kButton, 0.8f},
+        {23, "npctitle.png", kButton, 0.8f},
+        {25, "npctitle.png", kButton, 0.8f},
+        {27, "npctitle.png", kButton, 0.8f},
+        {28, "npctitle.png", kButton, 0.8f},
+        {29, "npctitle.png", kButton, 0.8f},
+        {191, "npctitle.png", kButton, 0.8f},
+        {192, "npctitle.png", kButton, 0.8f},
+        {199, "npctitle.png", kButton, 0.8f},
+        {200, "npctitle.png", kButton, 0.8f},
+        {220, "npctitle.png", kButton, 0.8f},
+        {228, "npctitle.png", kButton, 0.8f},
+        {229, "npctitle.png", kButton, 0.8f},
+        {242, "npctitle.png", kButton, 0.8f},
+        // The city's share and invite pennants.
+        {167, "btoptiontab1.png", kButton, 0.7f},
+        {168, "btoptiontab1.png", kButton, 0.7f},
+    };
+    return kTexts;
+}
+
+}  // namespace textplates
