@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
+#include "app/AppDelegate.h"
 #include "runner/Application.h"
 #include "runner/CommandLine.h"
-#include "shell/AppDelegate.h"
 
 int main(int argc, char** argv) {
     auto parsed = eng::CommandLine::parse(argc, argv, eng::CommandLine::Defaults::fromEnvironment(BELQ_DEFAULT_ASSETS));

@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/AppDelegate.h"
 #include "base/Log.h"
 #include "runner/GameContext.h"
 #include "runner/LaunchOptions.h"
 #include "runner/RenderListAdapter.h"
 #include "runner/ScriptParser.h"
 #include "runner/ScriptRunner.h"
-#include "shell/AppDelegate.h"
 
 namespace bench {
 namespace {

@@ -4,16 +4,12 @@
 #include "battle/BattleMath.h"
 #include "battle/MonterObject.h"
 #include "shell/PlayerClass.h"
+#include "shell/TypeGrowthTable.h"
 
 namespace {
 constexpr int kPassiveSkillType = 0;
 constexpr int kAttackHouse = 2;
 constexpr int kHitPointHouse = 5;
-
-// Stats gained per level by hero type 1 to 5 (upc1..upc5).
-constexpr int kTypeGrowth[6][5] = {
-    {0, 0, 0, 0, 0}, {3, 0, 25, 3, 3}, {4, 3, 10, 1, 1}, {0, 4, 15, 1, 3}, {2, 2, 20, 3, 1}, {1, 4, 15, 2, 2},
-};
 
 int scaled(float factor, int c) { return battle::truncToInt(factor * static_cast<float>(c)); }
 }  // namespace
@@ -31,15 +27,6 @@ HeroObject* ControlHeroAddUpc::getHeroByHoid(int idrd) const {
     for (const auto& h : player_->heroes)
         if (h && h->idrd == idrd) return h.get();
     return nullptr;
-}
-
-const int* ControlHeroAddUpc::typeGrowth(int type) { return kTypeGrowth[(type >= 1 && type <= 5) ? type : 0]; }
-
-int ControlHeroAddUpc::medalTier(int cups) {
-    int tier = cups / 250 + 1;
-    if (tier < 1) tier = 1;
-    if (tier > 16) tier = 16;
-    return tier;
 }
 
 int ControlHeroAddUpc::houseLevel(int id) const {
@@ -62,14 +49,14 @@ void ControlHeroAddUpc::addHero(const HeroObject& hero, MonterObject& unit) {
     unit.upc[3] += 10 * houseLevel(kHitPointHouse);
 
     const CharObject* ch = player_->character.get();
-    const int tier = medalTier(ch ? ch->thecup : 0);
+    const int tier = CharObject::medalTierOf(ch ? ch->thecup : 0);
     unit.upc[1] += 3 * tier + tier * tier / 7;
     unit.upc[2] += 3 * tier + tier * tier / 7;
 
     const HeroObjectOpen* open = getHeroOpenById(hero.id);
     if (!open) ENG_LOGW("hero %d: catalog id %d missing, no manual or bond bonus", hero.idrd, hero.id);
     const int type = open ? open->type : 0;
-    const int* c = typeGrowth(type);
+    const TypeGrowthTable::Row& c = TypeGrowthTable::row(type);
     if (ch) {
         updateBkUpc(unit, ch->bk1, c[0], c[1], c[2], c[3], c[4]);
         updateBkUpc(unit, ch->bk2, scaled(1.5f, c[0]), scaled(1.5f, c[1]), scaled(1.5f, c[2]), c[3], c[4]);

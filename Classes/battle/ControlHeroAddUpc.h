@@ -34,10 +34,6 @@ public:
     const SkillObject* getSkillById(int id) const;
     // The owned hero with that instance id, or null (null for 0).
     HeroObject* getHeroByHoid(int idrd) const;
-    // The medal tier of a cup count: cups / 250 + 1 within 1..16.
-    static int medalTier(int cups);
-    // Stats gained per level (upc1..upc5) by hero type; all 0 outside 1..5.
-    static const int* typeGrowth(int type);
 
 private:
     void addPassives(const HeroObject& hero, MonterObject& unit);

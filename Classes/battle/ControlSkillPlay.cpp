@@ -4,13 +4,16 @@
 
 #include "anim/Armature.h"
 #include "base/Log.h"
+#include "battle/BattleAction.h"
 #include "battle/MonterObject.h"
 #include "scene/CallFunc.h"
 #include "scene/DelayTime.h"
 #include "scene/ScaleTo.h"
 #include "scene/Sequence.h"
 #include "shell/ActionDelegate.h"
+#include "shell/BattleMode.h"
 #include "shell/PlayerClass.h"
+#include "shell/SaveRequest.h"
 
 namespace {
 
@@ -61,12 +64,12 @@ void ControlSkillPlay::addSkillIni(eng::Node* scene) {
                                               [this](eng::MenuItem* i) { menuSkillNormalCallback(i); });
     normal_->setPosition(205, 50);
     normal_->setEnabled(false);
-    if (player_->battleMode == 12) player_->autoBattle = true;
+    if (player_->battleMode == BattleMode::kArenaReplay) player_->autoBattle = true;
     auto_ = eng::MenuItem::createWithFrames(player_->autoBattle ? "btatkauto.png" : "btatkauto_dis.png", "", "",
                                             [this](eng::MenuItem* i) { menuSkillAutoCallback(i); });
     if (player_->autoBattle) addGlow(auto_.get(), 0.4f, 25, 25, 10);
     auto_->setPosition(750, 50);
-    if (player_->battleMode == 12) auto_->setEnabled(false);
+    if (player_->battleMode == BattleMode::kArenaReplay) auto_->setEnabled(false);
     eng::RefPtr<eng::Menu> main = eng::Menu::create({normal_, auto_});
     main->setPosition(0, 0);
     scene->addChild(main, kMainMenuZ, kMainMenuTag);
@@ -266,7 +269,7 @@ void ControlSkillPlay::menuSkillNormalCallback(eng::MenuItem*) {
     playersTurn_ = false;
     lockAll();
     MonterObject* unit = unit_;
-    if (delegate_) delegate_->actionDelegate(10, 0);
+    if (delegate_) delegate_->actionDelegate(BattleAction::kAttack, 0);
     setHeroAtk(unit);
 }
 
@@ -287,9 +290,9 @@ void ControlSkillPlay::menuSkillCallback(eng::MenuItem* item) {
         playersTurn_ = false;
         lockAll();
         normal_->setEnabled(false);
-        if (delegate_) delegate_->actionDelegate(10, b->kind + 1);
+        if (delegate_) delegate_->actionDelegate(BattleAction::kAttack, b->kind + 1);
     } else {
-        if (delegate_) delegate_->actionDelegate(11, skill->id);
+        if (delegate_) delegate_->actionDelegate(BattleAction::kSupport, skill->id);
     }
     setHeroAtk(unit);
 }
@@ -300,7 +303,7 @@ void ControlSkillPlay::menuSkillAutoCallback(eng::MenuItem*) {
     const char* frame = player_->autoBattle ? "btatkauto.png" : "btatkauto_dis.png";
     auto_->setNormalImage(eng::Sprite::create(frame));
     if (player_->autoBattle) addGlow(auto_.get(), 0.4f, 25, 25, 10);
-    if (delegate_) delegate_->actionDelegate(23, 0);
+    if (delegate_) delegate_->actionDelegate(SaveRequest::kSettings, 0);
 }
 
 void ControlSkillPlay::setHeroAtk(MonterObject* unit) {

@@ -3,21 +3,13 @@
 #include <memory>
 
 #include "base/Log.h"
-#include "battle/ControlHeroAddUpc.h"
 #include "shell/GetSkill.h"
+#include "shell/HeroBaseStats.h"
 #include "shell/PlayerClass.h"
+#include "shell/TypeGrowthTable.h"
 
 namespace {
 
-// Base values upc1..upc8 by hero type 1..5 (the rule new owned heroes get too).
-constexpr int kBase[5][8] = {
-    {20, 0, 500, 25, 25, 10, 10, 10},
-    {15, 5, 150, 10, 10, 20, 20, 20},
-    {0, 30, 250, 15, 15, 10, 10, 20},
-    {10, 20, 400, 15, 15, 10, 10, 10},
-    {15, 15, 350, 20, 20, 10, 10, 10},
-};
-constexpr float kStarGrowth[5] = {3, 3, 20, 2, 2};
 constexpr int kBossTemplate = 1;
 constexpr int kBossPlace = 5;
 constexpr int kBossHp = 5000000;
@@ -47,29 +39,7 @@ int GetHeroAttack::getPoss() {
     return place;
 }
 
-void GetHeroAttack::addUpcHero(HeroObject* hero, int star, int b1, int b2, int b3, int b4, int b5, int b6, int b7,
-                               int b8) {
-    int* stats[5] = {&hero->upc1, &hero->upc2, &hero->upc3, &hero->upc4, &hero->upc5};
-    const int base[5] = {b1, b2, b3, b4, b5};
-    hero->lc = 100;
-    for (int k = 0; k < 5; ++k) *stats[k] = base[k];
-    const float s = static_cast<float>(star);
-    for (int k = 0; k < 5; ++k) {
-        const float r = random_.uniform();
-        hero->lc = trunc(static_cast<float>(hero->lc) + (r * 15.0f) * s);
-        *stats[k] = trunc(static_cast<float>(*stats[k]) + (r * kStarGrowth[k]) * s);
-    }
-    hero->upc6 = b6;
-    hero->upc7 = b7;
-    hero->upc8 = b8;
-}
-
-void GetHeroAttack::upLevel(HeroObject* hero, int type) {
-    if (type < 1 || type > 5) return;
-    const int* g = ControlHeroAddUpc::typeGrowth(type);
-    int* stats[5] = {&hero->upc1, &hero->upc2, &hero->upc3, &hero->upc4, &hero->upc5};
-    for (int k = 0; k < 5; ++k) *stats[k] += g[k] * hero->lv;
-}
+void GetHeroAttack::upLevel(HeroObject* hero, int type) { TypeGrowthTable::addLevels(*hero, type, hero->lv); }
 
 int GetHeroAttack::tierFor(int level) {
     if (level <= 11) return 2;
@@ -90,8 +60,7 @@ HeroObject* GetHeroAttack::build(PlayerClass& player, const HeroObjectOpen& open
     hero->status = place;
     hero->lv = level;
     if (open.type >= 1 && open.type <= 5) {
-        const int* b = kBase[open.type - 1];
-        addUpcHero(hero.get(), open.star, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]);
+        HeroBaseStats::roll(*hero, open.type, open.star, random_);
         upLevel(hero.get(), open.type);
         const float scale = levelScale(level);
         hero->upc1 = trunc(static_cast<float>(hero->upc1) * scale);

@@ -30,9 +30,7 @@ public:
     // The heroes of an arena entrant (none: nothing), flagged own when own.
     void addHeroId11(PlayerClass* player, BoardObjectOpen* entrant, bool own);
 
-    // The base-stat rule: lc and upc1..upc5 from the row with five draws, upc6..upc8 as given.
-    void addUpcHero(HeroObject* hero, int star, int b1, int b2, int b3, int b4, int b5, int b6, int b7, int b8);
-    // Adds the type's growth times the hero's level to upc1..upc5.
+    // Adds the type's growth times the hero's level to upc1..upc5 (TypeGrowthTable).
     void upLevel(HeroObject* hero, int type);
     // The place pool becomes 1..9.
     void addPoss();

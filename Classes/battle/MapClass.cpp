@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "battle/BattleMath.h"
 #include "battle/PlayHeroProcess.h"
+#include "shell/BattleMode.h"
 #include "shell/PlayerClass.h"
 
 namespace {
@@ -14,7 +15,7 @@ constexpr int kPitch = 40;
 
 MapClass::MapClass(eng::Random& random) : random_(random) {}
 
-MapClass::~MapClass() { ENG_LOGD("REMOVE LEVEL CLASS ALL"); }
+MapClass::~MapClass() { ENG_LOGD("battle field: gone"); }
 
 void MapClass::iniMap(const std::string& frame, eng::TmxMap map) {
     map_ = std::move(map);
@@ -43,7 +44,6 @@ void MapClass::addPlaces(const char* layerName, bool own) {
             MapObject tile;
             tile.place = static_cast<int>(gid) - 1;
             tile.kind = 0;
-            ENG_LOGD("kt1=%d", tile.place);
             float x = static_cast<float>(own ? (col + 1) * kPitch : col * kPitch);
             float y = static_cast<float>((h - 1 - row) * kPitch + kPitch);
             tile.position = eng::Vec2(x, y);
@@ -93,7 +93,7 @@ MonterObject* MapClass::addHeroEp(const HeroObject& hero, bool own) {
     unit->hp = unit->upc[3];
     unit->refillWait(random_);
     unit->z = battle::truncToInt(1500.0f - unit->position.y);
-    int skeletonKind = (player_ && player_->battleMode == 4 && !own) ? 1 : 0;
+    int skeletonKind = (player_ && player_->battleMode == BattleMode::kBoss && !own) ? 1 : 0;
     units(own).push_back(unit);
     view_->unitPlaced(*unit, skeletonKind);
     return unit.get();
@@ -101,7 +101,6 @@ MonterObject* MapClass::addHeroEp(const HeroObject& hero, bool own) {
 
 void MapClass::removeHeroEp(MonterObject* unit, bool own) {
     if (!unit) return;
-    ENG_LOGD("rm 0");
     UnitList& list = units(own);
     auto it = std::find_if(list.begin(), list.end(), [unit](const auto& u) { return u.get() == unit; });
     if (it == list.end()) {
@@ -112,17 +111,14 @@ void MapClass::removeHeroEp(MonterObject* unit, bool own) {
     // Keep the unit alive until it has left the turn order too.
     std::shared_ptr<MonterObject> hold = *it;
     view_->unitRemoved(*unit);
-    ENG_LOGD("rm 02");
     list.erase(it);
-    ENG_LOGD("rm 03");
     if (!own && player_) {
         player_->expTally += 100 + 10 * unit->level + battle::truncToInt(random_.uniform() * 10.0f);
         player_->goldTally += 100 + battle::truncToInt(random_.uniform() * 50.0f);
         player_->killCount += 1;
-        ENG_LOGD("rm 2");
     }
     if (playHero_) playHero_->removeMonter(unit);
-    ENG_LOGD("rm 3");
+    ENG_LOGD("battle field: unit %d left the %s side", unit->heroIdrd, own ? "own" : "enemy");
 }
 
 void MapClass::addHpView(int amount, eng::Vec2 point) {
@@ -132,7 +128,6 @@ void MapClass::addHpView(int amount, eng::Vec2 point) {
 }
 
 void MapClass::heroAniByIndex(const MonterObject& unit, int index) {
-    ENG_LOGD("index 2=%d", index);
     switch (index) {
         case 1: view_->unitAnimation(unit, "run_", 1, true); break;
         case 2:
@@ -155,6 +150,5 @@ const char* MapClass::skillArmature(int kind) {
 }
 
 void MapClass::addSkill(int kind, eng::Vec2 point) {
-    ENG_LOGD("id sk = %d", kind);
     view_->skillEffect(kind, skillArmature(kind), point, battle::truncToInt(1530.0f - point.y));
 }

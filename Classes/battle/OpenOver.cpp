@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "base/Log.h"
+#include "battle/BattleAction.h"
 #include "battle/playload.h"
-#include "modes/BoardLeague.h"
 #include "scene/CallFunc.h"
 #include "scene/FadeTo.h"
 #include "scene/Label.h"
@@ -14,7 +14,10 @@
 #include "scene/RotateBy.h"
 #include "scene/Sequence.h"
 #include "shell/ActionDelegate.h"
+#include "shell/ArenaEstimate.h"
+#include "shell/BattleMode.h"
 #include "shell/PlayerClass.h"
+#include "shell/SaveRequest.h"
 #include "topup/InterfaceJNI.h"
 #include "widgets/RuneClass.h"
 
@@ -82,30 +85,30 @@ void OpenOver::settleTallies() {
     PlayerClass& p = *player_;
     CharObject& c = *p.character;
     switch (p.battleMode) {
-        case 2: {
+        case BattleMode::kDuel: {
             int share = p.killCount * 100 / (p.enemyCount == 0 ? 1 : p.enemyCount);
             if (share < 0) share = 0;
             if (share > 100) share = 100;
             p.goldTally = c.atkgold * share / 100;
             break;
         }
-        case 4:
+        case BattleMode::kBoss:
             p.goldTally = randomTally(*random_);
             p.expTally = randomTally(*random_);
             break;
-        case 11: {
+        case BattleMode::kArenaAttack: {
             p.goldTally = randomTally(*random_);
             p.expTally = randomTally(*random_);
             for (const auto& e : p.entrants) {
                 if (!e || e->idname1 != 0) continue;
                 const BoardObjectOpen* opponent = playload::getBoard(&p, e.get());
                 // The damage dealt, in the league's measure; what the popup shows.
-                arenaScore_ = opponent ? BoardLeague::roundScore(*e, *opponent, p.damageScore, p.enemyHp) : 0;
+                arenaScore_ = opponent ? ArenaEstimate::roundScore(*e, *opponent, p.damageScore, p.enemyHp) : 0;
                 if (int* score = e->roundScore(c.boardid)) *score = arenaScore_;
                 e->isatk = false;
                 break;
             }
-            report(28, 0);
+            report(SaveRequest::kArena, 0);
             break;
         }
         default: break;
@@ -155,7 +158,7 @@ void OpenOver::campaignBlock() {
         ENG_LOGW("result: stage %d has no world record %d; no drops", stage, worldId);
     buildDropRow();
     if (p.win)
-        if (int quest = stageQuest(stage)) report(2000, quest);
+        if (int quest = stageQuest(stage)) report(BattleAction::kQuest, quest);
 }
 
 void OpenOver::buildDropRow() {
@@ -261,12 +264,12 @@ void OpenOver::setPlayer(PlayerClass* player) {
     addHeader();
     addLines();
     addButtons();
-    if (p.battleMode == 1) {
+    if (p.battleMode == BattleMode::kCampaign) {
         campaignBlock();
-    } else if (p.battleMode == 2) {
+    } else if (p.battleMode == BattleMode::kDuel) {
         duelBlock();
-    } else if (p.battleMode == 4 || p.battleMode == 11) {
-        const int value = p.battleMode == 4 ? c.bosshp : arenaScore_;
+    } else if (p.battleMode == BattleMode::kBoss || p.battleMode == BattleMode::kArenaAttack) {
+        const int value = p.battleMode == BattleMode::kBoss ? c.bosshp : arenaScore_;
         eng::RefPtr<eng::Node> line = label(format("%d", value), kNumberFont, 0.8f, eng::Color3B(255, 0, 0));
         line->setPosition(110 + line->contentSize().width * 0.8f / 2, 210);
         addChild(line, 100, 14);
@@ -282,12 +285,12 @@ void OpenOver::setPlayer(PlayerClass* player) {
         const int rose = gainExp(h->lv, h->exp, p.expTally / 2, c.lv, *delegate_);
         rises.emplace_back(static_cast<int>(i), rose > 0);
     }
-    report(20, 0);
-    report(21, 0);
-    report(22, 0);
+    report(SaveRequest::kCharacters, 0);
+    report(SaveRequest::kHeroes, 0);
+    report(SaveRequest::kItems, 0);
     // Checked against the level reached, so a jump past a threshold still counts.
     for (auto [threshold, quest] : {std::pair{5, 3}, std::pair{15, 7}, std::pair{30, 9}})
-        if (c.lv >= threshold) report(2000, quest);
+        if (c.lv >= threshold) report(BattleAction::kQuest, quest);
 
     addLevel();
     addHeroRow(rises);
@@ -322,7 +325,9 @@ void OpenOver::addLines() {
         addChild(text, 600, l.tag);
         addChild(sprite(l.icon, 140 + w, l.y - 5, 0.5f), 5, 13);
     }
-    const int section = player_->battleMode == 4 ? 219 : player_->battleMode == 11 ? 249 : 60;
+    const int section = player_->battleMode == BattleMode::kBoss          ? 219
+                        : player_->battleMode == BattleMode::kArenaAttack ? 249
+                                                                          : 60;
     char buf[150];
     std::snprintf(buf, sizeof buf, "%s:", delegate_->getText(section));
     eng::RefPtr<eng::Node> title = label(buf, kFont, 0.8f, eng::Color3B(255, 255, 255));
@@ -412,17 +417,17 @@ void OpenOver::menuCloseCallback() {
     auto* menu = dynamic_cast<eng::Menu*>(getChildByTag(kButtonMenuTag));
     if (menu && !menu->isEnabled()) return;
     setEnable(false);
-    report(-99, 0);
+    report(BattleAction::kLeave, 0);
 }
 
 void OpenOver::menuFBCallback() {
     const PlayerClass& p = *player_;
     int value = 0;
     switch (p.battleMode) {
-        case 1:
-        case 4: value = p.battleTarget; break;
-        case 2: value = p.character->atklv; break;
-        case 11: value = p.damageScore; break;
+        case BattleMode::kCampaign:
+        case BattleMode::kBoss: value = p.battleTarget; break;
+        case BattleMode::kDuel: value = p.character->atklv; break;
+        case BattleMode::kArenaAttack: value = arenaScore_; break;
         default: return;
     }
     InterfaceJNI::openDialogShare(p.win ? 1 : 2, p.battleMode, value, p.languge);

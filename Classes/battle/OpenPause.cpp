@@ -1,6 +1,7 @@
 #include "battle/OpenPause.h"
 
 #include "base/Log.h"
+#include "battle/BattleAction.h"
 #include "scene/CallFunc.h"
 #include "scene/FadeTo.h"
 #include "scene/Label.h"
@@ -19,7 +20,6 @@ eng::RefPtr<OpenPause> OpenPause::create() { return eng::makeRef<OpenPause>(); }
 OpenPause::~OpenPause() {
     InterfaceJNI::removeAds();
     unscheduleAll();
-    ENG_LOGD("REMOVE ITEM VIEW INFO GAME");
 }
 
 void OpenPause::setPlayer(PlayerClass* player) {
@@ -74,9 +74,9 @@ void OpenPause::setEnable(bool on) {
 void OpenPause::answer(int value) {
     if (menu_ && !menu_->isEnabled()) return;
     setEnable(false);
-    if (delegate_) delegate_->actionDelegate(3000, value);
+    if (delegate_) delegate_->actionDelegate(BattleAction::kPause, value);
 }
 
-void OpenPause::menuContinueCallback() { answer(1); }
+void OpenPause::menuContinueCallback() { answer(PauseAnswer::kResume); }
 
-void OpenPause::menuExitCallback() { answer(2); }
+void OpenPause::menuExitCallback() { answer(PauseAnswer::kGiveUp); }

@@ -3,11 +3,11 @@
 #include "base/Log.h"
 #include "battle/BattleMath.h"
 #include "battle/MapClass.h"
+#include "shell/BattleMode.h"
 #include "shell/PlayerClass.h"
 
 namespace {
 constexpr int kSupportSkillType = 2;
-constexpr int kBossMode = 4;
 }  // namespace
 
 PlayHotroProcess::PlayHotroProcess(eng::Random& random) : random_(random) {}
@@ -29,7 +29,7 @@ void PlayHotroProcess::updateHotro(int skillId, MapClass& field, MonterObject* c
         ENG_LOGW("support skill %d refused: not a support skill of the catalog", skillId);
         return;
     }
-    ENG_LOGD("Skill ho tro = %d", skillId);
+    ENG_LOGD("support: skill %d", skillId);
     // The field's lists change when a drained unit leaves; work on copies.
     const UnitList mine = own;
     const UnitList theirs = other;
@@ -145,7 +145,7 @@ void PlayHotroProcess::addEffect(MonterObject* unit, const SkillObject& skill, i
     e.kind = skill.id;
     e.uses = uses;
     e.x = static_cast<float>(30 * static_cast<int>(unit->effects.size()) + 10);
-    e.y = (!unit->own && player_ && player_->battleMode == kBossMode) ? 230.0f : 130.0f;
+    e.y = (!unit->own && player_ && player_->battleMode == BattleMode::kBoss) ? 230.0f : 130.0f;
     unit->effects.push_back(e);
     sapxepVitri(unit);
 }

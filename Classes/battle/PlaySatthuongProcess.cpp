@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "battle/BattleMath.h"
 #include "battle/MapClass.h"
+#include "shell/BattleMode.h"
 #include "shell/PlayerClass.h"
 
 namespace {
@@ -22,10 +23,6 @@ constexpr int kColumns[3][3] = {{1, 4, 7}, {2, 5, 8}, {3, 6, 9}};
 constexpr int kRowsFront[3][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
 constexpr int kRowsMiddle[3][3] = {{4, 5, 6}, {1, 2, 3}, {7, 8, 9}};
 constexpr int kRowsBack[3][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}};
-
-constexpr int kBossMode = 4;
-constexpr int kArenaAttackMode = 11;
-constexpr int kArenaReplayMode = 12;
 
 }  // namespace
 
@@ -46,7 +43,7 @@ HeroObject* PlaySatthuongProcess::getHeroMonterByStatus(int place) const {
 }
 
 HeroObject* PlaySatthuongProcess::heroOf(const MonterObject& unit) const {
-    if (player_ && player_->battleMode == kArenaReplayMode) {
+    if (player_ && player_->battleMode == BattleMode::kArenaReplay) {
         // A replay puts both teams in the enemy team, so two heroes may share
         // a place: take the one of the unit's own side.
         if (unit.place == 0) return nullptr;
@@ -60,7 +57,7 @@ HeroObject* PlaySatthuongProcess::heroOf(const MonterObject& unit) const {
 void PlaySatthuongProcess::updateSatthuong(int slot, MapClass& field, MonterObject* attacker, const UnitList& other) {
     field_ = &field;
     if (!player_) player_ = field.player();
-    ENG_LOGD("index skill=%d", slot);
+    ENG_LOGD("attack: skill slot %d", slot);
     if (!attacker) return;
     if (slot < 0 || slot > 6) {
         ENG_LOGW("attack from skill slot %d refused: slots are 0 to 6", slot);
@@ -89,10 +86,9 @@ void PlaySatthuongProcess::updateSatthuong(int slot, MapClass& field, MonterObje
             value1 = skillValue(skill->upc1, n);
             value2 = skillValue(skill->upc2, n);
         }
-        ENG_LOGD("sat thuong tu skill = %d", value1 + value2);
+        ENG_LOGD("attack: the skill adds %d damage", value1 + value2);
     }
 
-    ENG_LOGD("update sat thuong 1 = %d", attacker->type);
     targets_.clear();
     switch (attacker->type) {
         case 1: getMonterSatthuong1(other, attacker->place); break;
@@ -102,7 +98,7 @@ void PlaySatthuongProcess::updateSatthuong(int slot, MapClass& field, MonterObje
         case 5: getMonterSatthuong5(other, attacker->place); break;
         default: ENG_LOGW("attacker %d has type %d: no targets", attacker->heroIdrd, attacker->type); break;
     }
-    ENG_LOGD("update sat thuong 2 = %d", static_cast<int>(targets_.size()));
+    ENG_LOGD("attack: a type %d attacker hits %d targets", attacker->type, static_cast<int>(targets_.size()));
 
     const int accuracyBonus = checkEff1(attacker);
     const int criticalBonus = checkEff2(attacker);
@@ -116,12 +112,12 @@ void PlaySatthuongProcess::updateSatthuong(int slot, MapClass& field, MonterObje
         const int break2 = checkEff4(t);
         int damage = getSatthuong(attacker, t, break1, break2);
         if (!checkChinhxac(attacker, accuracyBonus)) {
-            ENG_LOGD("ne tranh");
+            ENG_LOGD("attack: missed, half damage");
             damage /= 2;
         }
         if (checkChimang(attacker, criticalBonus)) {
             damage += damage * attacker->upc[10] / 100;
-            ENG_LOGD("chi mang");
+            ENG_LOGD("attack: critical hit");
         }
         field.addSkill(attacker->type, t->position);
         damage = damage + value1 + value2;
@@ -129,11 +125,11 @@ void PlaySatthuongProcess::updateSatthuong(int slot, MapClass& field, MonterObje
         damage = checkEff6(attacker, t, damage);
         t->hp -= damage;
         if (!t->own && player_) {
-            if (player_->battleMode == kBossMode && player_->character) player_->character->bosshp += damage;
-            if (player_->battleMode == kArenaAttackMode) player_->damageScore += damage;
+            if (player_->battleMode == BattleMode::kBoss && player_->character) player_->character->bosshp += damage;
+            if (player_->battleMode == BattleMode::kArenaAttack) player_->damageScore += damage;
         }
         if (t->hp < 1) {
-            ENG_LOGD("---1");
+            ENG_LOGD("attack: unit %d falls", t->heroIdrd);
             targets_.erase(targets_.begin() + static_cast<long>(i));
             field.removeHeroEp(t, !attacker->own);
             continue;
@@ -143,11 +139,8 @@ void PlaySatthuongProcess::updateSatthuong(int slot, MapClass& field, MonterObje
         ++i;
     }
     current_ = nullptr;
-    ENG_LOGD("f2");
-    ENG_LOGD("f3");
     sapxepVitri(attacker);
     for (const auto& t : targets_) sapxepVitri(t.get());
-    ENG_LOGD("f4");
 }
 
 void PlaySatthuongProcess::pickLines(const UnitList& other, const int (*lines)[3], int lineCount) {

@@ -4,6 +4,7 @@
 
 #include "anim/SkeletonNode.h"
 #include "base/Log.h"
+#include "battle/BattleAction.h"
 #include "battle/ControlHeroAddUpc.h"
 #include "battle/OpenOver.h"
 #include "battle/OpenPause.h"
@@ -14,9 +15,11 @@
 #include "scene/MenuItem.h"
 #include "scene/Sequence.h"
 #include "scene/Touch.h"
-#include "shell/GameControl.h"
+#include "shell/BattleMode.h"
 #include "shell/GameplayDelegate.h"
+#include "shell/ModelNumber.h"
 #include "shell/PlayerClass.h"
+#include "shell/SaveRequest.h"
 #include "shell/SkeletonStandIn.h"
 #include "topup/InterfaceJNI.h"
 
@@ -58,11 +61,11 @@ void playgame::setPlayer(PlayerClass* player) {
     field_->iniMap(services_->files, format("mapbg%d.png", player_->mapNumber), "map/bgplay.tmx");
 
     CharObject* c = player_->character.get();
-    if (player_->battleMode == 4 && c) {
+    if (player_->battleMode == BattleMode::kBoss && c) {
         if (c->bosscount == 0) c->bosshp = 0;
         c->bosscount += 1;
     }
-    if (player_->battleMode == 12) {
+    if (player_->battleMode == BattleMode::kArenaReplay) {
         // Watching a replay plays automatically; the player's own setting comes back afterwards.
         restoreAuto_ = true;
         autoBefore_ = player_->autoBattle;
@@ -168,7 +171,7 @@ void playgame::placeTeams() {
     auto gauge = [this](MonterObject* unit) {
         if (unit) view_->hpChanged(*unit);
     };
-    if (player_->battleMode == 12) {
+    if (player_->battleMode == BattleMode::kArenaReplay) {
         for (const auto& h : player_->enemyTeam) {
             if (!h || h->status <= 0) continue;
             MonterObject* unit = field_->addHeroEp(*h, h->isown == 1);
@@ -198,7 +201,7 @@ void playgame::updateBegin() {
     removeChildByTag(kMaskTag, true);
     setKeyboardEnabled(true);
     setTouchEnabled(true);
-    if (player_->battleMode == 11 || player_->battleMode == 12) addArenaHeader();
+    if (player_->battleMode == BattleMode::kArenaAttack || player_->battleMode == BattleMode::kArenaReplay) addArenaHeader();
     placeTeams();
     player_->battleClock = kBattleSeconds;
     player_->expTally = 0;
@@ -291,7 +294,7 @@ void playgame::endGame(bool won) {
         player_->autoBattle = autoBefore_;
         restoreAuto_ = false;
     }
-    if (player_->battleMode == 12) {
+    if (player_->battleMode == BattleMode::kArenaReplay) {
         if (BoardObjectOpen* watched = player_->entrants.find(player_->battleTarget))
             watched->timeup = static_cast<uint32_t>(services_->clock.now());
         beginRemove();
@@ -325,7 +328,7 @@ void playgame::beginRemove() {
         restoreAuto_ = false;
     }
     GameplayDelegate* root = delegate_;
-    root->addModel(playload::kModel, 0);
+    root->addModel(ModelNumber::kBattleTransition, ModelNumber::kWayOut);
     // This scene goes now; nothing of it may be touched after the call.
     root->removeModel(kModel, false, false);
 }
@@ -359,22 +362,22 @@ void playgame::onKeyReleased(eng::Key k) {
 void playgame::actionDelegate(int code, int value) {
     GameplayDelegate* root = delegate_;
     switch (code) {
-        case 10: attack(value); break;
-        case 11: support(value); break;
-        case 20: root->saveData(player_->slots); break;
-        case 21: root->saveHeroOpen(); break;
-        case 22: root->saveItemOpen(); break;
-        case 23: root->saveConfig(player_); break;
-        case 24: root->saveHouseOpen(); break;
-        case 28: root->saveBoardOpen(); break;
-        case 2000: root->checkArchi(value); break;
-        case 3000:
+        case BattleAction::kAttack: attack(value); break;
+        case BattleAction::kSupport: support(value); break;
+        case SaveRequest::kCharacters: root->saveData(player_->slots); break;
+        case SaveRequest::kHeroes: root->saveHeroOpen(); break;
+        case SaveRequest::kItems: root->saveItemOpen(); break;
+        case SaveRequest::kSettings: root->saveConfig(player_); break;
+        case SaveRequest::kHouses: root->saveHouseOpen(); break;
+        case SaveRequest::kArena: root->saveBoardOpen(); break;
+        case BattleAction::kQuest: root->checkArchi(value); break;
+        case BattleAction::kPause:
             removeChildByTag(kPauseTag, true);
             if (eng::Node* own = getChildByTag(kPauseMenuTag)) own->setVisible(true);
-            if (value == 1) setEnable(true);
-            if (value == 2) beginRemove();
+            if (value == PauseAnswer::kResume) setEnable(true);
+            if (value == PauseAnswer::kGiveUp) beginRemove();
             break;
-        case -99: beginRemove(); break;
+        case BattleAction::kLeave: beginRemove(); break;
         default: break;
     }
 }
@@ -405,22 +408,4 @@ bool playgame::checkCountItem(int itemType, int needed, int capacity) {
 
 bool playgame::checkCountHero(int needed, int capacity) {
     return delegate_ && delegate_->checkCountHero(needed, capacity);
-}
-
-void registerBattleScenes(GameControl& root) {
-    root.setSceneFactory(playload::kModel, [](GameControl& r, int argument) -> eng::RefPtr<GameLayer> {
-        eng::RefPtr<playload> scene = playload::create(r.services());
-        if (!scene) return nullptr;
-        scene->setDelegate(&r);
-        scene->setPlayer(&r.model());
-        scene->setType(argument);
-        return scene;
-    });
-    root.setSceneFactory(playgame::kModel, [](GameControl& r, int) -> eng::RefPtr<GameLayer> {
-        eng::RefPtr<playgame> scene = playgame::create(r.services());
-        if (!scene) return nullptr;
-        scene->setDelegate(&r);
-        scene->setPlayer(&r.model());
-        return scene;
-    });
 }

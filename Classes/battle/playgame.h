@@ -20,12 +20,13 @@
 #include "shell/ActionDelegate.h"
 #include "shell/GameLayer.h"
 #include "shell/GameServices.h"
+#include "shell/ModelNumber.h"
 
 struct BoardObjectOpen;
 
 class playgame : public GameLayer, public ActionDelegate {
 public:
-    static constexpr int kModel = 31;
+    static constexpr int kModel = ModelNumber::kBattle;
     static constexpr int kClockTag = 66;
     static constexpr int kPauseMenuTag = 110, kPauseMenuZ = 80;
     static constexpr int kMaskTag = 552;
@@ -113,7 +114,3 @@ private:
     bool restoreAuto_ = false;
     bool autoBefore_ = false;
 };
-
-class GameControl;
-// Teaches the root layer to build the battle transition (30) and the battle (31).
-void registerBattleScenes(GameControl& root);

@@ -6,6 +6,7 @@
 #include "scene/Director.h"
 #include "scene/ScaleTo.h"
 #include "scene/Sequence.h"
+#include "shell/BattleMode.h"
 #include "shell/GameplayDelegate.h"
 #include "shell/PlayerClass.h"
 #include "topup/InterfaceJNI.h"
@@ -57,7 +58,7 @@ bool playload::init(const GameServices& services) {
 
 playload::~playload() {
     unscheduleAll();
-    ENG_LOGD("remove loading play");
+    ENG_LOGD("battle transition: gone");
 }
 
 void playload::setPlayer(PlayerClass* player) {
@@ -71,7 +72,7 @@ void playload::setType(int type) {
     addChild(gauge_, kGaugeZ);
     gauge_->setMax(100);
     gauge_->setEmpty();
-    if (type == 1)
+    if (type == ModelNumber::kWayIn)
         stepLoading();
     else
         stepRemoving();
@@ -94,10 +95,10 @@ BoardObjectOpen* playload::getBoard(PlayerClass* player, BoardObjectOpen* entran
 void playload::buildEnemyTeam() {
     GetHeroAttack maker(services_->random);
     switch (player_->battleMode) {
-        case 1: maker.addHeroId(player_, 5); break;
-        case 2: maker.addHeroId2(player_); break;
-        case 4: maker.addHeroId4(player_); break;
-        case 11: {
+        case BattleMode::kCampaign: maker.addHeroId(player_, 5); break;
+        case BattleMode::kDuel: maker.addHeroId2(player_); break;
+        case BattleMode::kBoss: maker.addHeroId4(player_); break;
+        case BattleMode::kArenaAttack: {
             BoardObjectOpen* own = nullptr;
             for (const auto& e : player_->entrants)
                 if (e && e->idname1 == 0) {
@@ -109,7 +110,7 @@ void playload::buildEnemyTeam() {
             if (own && opponent) maker.addHeroId11(player_, opponent, false);
             break;
         }
-        case 12: {
+        case BattleMode::kArenaReplay: {
             BoardObjectOpen* watched = player_->entrants.find(player_->battleTarget);
             BoardObjectOpen* opponent = getBoard(player_, watched);
             if (!watched || !opponent) ENG_LOGW("arena replay: an entrant of the fight is missing; no teams");
@@ -137,7 +138,7 @@ void playload::cacheArmatures(int from, int to, bool add) {
 
 void playload::stepLoading() {
     gauge_->stencil()->stopAllActions();
-    ENG_LOGD("--------step cache----------- %d", step_);
+    ENG_LOGD("battle transition: way in, step %d", step_);
     eng::Director* director = eng::Director::current();
     switch (step_) {
         case 0: buildEnemyTeam(); break;
@@ -150,7 +151,7 @@ void playload::stepLoading() {
         case 9: cacheArmatures(8, 9, true); break;
         case kLastStep: {
             GameplayDelegate* root = delegate_;
-            root->addModel(kBattleModel, 0);
+            root->addModel(ModelNumber::kBattle, 0);
             // This scene goes now; nothing of it may be touched after the call.
             root->removeModel(kModel, false, false);
             return;
@@ -162,7 +163,7 @@ void playload::stepLoading() {
 
 void playload::stepRemoving() {
     gauge_->stencil()->stopAllActions();
-    ENG_LOGD("--------step cache----------- %d", step_);
+    ENG_LOGD("battle transition: way out, step %d", step_);
     eng::Director* director = eng::Director::current();
     switch (step_) {
         case 0:
@@ -178,7 +179,8 @@ void playload::stepRemoving() {
         case kLastStep: {
             GameplayDelegate* root = delegate_;
             const int mode = player_->battleMode;
-            root->addModel(mode == 11 || mode == 12 ? kArenaModel : kCityModel, 0);
+            const bool arena = mode == BattleMode::kArenaAttack || mode == BattleMode::kArenaReplay;
+            root->addModel(arena ? ModelNumber::kArena : ModelNumber::kCity, 0);
             root->removeModel(kModel, false, false);
             return;
         }

@@ -13,16 +13,14 @@
 
 #include "shell/GameLayer.h"
 #include "shell/GameServices.h"
+#include "shell/ModelNumber.h"
 #include "widgets/RuneClass.h"
 
 struct BoardObjectOpen;
 
 class playload : public GameLayer {
 public:
-    static constexpr int kModel = 30;
-    static constexpr int kBattleModel = 31;
-    static constexpr int kArenaModel = 12;
-    static constexpr int kCityModel = 2;
+    static constexpr int kModel = ModelNumber::kBattleTransition;
     static constexpr int kLastStep = 11;
     static constexpr double kStepSeconds = 0.3;
     static constexpr int kBackgroundTag = 30, kBackgroundZ = 20;

@@ -12,9 +12,16 @@
 #include "scene/ScaleTo.h"
 #include "scene/Sequence.h"
 #include "scene/Touch.h"
+#include "shell/ActionCode.h"
+#include "shell/DialogType.h"
 #include "shell/GameplayDelegate.h"
+#include "shell/ItemAction.h"
+#include "shell/ItemViewCode.h"
 #include "shell/PlayerClass.h"
+#include "shell/PopupTag.h"
+#include "shell/SaveRequest.h"
 #include "shell/SkeletonStandIn.h"
+#include "shell/SkillAction.h"
 #include "topup/InterfaceJNI.h"
 #include "widgets/ControlObject.h"
 #include "widgets/ItemView.h"
@@ -38,14 +45,14 @@ std::string number(int n) { return std::to_string(n); }
 
 }  // namespace
 
-eng::RefPtr<city> city::create(const GameServices& services) {
-    return eng::makeRef<city>(services);
+eng::RefPtr<city> city::create(const GameServices& services, const RouteTable& routes) {
+    return eng::makeRef<city>(services, routes);
 }
 
-bool city::init(const GameServices& services) {
+bool city::init(const GameServices& services, const RouteTable& routes) {
     if (!GameLayer::init()) return false;
     services_ = &services;
-    router_ = CityRouter::standard();
+    routes_ = routes;
     addChild(getSprite(kBackgroundTag, "mapbg0.png", 400, 240), 0, kBackgroundTag);
     setKeyboardEnabled(true);
     return true;
@@ -262,21 +269,21 @@ void city::setModel(int part) {
     if (!c) return;
     auto label = [this](int tag) { return dynamic_cast<eng::Label*>(getChildByTag(tag)); };
     switch (part) {
-    case 1:
+    case DisplayPart::kPurse:
         if (auto* l = label(kMoneyTag)) l->setString(number(c->money));
         if (auto* l = label(kGoldTag)) l->setString(number(c->gold));
         break;
-    case 2:
+    case DisplayPart::kLevel:
         if (auto* l = label(kLevelTag)) l->setString(number(c->lv));
         break;
-    case 3:
+    case DisplayPart::kName:
         if (auto* l = label(kNameTag)) {
             l->setString(c->name);
             // After a rename the name sits by its unscaled width.
             l->setPosition(l->contentSize().width / 2 + 110, l->position().y);
         }
         break;
-    case 5:
+    case DisplayPart::kPower:
         if (auto* l = label(kPowerTag)) {
             l->setString(number(c->lc));
             placeByLeftEdge(l, 70);
@@ -349,9 +356,9 @@ void city::updateSecond(float) {
 }
 
 void city::updateRechage(int value) {
-    actionDelegate(1, 1);
-    if (eng::Node* store = getChildByTag(CityRouter::kStore))
-        if (const CityPopup* row = router_.popup(CityRouter::kStore); row && row->recharge) row->recharge(store, value);
+    actionDelegate(ActionCode::kDisplay, DisplayPart::kPurse);
+    if (eng::Node* store = getChildByTag(PopupTag::kStore))
+        if (const PopupRow* row = routes_.popup(PopupTag::kStore); row && row->recharge) row->recharge(store, value);
 }
 
 void city::updateFacebook(int kind) {
@@ -378,8 +385,8 @@ void city::updateFacebook(int kind) {
     } else {
         c->money += 10;
     }
-    actionDelegate(1, 1);
-    actionDelegate(20, 0);
+    actionDelegate(ActionCode::kDisplay, DisplayPart::kPurse);
+    actionDelegate(SaveRequest::kCharacters, 0);
 }
 
 void city::addAds2() { InterfaceJNI::addAds2(); }
@@ -389,7 +396,7 @@ void city::removeAds() { InterfaceJNI::removeAds(); }
 // ---- openers ----
 
 bool city::openPopup(int tag, const PopupArgs& args, bool click, bool disable) {
-    const CityPopup* row = router_.popup(tag);
+    const PopupRow* row = routes_.popup(tag);
     if (!row || !row->make) {
         ENG_LOGI("city: popup %d is not part of this build; nothing opened", tag);
         return false;
@@ -412,21 +419,21 @@ void city::removePopup(int tag) {
     eng::Node* popup = getChildByTag(tag);
     if (!popup) return;
     // Items moved into the war bag live only in memory until its file is written.
-    if (tag == CityRouter::kWarBag && delegate_) delegate_->saveItemIn();
+    if (tag == PopupTag::kWarBag && delegate_) delegate_->saveItemIn();
     removeChild(popup, true);
 }
 
 bool city::callPopup(int tag, int value) {
     eng::Node* popup = getChildByTag(tag);
-    const CityPopup* row = router_.popup(tag);
+    const PopupRow* row = routes_.popup(tag);
     if (!popup || !row || !row->call) return false;
     row->call(popup, value);
     return true;
 }
 
-void city::closeStep(int code, int value, const std::function<bool(city&)>& next) {
+void city::closeStep(int tag, int value, const std::function<bool(PopupHost&)>& next) {
     eng::RefPtr<city> keep(this);
-    removePopup(code);
+    removePopup(tag);
     if (value != 0 && next && next(*this)) return;
     // Nothing followed: the city must not stay locked without a popup.
     setEnable(true);
@@ -447,30 +454,30 @@ void city::dropGiftcodeButton() {
     giftcode_->setVisible(false);
 }
 
-void city::menuNaptheCallback(eng::MenuItem*) { openPopup(CityRouter::kStore); }
-void city::menuNapthe2Callback(eng::MenuItem*) { openPopup(CityRouter::kCardTopUp); }
-void city::menuSilverCallback(eng::MenuItem*) { openPopup(CityRouter::kBuySilver); }
-void city::cityCupCallback(eng::MenuItem*) { openPopup(CityRouter::kMedals); }
-void city::citySoundCallback(eng::MenuItem*) { openPopup(CityRouter::kSettings); }
-void city::menuMenuCallback(eng::MenuItem*) { openPopup(CityRouter::kPanel, PopupArgs{0}); }
-void city::menuMenuAtkCallback(eng::MenuItem*) { openPopup(CityRouter::kPanel, PopupArgs{1}); }
-void city::cityRecuitCallback(eng::MenuItem*) { openPopup(CityRouter::kRecruit); }
-void city::cityHeroCallback(eng::MenuItem*) { openPopup(CityRouter::kHeroList); }
-void city::cityArchiCallback(eng::MenuItem*) { openPopup(CityRouter::kQuests); }
-void city::cityBikipCallback(eng::MenuItem*) { openPopup(CityRouter::kManuals); }
-void city::cityBagCallback(eng::MenuItem*) { openPopup(CityRouter::kWarBag); }
-void city::cityShopCallback(eng::MenuItem*) { openPopup(CityRouter::kShop); }
-void city::cityVuotaiCallback(eng::MenuItem*) { openPopup(CityRouter::kWorldList); }
-void city::cityTythiCallback(eng::MenuItem*) { openPopup(CityRouter::kDuel); }
-void city::cityBossCallback(eng::MenuItem*) { openPopup(CityRouter::kBoss); }
-void city::cityRankCallback(eng::MenuItem*) { openPopup(CityRouter::kRanking); }
-void city::cityGiftcodeCallback(eng::MenuItem*) { openPopup(CityRouter::kGiftCode); }
-void city::cityHouseCallback(eng::MenuItem*) { openPopup(CityRouter::kHouseList); }
-void city::menuPutnameCallback(eng::MenuItem*) { openPopup(CityRouter::kRename); }
+void city::menuNaptheCallback(eng::MenuItem*) { openPopup(PopupTag::kStore); }
+void city::menuNapthe2Callback(eng::MenuItem*) { openPopup(PopupTag::kCardTopUp); }
+void city::menuSilverCallback(eng::MenuItem*) { openPopup(PopupTag::kBuySilver); }
+void city::cityCupCallback(eng::MenuItem*) { openPopup(PopupTag::kMedals); }
+void city::citySoundCallback(eng::MenuItem*) { openPopup(PopupTag::kSettings); }
+void city::menuMenuCallback(eng::MenuItem*) { openPopup(PopupTag::kPanel, PopupArgs{0}); }
+void city::menuMenuAtkCallback(eng::MenuItem*) { openPopup(PopupTag::kPanel, PopupArgs{1}); }
+void city::cityRecuitCallback(eng::MenuItem*) { openPopup(PopupTag::kRecruit); }
+void city::cityHeroCallback(eng::MenuItem*) { openPopup(PopupTag::kHeroList); }
+void city::cityArchiCallback(eng::MenuItem*) { openPopup(PopupTag::kQuests); }
+void city::cityBikipCallback(eng::MenuItem*) { openPopup(PopupTag::kManuals); }
+void city::cityBagCallback(eng::MenuItem*) { openPopup(PopupTag::kWarBag); }
+void city::cityShopCallback(eng::MenuItem*) { openPopup(PopupTag::kShop); }
+void city::cityVuotaiCallback(eng::MenuItem*) { openPopup(PopupTag::kWorldList); }
+void city::cityTythiCallback(eng::MenuItem*) { openPopup(PopupTag::kDuel); }
+void city::cityBossCallback(eng::MenuItem*) { openPopup(PopupTag::kBoss); }
+void city::cityRankCallback(eng::MenuItem*) { openPopup(PopupTag::kRanking); }
+void city::cityGiftcodeCallback(eng::MenuItem*) { openPopup(PopupTag::kGiftCode); }
+void city::cityHouseCallback(eng::MenuItem*) { openPopup(PopupTag::kHouseList); }
+void city::menuPutnameCallback(eng::MenuItem*) { openPopup(PopupTag::kRename); }
 void city::cityReceiveCallback(eng::MenuItem*) { openLoren(nullptr, 1); }
 
 void city::menuHouseCallback(eng::MenuItem*) {
-    openPopup(CityRouter::kHouseUpgrade, PopupArgs{player_ ? player_->battleTarget : 0});
+    openPopup(PopupTag::kHouseUpgrade, PopupArgs{player_ ? player_->battleTarget : 0});
 }
 
 void city::cityMailCallback(eng::MenuItem*) {
@@ -482,10 +489,10 @@ void city::openLoren(ItemObject* item, int tab) {
     PopupArgs args;
     args.a = tab;
     args.item = item;
-    openPopup(CityRouter::kForge, args, false, false);
+    openPopup(PopupTag::kForge, args, false, false);
 }
 
-void city::openHero(int idrd) { openPopup(CityRouter::kHeroScreen, PopupArgs{idrd}, false, true); }
+void city::openHero(int idrd) { openPopup(PopupTag::kHeroScreen, PopupArgs{idrd}, false, true); }
 
 void city::menuPlaceItemCallback(eng::MenuItem* sender) {
     auto* stand = dynamic_cast<ControlObject*>(sender);
@@ -494,43 +501,36 @@ void city::menuPlaceItemCallback(eng::MenuItem* sender) {
     openHero(stand->value);
 }
 
-void city::cityTeamCallback(eng::MenuItem*) {
-    if (!delegate_) return;
-    if (!delegate_->hasModel(11)) {
-        // Leaving for a scene that is not there would leave an empty window.
-        ENG_LOGI("city: the formation scene is not part of this build; the city stays");
-        return;
-    }
-    setEnable(false);
-    delegate_->addModel(11, kModel);
-    delegate_->removeModel(kModel, false, true);
-}
+void city::cityTeamCallback(eng::MenuItem*) { leaveFor(ModelNumber::kFormation); }
 
-void city::cityBoardCallback(eng::MenuItem*) {
-    if (!delegate_) return;
-    if (!delegate_->hasModel(12)) {
+void city::cityBoardCallback(eng::MenuItem*) { leaveFor(ModelNumber::kArena); }
+
+bool city::leaveFor(int model) {
+    if (!delegate_) return false;
+    if (!delegate_->hasModel(model)) {
         // Leaving for a scene that is not there would leave an empty window.
-        ENG_LOGI("city: the arena scene is not part of this build; the city stays");
-        return;
+        ENG_LOGI("city: model %d is not part of this build; the city stays", model);
+        return false;
     }
     setEnable(false);
-    delegate_->addModel(12, kModel);
+    delegate_->addModel(model, kModel);
     delegate_->removeModel(kModel, false, true);
+    return true;
 }
 
 void city::menuFacebookShareCallback(eng::MenuItem*) {
     setEnable(false);
-    viewDialog(kShareDialog, 1, getText(233), true);
+    viewDialog(DialogType::kShare, 1, getText(233), true);
 }
 
 void city::menuFacebookInviteCallback(eng::MenuItem*) {
     setEnable(false);
-    viewDialog(kInviteDialog, 1, getText(234), true);
+    viewDialog(DialogType::kInvite, 1, getText(234), true);
 }
 
 void city::cityVideoCallback(eng::MenuItem*) {
     setEnable(false);
-    viewDialog(kVideoDialog, 1, getText(55), true);
+    viewDialog(DialogType::kVideo, 1, getText(55), true);
 }
 
 void city::cityCloseCallback(eng::MenuItem*) {
@@ -548,14 +548,14 @@ void city::cityCloseCallback(eng::MenuItem*) {
     player_->slotOpen = false;
     sound(kClick);
     eng::RefPtr<city> keep(this);
-    delegate_->addModel(10, 0);
+    delegate_->addModel(ModelNumber::kCharacterSlots, 0);
     delegate_->removeModel(kModel, true, true);
 }
 
 void city::beginPlay() {
     if (!delegate_) return;
     setEnable(false);
-    delegate_->addModel(30, 1);
+    delegate_->addModel(ModelNumber::kBattleTransition, ModelNumber::kWayIn);
     delegate_->removeModel(kModel, false, true);
 }
 
@@ -568,14 +568,14 @@ void city::onKeyReleased(eng::Key k) {
 // ---- ActionDelegate ----
 
 void city::actionDelegate(int code, int value) {
-    const CityRouter::ActionRow* row = router_.action(code);
+    const RouteTable::ActionRow* row = routes_.action(code);
     if (!row) {
         ENG_LOGI("city: action %d (%d) has no row", code, value);
         return;
     }
     // The row may remove the city itself (a scene switch); keep it until it returns.
     eng::RefPtr<city> keep(this);
-    CityRouter::ActionRow run = *row;
+    RouteTable::ActionRow run = *row;
     run(*this, value);
 }
 
@@ -627,9 +627,9 @@ void city::openDialogAnswer(int dialogType, bool confirm) {
     eng::RefPtr<city> keep(this);
     sound(kClick);
     removeChildByTag(kDialogTag, true);
-    const CityRouter::DialogRow* row = router_.dialog(dialogType);
+    const RouteTable::DialogRow* row = routes_.dialog(dialogType);
     if (!row) return;
-    CityRouter::DialogRow run = *row;
+    RouteTable::DialogRow run = *row;
     if (confirm && run.confirm) run.confirm(*this);
     if (!confirm && run.cancel) run.cancel(*this);
 }
@@ -652,23 +652,23 @@ void city::videoFlow() {
     readTime();
     c->timevideo = now_ + kVideoWait;
     c->money += 10;
-    actionDelegate(1, 1);
-    actionDelegate(20, 0);
+    actionDelegate(ActionCode::kDisplay, DisplayPart::kPurse);
+    actionDelegate(SaveRequest::kCharacters, 0);
     InterfaceJNI::showVideoAd();
 }
 
 void city::viewSkill(int code, SkillObject* skill, int level, int bonus, int maxLevel, bool showUpgrade) {
     eng::RefPtr<city> keep(this);
     removeChildByTag(kSkillTag, true);
-    if (code == 10000) {
+    if (code == SkillAction::kOpen) {
         eng::RefPtr<SkillView> view = SkillView::create();
         view->setDelegate(this);
         view->setPlayer(player_);
         view->setItem(code, skill, level, bonus, maxLevel, showUpgrade);
         if (!view->hasAnswered()) addChild(view, kPopupZ, kSkillTag);
-    } else if (code == 1) {
-        eng::Node* hero = getChildByTag(CityRouter::kHeroScreen);
-        const CityPopup* row = router_.popup(CityRouter::kHeroScreen);
+    } else if (code == SkillAction::kUpgrade) {
+        eng::Node* hero = getChildByTag(PopupTag::kHeroScreen);
+        const PopupRow* row = routes_.popup(PopupTag::kHeroScreen);
         if (hero && row && row->skill) row->skill(hero, code);
     }
 }
@@ -678,13 +678,11 @@ void city::viewItem(int code, ItemObject* item, bool flag) {
     removeChildByTag(kItemTag, true);
     auto refresh = [this](int tag, int action, ItemObject* it) {
         eng::Node* popup = getChildByTag(tag);
-        const CityPopup* row = router_.popup(tag);
+        const PopupRow* row = routes_.popup(tag);
         if (popup && row && row->item) row->item(popup, action, it);
     };
-    bool viewCode = code == ItemView::kWarBagSlot || code == ItemView::kStoreBesideBag ||
-                    (code >= ItemView::kHeroItemTab && code <= ItemView::kForgeTabLast) || code == ItemView::kForgeSlot;
-    if (code == 0) return;
-    if (viewCode) {
+    if (code == ItemAction::kClose) return;
+    if (ItemViewCode::isViewCode(code)) {
         eng::RefPtr<ItemView> view = ItemView::create();
         view->setDelegate(this);
         view->setPlayer(player_);
@@ -693,33 +691,33 @@ void city::viewItem(int code, ItemObject* item, bool flag) {
         return;
     }
     switch (code) {
-    case 9:
-    case 10:
-        refresh(CityRouter::kForge, code, item);
+    case ItemAction::kIntoForgeSlot:
+    case ItemAction::kOutOfForgeSlot:
+        refresh(PopupTag::kForge, code, item);
         return;
-    case 11:
-    case 12:
-        refresh(CityRouter::kWarBag, code, item);
+    case ItemAction::kIntoWarBag:
+    case ItemAction::kOutOfWarBag:
+        refresh(PopupTag::kWarBag, code, item);
         return;
-    case 1:
-    case 3:
-    case 5:
-        if (router_.itemProcess) router_.itemProcess(*this, code, item);
-        refresh(CityRouter::kForge, code, item);
-        refresh(CityRouter::kHeroScreen, code, item);
-        refresh(CityRouter::kWarBag, code, item);
+    case ItemAction::kSell:
+    case ItemAction::kMerge:
+    case ItemAction::kOpenBox:
+        if (const RouteTable::ItemProcessRow& process = routes_.itemProcess()) process(*this, code, item);
+        refresh(PopupTag::kForge, code, item);
+        refresh(PopupTag::kHeroScreen, code, item);
+        refresh(PopupTag::kWarBag, code, item);
         return;
-    case 2:
-        refresh(CityRouter::kHeroScreen, code, item);
+    case ItemAction::kWear:
+        refresh(PopupTag::kHeroScreen, code, item);
         return;
-    case 4:
-    case 6:
-        if (!router_.popup(CityRouter::kForge)) return;
-        removePopup(CityRouter::kHeroScreen);
-        removePopup(CityRouter::kWarBag);
-        openLoren(item, code == 4 ? 1 : 2);
+    case ItemAction::kForge:
+    case ItemAction::kForgeRecipe:
+        if (!routes_.popup(PopupTag::kForge)) return;
+        removePopup(PopupTag::kHeroScreen);
+        removePopup(PopupTag::kWarBag);
+        openLoren(item, code == ItemAction::kForge ? 1 : 2);
         return;
-    case 15:
+    case ItemAction::kUseHeroCard:
         useHeroCard(item);
         return;
     default:
@@ -733,14 +731,14 @@ void city::useHeroCard(ItemObject* item) {
         openMessage(getText(198));
         return;
     }
-    if (!router_.popup(CityRouter::kDrawResult)) {
+    if (!routes_.popup(PopupTag::kDrawResult)) {
         ENG_LOGI("city: the draw result popup is not part of this build; the card stays");
         return;
     }
     int grade = item->lv;
-    removePopup(CityRouter::kHeroScreen);
-    removePopup(CityRouter::kForge);
-    removePopup(CityRouter::kWarBag);
+    removePopup(PopupTag::kHeroScreen);
+    removePopup(PopupTag::kForge);
+    removePopup(PopupTag::kWarBag);
     // The card is used up before the draw, so the item file the draw writes no longer holds it.
     item->count -= 1;
     if (item->count <= 0 && item->reserved <= 0) {
@@ -753,7 +751,7 @@ void city::useHeroCard(ItemObject* item) {
     args.a = grade;
     args.b = 1;
     // The maker runs the draw itself (openHeroByABC).
-    if (!openPopup(CityRouter::kDrawResult, args, false, true)) return;
+    if (!openPopup(PopupTag::kDrawResult, args, false, true)) return;
     if (delegate_) {
         delegate_->saveItemOpen();
         delegate_->saveHeroOpen();

@@ -6,7 +6,8 @@
 // share and invite tabs, settings) and five hero stands; it runs a
 // one-second timer for the video reward; it opens every feature popup as
 // its own child and routes the popups' reports (action codes, dialog types,
-// item and skill actions) through its CityRouter. Leaving it saves the
+// item and skill actions) through its copy of the route table that the
+// features filled at start-up; it is the PopupHost of those routes. Leaving it saves the
 // character's files and shows the character slots; a battle start hands
 // over to the battle transition. Held by the root layer under tag 2 from
 // the switch to model 2 until the city switches away; every return builds
@@ -17,30 +18,35 @@
 #include <string>
 #include <vector>
 
-#include "city/CityRouter.h"
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "shell/ActionDelegate.h"
 #include "shell/DialogDelegate.h"
 #include "shell/GameLayer.h"
 #include "shell/GameServices.h"
-#include "topup/PlatformListener.h"
+#include "shell/ModelNumber.h"
+#include "shell/PlatformListener.h"
+#include "shell/PopupHost.h"
+#include "shell/RouteTable.h"
 #include "widgets/BannerAds.h"
 
 class ControlObject;
 struct CharObject;
 class RuneClass;
 
-class city : public GameLayer, public ActionDelegate, public DialogDelegate, public PlatformListener, public BannerAds {
+class city : public GameLayer,
+             public ActionDelegate,
+             public DialogDelegate,
+             public PopupHost,
+             public PlatformListener,
+             public BannerAds {
 public:
-    static constexpr int kModel = 2;
+    static constexpr int kModel = ModelNumber::kCity;
     // Tags of the scene's own children.
     static constexpr int kBackgroundTag = 30, kPowerTag = 67, kNameTag = 68, kLevelTag = 69;
     static constexpr int kMoneyTag = 70, kGoldTag = 71, kDisplayMenuTag = 6, kStandMenuTag = 221;
     static constexpr int kStandHeroTag = 49, kGlowTag = 15, kRewardLabelTag = 11;
     static constexpr int kDialogTag = 30000, kItemTag = 10000, kSkillTag = 20000, kPopupZ = 2000;
-    // The city's own confirmations.
-    static constexpr int kShareDialog = 88886, kInviteDialog = 88887, kVideoDialog = 88888;
     static constexpr uint32_t kVideoWait = 3600, kShareWait = 900, kInviteWait = 900;
     static constexpr int kStandCount = 5;
     static constexpr int kHeroRoom = 24;
@@ -50,10 +56,11 @@ public:
     // The move the two idle boss figures loop.
     static constexpr const char* kIdleMove = "23053";
 
-    // A city on the outside services (clock, random stream), or null when it cannot be made.
-    static eng::RefPtr<city> create(const GameServices& services);
+    // A city on the outside services (clock, random stream) routing by a
+    // copy of the routes, or null when it cannot be made.
+    static eng::RefPtr<city> create(const GameServices& services, const RouteTable& routes);
     // Initialises it: background, empty stand list, back key on.
-    bool init(const GameServices& services);
+    bool init(const GameServices& services, const RouteTable& routes);
     const char* typeName() const override { return "city"; }
 
     // Stores the root layer's service interface; called first.
@@ -66,7 +73,7 @@ public:
     void setOpenView(int) {}
 
     // Turns the back key, the display menu and the hero stands on or off together.
-    void setEnable(bool on);
+    void setEnable(bool on) override;
     // Whether the city takes input.
     bool isEnable() const { return enabled_; }
     // Does nothing; kept for the callers of the interface.
@@ -158,18 +165,30 @@ public:
     // Hands over to the battle transition (mode and target already written).
     void beginPlay();
 
-    // Opens a popup of the router's table under its tag (click and turning the
+    // PopupHost: the city itself takes its popups' reports.
+    ActionDelegate& popupDelegate() override { return *this; }
+    PlayerClass* player() const override { return player_; }
+    GameplayDelegate* delegate() const override { return delegate_; }
+    const GameServices& services() const override { return *services_; }
+    const RouteTable& routes() const override { return routes_; }
+    // The routes, for tests that put stand-ins over rows.
+    RouteTable& routes() { return routes_; }
+    // Opens a popup of the route table under its tag (click and turning the
     // city off as asked); false, with nothing changed, when it is not built.
-    bool openPopup(int tag, const PopupArgs& args = {}, bool click = true, bool disable = true);
+    bool openPopup(int tag, const PopupArgs& args = {}, bool click = true, bool disable = true) override;
+    eng::Node* popupNode(int tag) const override { return getChildByTag(tag); }
     // Removes a popup by its tag (the war bag saves its file first).
-    void removePopup(int tag);
+    void removePopup(int tag) override;
     // Calls a popup back with a row's value; false when it is absent or has no such call.
-    bool callPopup(int tag, int value);
+    bool callPopup(int tag, int value) override;
     // The close step of a report: removes the popup and turns the city on,
     // unless the value is not 0 and `next` started a follow-up popup or scene.
-    void closeStep(int code, int value, const std::function<bool(city&)>& next = {});
+    void closeStep(int tag, int value, const std::function<bool(PopupHost&)>& next = {}) override;
     // Writes the battle mode and target and hands over to the battle; true when it did.
-    bool startBattle(int mode, int target);
+    bool startBattle(int mode, int target) override;
+    // Leaves for the formation or arena scene, which returns here; the city
+    // stays (and says so in the log) when that scene is not part of the build.
+    bool leaveFor(int model) override;
     // The confirmed share: asks the platform for its share dialog.
     void shareFlow();
     // The confirmed invite: asks the platform for its invite dialog.
@@ -178,8 +197,6 @@ public:
     void videoFlow();
     // After a gift code was accepted: the gift-code button goes for good.
     void dropGiftcodeButton();
-    // The routing tables (tests add rows of their own).
-    CityRouter& router() { return router_; }
     // The current time as last read.
     uint32_t now() const { return now_; }
     // Reads the clock into the current time.
@@ -258,5 +275,5 @@ private:
     bool enabled_ = false;
     bool built_ = false;
     eng::RefPtr<eng::Node> pendingAnimation_;
-    CityRouter router_;
+    RouteTable routes_;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "anim/SkeletonNode.h"
 #include "base/Log.h"
 #include "city/SinhkhacView.h"
 #include "modes/RankClass.h"
@@ -9,7 +10,6 @@
 #include "shell/GameplayDelegate.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
-#include "anim/SkeletonNode.h"
 #include "shell/SkeletonStandIn.h"
 
 namespace {
@@ -339,7 +339,7 @@ void createchar::createcharCloseCallback(eng::MenuItem*) {
     if (!delegate_) return;
     delegate_->openSound(kClick);
     GameplayDelegate* d = delegate_;
-    d->addModel(kTitleModel, 0);
+    d->addModel(ModelNumber::kTitle, 0);
     d->removeModel(kModel, false, true);
 }
 
@@ -391,7 +391,7 @@ void createchar::createcharStartCallback(eng::MenuItem*) {
     delegate_->openSound(kClick);
     openCharacter();
     GameplayDelegate* d = delegate_;
-    d->addModel(kCityModel, 0);
+    d->addModel(ModelNumber::kCity, 0);
     d->removeModel(kModel, false, true);
 }
 

@@ -18,6 +18,7 @@
 #include "scene/MenuItem.h"
 #include "shell/GameLayer.h"
 #include "shell/GameServices.h"
+#include "shell/ModelNumber.h"
 #include "shell/NaptheDelegate.h"
 #include "widgets/ControlObject.h"
 
@@ -26,11 +27,9 @@ struct CharObject;
 
 class createchar : public GameLayer, public NaptheDelegate {
 public:
-    static constexpr int kModel = 10;
+    static constexpr int kModel = ModelNumber::kCharacterSlots;
     // The toast telling that a damaged save file was kept aside.
     static constexpr int kDamagedFileText = 254;
-    static constexpr int kTitleModel = 1;
-    static constexpr int kCityModel = 2;
     static constexpr int kBackgroundTag = 30;
     static constexpr int kTitleTag = 5;
     static constexpr int kMenuTag = 6, kMenuZ = 100;

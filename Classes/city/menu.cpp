@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "anim/SkeletonNode.h"
 #include "base/Log.h"
 #include "city/OpenLanguge.h"
 #include "scene/CallFunc.h"
@@ -13,7 +14,6 @@
 #include "shell/GameplayDelegate.h"
 #include "shell/LoadClass.h"
 #include "shell/PlayerClass.h"
-#include "anim/SkeletonNode.h"
 #include "shell/SkeletonStandIn.h"
 #include "topup/InterfaceJNI.h"
 
@@ -106,7 +106,7 @@ void menu::menuStartCallback(eng::MenuItem*) {
     if (!delegate_) return;
     delegate_->openSound(kClick);
     GameplayDelegate* d = delegate_;
-    d->addModel(kSlotsModel, 0);
+    d->addModel(ModelNumber::kCharacterSlots, 0);
     d->removeModel(kModel, false, true);
 }
 

@@ -11,12 +11,12 @@
 #include "scene/MenuItem.h"
 #include "shell/GameLayer.h"
 #include "shell/GameServices.h"
+#include "shell/ModelNumber.h"
 #include "shell/NaptheDelegate.h"
 
 class menu : public GameLayer, public NaptheDelegate {
 public:
-    static constexpr int kModel = 1;
-    static constexpr int kSlotsModel = 10;
+    static constexpr int kModel = ModelNumber::kTitle;
     static constexpr int kBackgroundTag = 30;
     static constexpr int kMenuTag = 6, kMenuZ = 100;
     static constexpr int kLogoTag = 234, kLogoZ = 50;

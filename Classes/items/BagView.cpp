@@ -7,6 +7,7 @@
 #include "items/ItemSlot.h"
 #include "items/OpenBag.h"
 #include "shell/ActionDelegate.h"
+#include "shell/ItemViewCode.h"
 #include "shell/PlayerClass.h"
 #include "widgets/ItemView.h"
 #include "widgets/WidgetStyle.h"
@@ -61,7 +62,7 @@ void BagView::iniItem() {
     picker->setAnchorPoint({0.5f, 0.5f});
     picker->setPosition(480, 180);
     picker->setDelegate(delegate_);
-    if (player_) player_->battleTarget = ItemView::kStoreBesideBag;
+    if (player_) player_->battleTarget = ItemViewCode::kStoreBesideBag;
     picker->setPlayer(player_);
     panel->addChild(picker, OpenBag::kZ, OpenBag::kTag);
     picker_ = picker.get();
@@ -189,7 +190,7 @@ void BagView::menuPlaceCallback(eng::MenuItem* sender) {
     auto* slot = dynamic_cast<ControlObject*>(sender);
     if (!slot || slot->id < 1 || !delegate_) return;
     ItemObject* item = getItemInByIdrd(slot->id);
-    if (item) delegate_->viewItem(ItemView::kWarBagSlot, item, true);
+    if (item) delegate_->viewItem(ItemViewCode::kWarBagSlot, item, true);
 }
 
 void BagView::menuGuideCallback(eng::MenuItem*) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/Log.h"
+#include "shell/ArenaEstimate.h"
 #include "shell/PlayerClass.h"
 
 namespace {
@@ -21,20 +22,6 @@ int indexOf(float r, int n) {
     const int i = static_cast<int>(r * static_cast<float>(n));
     return i >= n ? 0 : i;
 }
-
-// What one attacking hero of a level adds to the estimate: a fixed part and
-// the span of its random part.
-struct Weight {
-    double fixed, spread;
-};
-Weight attackWeight(int level) {
-    const double lv = level;
-    const double a = level / 5 + 1;
-    const double b = level / 10 + 1;
-    return {lv * 150 * a, 50 * lv * a * b};
-}
-// The span of what one defending hero of a level takes off.
-double defenceSpread(int level) { return 20.0 * level; }
 
 }  // namespace
 
@@ -195,34 +182,14 @@ int BoardLeague::getDame(const BoardObjectOpen& a, const BoardObjectOpen& d) {
     double total = 0;
     for (int slot = 1; slot <= 5; ++slot) {
         if (*a.heroId(slot) <= 0) continue;
-        const Weight w = attackWeight(*a.heroLv(slot));
+        const ArenaEstimate::Weight w = ArenaEstimate::attack(*a.heroLv(slot));
         total = std::trunc(total + w.fixed + static_cast<double>(draw()) * w.spread);
     }
     for (int slot = 1; slot <= 5; ++slot) {
         if (*d.heroId(slot) <= 0) continue;
-        total = std::trunc(total - static_cast<double>(draw()) * defenceSpread(*d.heroLv(slot)));
+        total = std::trunc(total - static_cast<double>(draw()) * ArenaEstimate::defence(*d.heroLv(slot)));
     }
     return static_cast<int>(std::clamp(total, 0.0, static_cast<double>(INT_MAX)));
-}
-
-int64_t BoardLeague::meanEstimate(const BoardObjectOpen& a, const BoardObjectOpen& d) {
-    double total = 0;
-    for (int slot = 1; slot <= 5; ++slot) {
-        if (*a.heroId(slot) <= 0) continue;
-        const Weight w = attackWeight(*a.heroLv(slot));
-        total += w.fixed + 0.5 * w.spread;
-    }
-    for (int slot = 1; slot <= 5; ++slot)
-        if (*d.heroId(slot) > 0) total -= 0.5 * defenceSpread(*d.heroLv(slot));
-    return static_cast<int64_t>(std::clamp(total, 0.0, 9.0e18));
-}
-
-int BoardLeague::roundScore(const BoardObjectOpen& own, const BoardObjectOpen& opponent, int64_t damage,
-                            int64_t opponentHp) {
-    if (damage <= 0 || opponentHp <= 0) return 0;
-    const double share = static_cast<double>(damage) / static_cast<double>(opponentHp);
-    const double score = std::trunc(static_cast<double>(meanEstimate(opponent, own)) * share);
-    return static_cast<int>(std::clamp(score, 0.0, static_cast<double>(INT_MAX)));
 }
 
 BoardLeague::RowView BoardLeague::rowState(const BoardObjectOpen& e, int64_t now) const {

@@ -73,15 +73,6 @@ public:
     void iniMy(BoardObjectOpen& entrant) const;
     // The damage estimate of a computer fight (never below 0).
     int getDame(const BoardObjectOpen& attacker, const BoardObjectOpen& defender);
-    // The estimate's mean (r = 1/2 in every draw) for attacker against defender.
-    static int64_t meanEstimate(const BoardObjectOpen& attacker, const BoardObjectOpen& defender);
-    // The player's round score from its battle: the damage its team dealt,
-    // counted in the league's measure: taking away as many hit points as the
-    // opponent's team had is worth what that opponent scores on average
-    // against the player (more damage more, less less), so beating every
-    // opponent once is par with the league.
-    static int roundScore(const BoardObjectOpen& own, const BoardObjectOpen& opponent, int64_t damage,
-                          int64_t opponentHp);
     // The per-second pass at wall-clock second now.
     PassResult updateSecond(int64_t now);
     // The season reward by the player's rank: the catalog ids drawn, best

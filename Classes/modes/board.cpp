@@ -9,6 +9,7 @@
 #include "scene/ScaleTo.h"
 #include "scene/Sequence.h"
 #include "scene/Spawn.h"
+#include "shell/BattleMode.h"
 #include "shell/GameplayDelegate.h"
 #include "shell/PlayerClass.h"
 #include "widgets/WidgetStyle.h"
@@ -20,8 +21,6 @@ constexpr const char* kWhiteFont = "fnt_font_white_33.fnt";
 constexpr int kTitleText = 242, kViewText = 24, kRoundText = 248, kRewardText = 240, kAttackText = 2;
 constexpr int kRewardCaptionText = 47, kRowButtonText = 243, kScoreText = 171, kGuideText = 250;
 constexpr int kOwnToFightText = 247, kDoneText = 246, kSeasonOverText = 244, kCountdownText = 245;
-constexpr int kTransitionModel = 30, kCityModel = 2;
-constexpr int kAttackMode = 11, kReplayMode = 12;
 
 const eng::Color3B kWhite(255, 255, 255), kMagenta(255, 0, 255), kGreen(0, 255, 0), kRed(255, 0, 0);
 // The inside width of a "btsmall.png" button.
@@ -436,7 +435,7 @@ void board::startBattle(int mode, int target) {
     player_->battleMode = mode;
     player_->battleTarget = target;
     GameplayDelegate* root = delegate_;
-    root->addModel(kTransitionModel, 1);
+    root->addModel(ModelNumber::kBattleTransition, ModelNumber::kWayIn);
     // This scene goes now; nothing of it may be touched after the call.
     root->removeModel(kModel, false, true);
 }
@@ -447,13 +446,13 @@ void board::menuAtkCallback(eng::MenuItem*) {
         ENG_LOGW("arena: the player has no fight to attack");
         return;
     }
-    startBattle(kAttackMode, mine->id);
+    startBattle(BattleMode::kArenaAttack, mine->id);
 }
 
 void board::menuViewCallback(eng::MenuItem*) {
     const BoardObjectOpen* e = league_->entrant(selected_);
     if (!e || e == league_->own() || !league_->opponentOf(*e)) return;
-    startBattle(kReplayMode, e->id);
+    startBattle(BattleMode::kArenaReplay, e->id);
 }
 
 void board::menuBoardCallback(eng::MenuItem*) {
@@ -502,7 +501,7 @@ void board::menuCloseCallback(eng::MenuItem*) {
     unscheduleAll();
     saveLeague();
     GameplayDelegate* root = delegate_;
-    root->addModel(kCityModel, 0);
+    root->addModel(ModelNumber::kCity, 0);
     root->removeModel(kModel, false, true);
 }
 

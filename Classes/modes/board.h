@@ -23,6 +23,7 @@
 #include "shell/ActionDelegate.h"
 #include "shell/GameLayer.h"
 #include "shell/GameServices.h"
+#include "shell/ModelNumber.h"
 #include "widgets/AppObject.h"
 #include "widgets/ControlObject.h"
 #include "widgets/ListApp.h"
@@ -30,7 +31,7 @@
 
 class board : public GameLayer, public ActionDelegate {
 public:
-    static constexpr int kModel = 12;
+    static constexpr int kModel = ModelNumber::kArena;
     // Tags of the scene's children.
     static constexpr int kBackgroundTag = 30, kTitleTag = 5, kVersusTag = 31, kRoundTag = 67;
     static constexpr int kButtonMenuTag = 222, kHeroMenuTag = 219, kRewardMenuTag = 221, kListTag = 13;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-int CharObject::medalTier() const { return std::clamp(thecup / 250 + 1, 1, 16); }
+int CharObject::medalTierOf(int cups) { return std::clamp(cups / kCupsPerTier + 1, 1, kTopMedalTier); }
 
 const RecordTable<CharObject>& CharObject::dataFields() {
     using T = RecordTable<CharObject>;

@@ -62,8 +62,12 @@ struct CharObject {
     // Field-by-field equality.
     bool operator==(const CharObject&) const = default;
 
+    static constexpr int kCupsPerTier = 250;
+    static constexpr int kTopMedalTier = 16;
     // Medal tier of the duel ladder: cups/250 + 1, clamped to 1..16.
-    int medalTier() const;
+    int medalTier() const { return medalTierOf(thecup); }
+    // The medal tier a count of cups earns; the duel screens and the battle bonus use it.
+    static int medalTierOf(int cups);
 
     // The data file's attributes in file order: the first group as the
     // template holds it, then the manuals group and the boss group.

@@ -1,16 +1,16 @@
 #include "shell/GameControl.h"
 
+#include <cassert>
+
 #include "base/Log.h"
 #include "scene/CallFunc.h"
 #include "scene/DelayTime.h"
 #include "scene/Director.h"
+#include "scene/Label.h"
 #include "scene/RepeatForever.h"
 #include "scene/RotateBy.h"
 #include "scene/Sequence.h"
-#include "scene/Label.h"
-#include "shell/loading.h"
-#include "widgets/DialogItemGet.h"
-#include "widgets/DialogSuccess.h"
+#include "shell/ModelNumber.h"
 
 namespace {
 
@@ -24,11 +24,11 @@ bool* packageFlag(CharObject& c, int package) {
 
 }  // namespace
 
-eng::RefPtr<GameControl> GameControl::create(const GameServices& services) {
-    return eng::makeRef<GameControl>(services);
+eng::RefPtr<GameControl> GameControl::create(const GameServices& services, const Registration& registration) {
+    return eng::makeRef<GameControl>(services, registration);
 }
 
-bool GameControl::init(const GameServices& services) {
+bool GameControl::init(const GameServices& services, const Registration& registration) {
     if (!GameLayer::init()) return false;
     services_ = std::make_unique<GameServices>(services);
     currentModel_ = 0;
@@ -47,14 +47,8 @@ bool GameControl::init(const GameServices& services) {
     store_ = std::make_unique<SaveStore>(services_->files);
     owned_ = std::make_unique<OwnedFactory>(*model_, services_->random);
 
-    setSceneFactory(0, [](GameControl& root, int) -> eng::RefPtr<GameLayer> {
-        eng::RefPtr<loading> scene = loading::create(root.services(), root.saveStore());
-        if (!scene) return nullptr;
-        scene->setDelegate(&root);
-        scene->setPlayer(&root.model());
-        return scene;
-    });
-    addModel(0, 0);
+    if (registration) registration(*this);
+    addModel(ModelNumber::kLoading, 0);
     return true;
 }
 
@@ -76,6 +70,16 @@ GameControl::~GameControl() {
         model_->monsterSkeletonData.clear();
         model_->bossSkeletonData.clear();
     }
+}
+
+bool GameControl::addScene(int model, SceneFactory factory) {
+    if (factories_.count(model)) {
+        ENG_LOGE("root: model %d already has a scene; the second one is refused", model);
+        assert(!"a second scene for a taken model number");
+        return false;
+    }
+    factories_.emplace(model, std::move(factory));
+    return true;
 }
 
 void GameControl::setSceneFactory(int model, SceneFactory factory) { factories_[model] = std::move(factory); }
@@ -105,9 +109,8 @@ ItemObject* GameControl::newItem(ItemObjectOpen* entry, int level, int count, in
     }
     ItemObject* record = owned_->newItem(*entry, level, count);
     if (!record) return nullptr;
-    eng::RefPtr<DialogItemGet> toast = DialogItemGet::create();
-    toast->setDialog(*record, count, index, total, scaleX_, scaleY_);
-    addChild(toast, kItemToastZ);
+    if (eng::RefPtr<eng::Node> toast = itemToast_ ? itemToast_(*record, count, index, total, scaleX_, scaleY_) : nullptr)
+        addChild(toast, kItemToastZ);
     return record;
 }
 
@@ -168,10 +171,8 @@ void GameControl::openArchi(int questId) {
     ArchiObjectOpen* quest = model_->quests.find(questId);
     if (!quest) return;
     removeChildByTag(kBannerTag, true);
-    eng::RefPtr<DialogSuccess> banner = DialogSuccess::create();
-    banner->setDelegate(this);
-    banner->setPlayer(model_.get());
-    banner->setDialog(*quest);
+    eng::RefPtr<eng::Node> banner = questBanner_ ? questBanner_(*this, *quest) : nullptr;
+    if (!banner) return;
     addChild(banner, kBannerZ, kBannerTag);
     banner->setPosition(sceneOrigin());
 }
@@ -211,7 +212,7 @@ void GameControl::setEnable(bool) {
 }
 
 PlatformListener* GameControl::cityListener() const {
-    return dynamic_cast<PlatformListener*>(getChildByTag(kCityModel));
+    return dynamic_cast<PlatformListener*>(getChildByTag(ModelNumber::kCity));
 }
 
 void GameControl::updateRechage(int package) {

@@ -8,8 +8,10 @@
 // battle), each its child under that tag. It gives every scene its
 // GameplayDelegate, shows the toast, the quest-done banner and the
 // item-received toasts above the scenes, and credits what the platform part
-// reports. Held by the root scene under tag 0; when it goes it writes the
-// open character's files.
+// reports. Its scene table and route table are filled once, by the
+// registration it is created with (each feature's registration, called by
+// the application's wiring), before it shows the loading scene. Held by the
+// root scene under tag 0; when it goes it writes the open character's files.
 
 #include <functional>
 #include <map>
@@ -20,9 +22,12 @@
 #include "shell/GameServices.h"
 #include "shell/GameplayDelegate.h"
 #include "shell/OwnedFactory.h"
+#include "shell/PlatformListener.h"
 #include "shell/PlayerClass.h"
+#include "shell/RouteTable.h"
 #include "shell/SaveStore.h"
-#include "topup/PlatformListener.h"
+
+struct ArchiObjectOpen;
 
 class GameControl : public GameLayer, public GameplayDelegate, public PlatformListener {
 public:
@@ -31,23 +36,38 @@ public:
     static constexpr int kBannerTag = 300, kBannerZ = 500;
     static constexpr int kToastTag = 234, kToastZ = 1000;
     static constexpr int kItemToastZ = 5000;
-    static constexpr int kCityModel = 2;
     static constexpr double kToastSeconds = 4.0;
     static constexpr const char* kToastFont = "font_inapp_button.fnt";
 
     // Makes a root scene for a model number: creates it and calls its
     // setDelegate, setPlayer and argument setter in its own order.
     using SceneFactory = std::function<eng::RefPtr<GameLayer>(GameControl& root, int argument)>;
+    // Fills the scene and route tables (the features' registrations).
+    using Registration = std::function<void(GameControl& root)>;
+    // Makes the toast of a received item: units, toast index (from 1) of
+    // total, and the root layer's scale factors.
+    using ItemToastMaker =
+        std::function<eng::RefPtr<eng::Node>(const ItemObject& item, int count, int index, int total, float sx, float sy)>;
+    // Makes the banner of a quest that was done.
+    using QuestBannerMaker = std::function<eng::RefPtr<eng::Node>(GameControl& root, const ArchiObjectOpen& quest)>;
 
-    // The root layer on the services; it shows the loading scene at once.
-    static eng::RefPtr<GameControl> create(const GameServices& services);
+    // The root layer on the services: runs the registration, then shows the loading scene (model 0).
+    static eng::RefPtr<GameControl> create(const GameServices& services, const Registration& registration = {});
     // Initialises it (the factory's step).
-    bool init(const GameServices& services);
+    bool init(const GameServices& services, const Registration& registration);
     const char* typeName() const override { return "GameControl"; }
 
-    // Teaches the root layer how to build the scene of a model number
-    // (replacing an earlier factory); numbers without one show nothing.
+    // Registers the root scene of a model number; false (refused, logged,
+    // and in a debug build a stop) when the number has one. Numbers without
+    // a scene show nothing and hasModel says so.
+    bool addScene(int model, SceneFactory factory);
+    // Puts a stand-in over the scene of a model number (null: none); for tests.
     void setSceneFactory(int model, SceneFactory factory);
+    // The route table every city starts from a copy of.
+    RouteTable& routes() { return routes_; }
+    // How received items and done quests are shown above the scenes.
+    void setItemToastMaker(ItemToastMaker maker) { itemToast_ = std::move(maker); }
+    void setQuestBannerMaker(QuestBannerMaker maker) { questBanner_ = std::move(maker); }
 
     // The model.
     PlayerClass& model() { return *model_; }
@@ -115,6 +135,9 @@ private:
     std::unique_ptr<SaveStore> store_;
     std::unique_ptr<OwnedFactory> owned_;
     std::map<int, SceneFactory> factories_;
+    RouteTable routes_;
+    ItemToastMaker itemToast_;
+    QuestBannerMaker questBanner_;
     int currentModel_ = 0;
     float scaleX_ = 1;
     float scaleY_ = 1;

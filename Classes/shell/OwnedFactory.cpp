@@ -5,18 +5,10 @@
 
 #include "base/Log.h"
 #include "shell/GetSkill.h"
+#include "shell/HeroBaseStats.h"
 #include "shell/PlayerClass.h"
 
 namespace {
-
-// Base values s1..s8 of a new hero by hero type 1..5.
-constexpr int kHeroBase[5][8] = {
-    {20, 0, 500, 25, 25, 10, 10, 10},
-    {15, 5, 150, 10, 10, 20, 20, 20},
-    {0, 30, 250, 15, 15, 10, 10, 20},
-    {10, 20, 400, 15, 15, 10, 10, 10},
-    {15, 15, 350, 20, 20, 10, 10, 10},
-};
 
 bool isEquipment(int type) { return type >= 1 && type <= 9; }
 
@@ -55,7 +47,7 @@ HeroObject* OwnedFactory::newHero(const HeroObjectOpen& entry) {
     hero->star = 7;
     hero->lv = 1;
     hero->exp = 0;
-    if (entry.type >= 1 && entry.type <= 5) addUpcHero(*hero, entry.star, kHeroBase[entry.type - 1]);
+    HeroBaseStats::roll(*hero, entry.type, entry.star, random_);
     hero->upc9 = 0;
     hero->upc10 = 50;
     hero->upc11 = 25;
@@ -72,22 +64,6 @@ HeroObject* OwnedFactory::newHero(const HeroObjectOpen& entry) {
 
     player_.heroes.push_back(hero);
     return hero.get();
-}
-
-void OwnedFactory::addUpcHero(HeroObject& hero, int g, const int (&base)[8]) {
-    static constexpr float kGrowth[5] = {3, 3, 20, 2, 2};
-    int* stats[5] = {&hero.upc1, &hero.upc2, &hero.upc3, &hero.upc4, &hero.upc5};
-    hero.lc = 100;
-    for (int k = 0; k < 5; ++k) *stats[k] = base[k];
-    const float growth = static_cast<float>(g);
-    for (int k = 0; k < 5; ++k) {
-        const float r = random_.uniform();
-        hero.lc = static_cast<int>(static_cast<float>(hero.lc) + (r * 15.0f) * growth);
-        *stats[k] = static_cast<int>(static_cast<float>(*stats[k]) + (r * kGrowth[k]) * growth);
-    }
-    hero.upc6 = base[5];
-    hero.upc7 = base[6];
-    hero.upc8 = base[7];
 }
 
 ItemObject* OwnedFactory::newItem(const ItemObjectOpen& entry, int lv, int count) {

@@ -33,8 +33,6 @@ public:
     // True when the owned heroes have no room for `needed` more.
     bool checkCountHero(int needed, int capacity) const;
 
-    // Starting stats of a hero: growth factor g and the eight base values.
-    void addUpcHero(HeroObject& hero, int g, const int (&base)[8]);
     // The stat, level, skill-level and skill lines of new equipment.
     void addUpc(ItemObject& item, int itemType);
     // The contents of a new recipe by its level.

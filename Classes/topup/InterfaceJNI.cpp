@@ -6,8 +6,8 @@
 
 #include "base/Log.h"
 #include "scene/Director.h"
+#include "shell/PlatformListener.h"
 #include "topup/PlatformBridge.h"
-#include "topup/PlatformListener.h"
 
 namespace {
 

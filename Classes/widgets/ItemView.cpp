@@ -5,9 +5,11 @@
 #include "base/Log.h"
 #include "scene/ClippingNode.h"
 #include "shell/ActionDelegate.h"
+#include "shell/ItemAction.h"
 #include "shell/ItemObject.h"
 #include "shell/ItemBoxes.h"
 #include "shell/ItemObjectOpen.h"
+#include "shell/ItemViewCode.h"
 #include "shell/PlayerClass.h"
 #include "shell/SkillObject.h"
 #include "widgets/InfoRows.h"
@@ -22,11 +24,11 @@ bool isEquipment(int type) { return type >= 1 && type <= 8; }
 bool fitsForgeTab(int viewCode, int type) {
     bool gear = type >= 1 && type <= 9;
     switch (viewCode) {
-        case 10001: return gear || type == 15;
-        case 10002: return type == 16 || type == 18;
-        case 10003:
-        case 10004: return gear;
-        case 10005: return gear || type == 19;
+        case ItemViewCode::kForgeTabFirst: return gear || type == 15;
+        case ItemViewCode::kForgeTabFirst + 1: return type == 16 || type == 18;
+        case ItemViewCode::kForgeTabFirst + 2:
+        case ItemViewCode::kForgeTabFirst + 3: return gear;
+        case ItemViewCode::kForgeTabLast: return gear || type == 19;
         default: return false;
     }
 }
@@ -50,27 +52,29 @@ ItemObject* ItemView::getItemByIdrd(int idrd) const {
 }
 
 std::vector<ItemButton> ItemView::buttonsFor(int viewCode, const ItemObject& item, const ItemObjectOpen& entry) {
-    if (viewCode == kWarBagSlot) return {{194, 12}};
-    if (viewCode == kForgeSlot) return {{138, 10}};
+    if (viewCode == ItemViewCode::kWarBagSlot) return {{194, ItemAction::kOutOfWarBag}};
+    if (viewCode == ItemViewCode::kForgeSlot) return {{138, ItemAction::kOutOfForgeSlot}};
     std::vector<ItemButton> out;
     const int type = entry.type;
     // Selling needs a free unit: units lying in forge slots are not for sale.
-    if (item.status == 0 && item.count > 0) out.push_back({136, 1});
-    if (type == 29) out.push_back({140, 15});
-    if (type >= 21 && type <= 34 && type != 29) out.push_back({140, 5});
-    if (entry.isghep && item.status == 0 && item.count > 3 && item.lv < entry.lvmax) out.push_back({141, 3});
-    if (viewCode >= kForgeTabFirst && viewCode <= kForgeTabLast && item.count > 0 && fitsForgeTab(viewCode, type))
-        out.push_back({142, 9});
-    if (viewCode == kStoreBesideBag) {
-        out.push_back({193, 11});
-        if (isEquipment(type) && item.status == 0) out.push_back({139, 4});
-        if (type == 18) out.push_back({144, 6});
+    if (item.status == 0 && item.count > 0) out.push_back({136, ItemAction::kSell});
+    if (type == 29) out.push_back({140, ItemAction::kUseHeroCard});
+    if (type >= 21 && type <= 34 && type != 29) out.push_back({140, ItemAction::kOpenBox});
+    if (entry.isghep && item.status == 0 && item.count > 3 && item.lv < entry.lvmax)
+        out.push_back({141, ItemAction::kMerge});
+    if (viewCode >= ItemViewCode::kForgeTabFirst && viewCode <= ItemViewCode::kForgeTabLast && item.count > 0 &&
+        fitsForgeTab(viewCode, type))
+        out.push_back({142, ItemAction::kIntoForgeSlot});
+    if (viewCode == ItemViewCode::kStoreBesideBag) {
+        out.push_back({193, ItemAction::kIntoWarBag});
+        if (isEquipment(type) && item.status == 0) out.push_back({139, ItemAction::kForge});
+        if (type == 18) out.push_back({144, ItemAction::kForgeRecipe});
     }
-    if (viewCode == kHeroItemTab) {
-        if (isEquipment(type) && item.hoid == 0) out.push_back({137, 2});
-        if (isEquipment(type) && item.hoid != 0) out.push_back({138, 2});
-        if (isEquipment(type) && item.status == 0) out.push_back({139, 4});
-        if (type == 18) out.push_back({144, 6});
+    if (viewCode == ItemViewCode::kHeroItemTab) {
+        if (isEquipment(type) && item.hoid == 0) out.push_back({137, ItemAction::kWear});
+        if (isEquipment(type) && item.hoid != 0) out.push_back({138, ItemAction::kWear});
+        if (isEquipment(type) && item.status == 0) out.push_back({139, ItemAction::kForge});
+        if (type == 18) out.push_back({144, ItemAction::kForgeRecipe});
     }
     return out;
 }
@@ -84,7 +88,7 @@ void ItemView::setItem(ItemObject* item, bool showButtons, int viewCode) {
     ItemObjectOpen* entry = item ? getItemOpenById(item->id) : nullptr;
     if (!entry) {
         if (item) ENG_LOGW("item popup: no catalog entry %d", item->id);
-        answer(0, nullptr);
+        answer(ItemAction::kClose, nullptr);
         return;
     }
     eng::Sprite* panel = frame_.buildInfo(this);
@@ -321,7 +325,7 @@ float ItemView::openItemType(int, int id, int level, float x, float y, eng::Node
 
 void ItemView::onTouchesEnded(const std::vector<eng::Touch>&) {
     if (!isTouchEnabled()) return;
-    answer(0, nullptr);
+    answer(ItemAction::kClose, nullptr);
 }
 
 void ItemView::answer(int code, ItemObject* item) {

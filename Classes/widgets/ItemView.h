@@ -36,13 +36,6 @@ class ItemView : public eng::Layer {
 public:
     static constexpr int kListTag = 5;
     static constexpr int kMenuTag = 22;
-    // View codes: the places the popup opens from.
-    static constexpr int kWarBagSlot = 9998;
-    static constexpr int kStoreBesideBag = 9999;
-    static constexpr int kHeroItemTab = 10000;
-    static constexpr int kForgeTabFirst = 10001;
-    static constexpr int kForgeTabLast = 10005;
-    static constexpr int kForgeSlot = 10011;
 
     // An empty popup.
     static eng::RefPtr<ItemView> create();

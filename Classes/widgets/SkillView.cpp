@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "shell/ActionDelegate.h"
 #include "shell/PlayerClass.h"
+#include "shell/SkillAction.h"
 #include "shell/SkillObject.h"
 #include "widgets/InfoRows.h"
 #include "widgets/WidgetLabel.h"
@@ -30,7 +31,7 @@ void SkillView::setItem(int, SkillObject* skill, int level, int bonus, int maxLe
         // Nothing to show: answer close at once; the opener sees hasAnswered()
         // and does not add the empty popup.
         setTouchEnabled(false);
-        answer(0, nullptr);
+        answer(SkillAction::kClose, nullptr);
         return;
     }
     eng::Sprite* panel = frame_.buildInfo(this);
@@ -120,12 +121,12 @@ void SkillView::addAppItem(SkillObject* skill, int level, int bonus, int) {
 
 void SkillView::menuType1Callback(eng::MenuItem*) {
     ENG_LOGI("1111");
-    answer(1, skill_);
+    answer(SkillAction::kUpgrade, skill_);
 }
 
 void SkillView::onTouchesEnded(const std::vector<eng::Touch>&) {
     if (!isTouchEnabled()) return;
-    answer(0, nullptr);
+    answer(SkillAction::kClose, nullptr);
 }
 
 void SkillView::answer(int code, SkillObject* skill) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AppDelegate.h"
 #include "audio/RecordingAudioEngine.h"
 #include "battle/OpenOver.h"
 #include "battle/OpenPause.h"
@@ -17,7 +18,6 @@
 #include "battle/playload.h"
 #include "harness/Harness.h"
 #include "scene/Label.h"
-#include "shell/AppDelegate.h"
 #include "shell/GameControl.h"
 #include "topup/RecordingPlatformBridge.h"
 

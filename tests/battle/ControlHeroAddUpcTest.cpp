@@ -81,7 +81,6 @@ TEST_F(ControlHeroAddUpcTest, MedalTierRaisesBothAttacks) {
     };
     const Case cases[] = {{0, 1, 3}, {249, 1, 3}, {250, 2, 6}, {3750, 16, 84}, {10000, 16, 84}, {-500, 1, 3}};
     for (const Case& c : cases) {
-        EXPECT_EQ(ControlHeroAddUpc::medalTier(c.cups), c.tier);
         player.character->thecup = c.cups;
         auto h = hero(1, 1, 1);
         MonterObject u;

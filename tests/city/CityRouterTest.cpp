@@ -5,6 +5,7 @@
 
 #include "city/CityTestWorld.h"
 #include "scene/Label.h"
+#include "shell/PopupTag.h"
 #include "shell/SaveStore.h"
 #include "widgets/OpenDialog.h"
 
@@ -248,11 +249,11 @@ TEST(CityRouter, ADialogAnswerCallsTheAskingPopupBackOrTurnsItOn) {
         city* c = w.open(Character{});
         ASSERT_NE(c, nullptr);
         std::vector<std::string> heard;
-        CityPopup row;
-        row.make = [](city&, const PopupArgs&) { return eng::Node::create(); };
+        PopupRow row;
+        row.make = [](PopupHost&, const PopupArgs&) { return eng::Node::create(); };
         row.confirm = [&heard](eng::Node*) { heard.push_back("confirm"); };
         row.enable = [&heard](eng::Node*, bool on) { heard.push_back(on ? "on" : "off"); };
-        c->router().addPopup(tag, row);
+        c->routes().replacePopup(tag, row);
         ASSERT_TRUE(c->openPopup(tag));
         c->viewDialog(tag, 0, "sure?", true);
         c->viewDialog(tag, 0, "really sure?", true);  // replaces the first
@@ -273,16 +274,16 @@ struct ItemStandIns {
     std::vector<std::string> heard;
     PopupArgs forgeArgs;
     void add(city& c) {
-        for (int tag : {CityRouter::kForge, CityRouter::kWarBag, CityRouter::kHeroScreen}) {
-            CityPopup row;
-            row.make = [this, tag](city&, const PopupArgs& a) {
-                if (tag == CityRouter::kForge) forgeArgs = a;
+        for (int tag : {PopupTag::kForge, PopupTag::kWarBag, PopupTag::kHeroScreen}) {
+            PopupRow row;
+            row.make = [this, tag](PopupHost&, const PopupArgs& a) {
+                if (tag == PopupTag::kForge) forgeArgs = a;
                 return eng::Node::create();
             };
             row.item = [this, tag](eng::Node*, int code, ItemObject*) {
                 heard.push_back(std::to_string(tag) + ":" + std::to_string(code));
             };
-            c.router().addPopup(tag, row);
+            c.routes().replacePopup(tag, row);
         }
     }
 };
@@ -334,12 +335,12 @@ TEST(CityRouter, ForgingFromTheBagOrTheHeroScreenSavesTheBagBeforeItGoes) {
         bagged->count = 4;
         m.warBag.push_back(bagged);
         m.warBagLoaded = true;
-        ASSERT_TRUE(c->openPopup(CityRouter::kHeroScreen));
-        ASSERT_TRUE(c->openPopup(CityRouter::kWarBag, {}, false, false));
+        ASSERT_TRUE(c->openPopup(PopupTag::kHeroScreen));
+        ASSERT_TRUE(c->openPopup(PopupTag::kWarBag, {}, false, false));
         c->viewItem(code, bagged.get(), false);
-        EXPECT_EQ(c->getChildByTag(CityRouter::kWarBag), nullptr);
-        EXPECT_EQ(c->getChildByTag(CityRouter::kHeroScreen), nullptr);
-        ASSERT_NE(c->getChildByTag(CityRouter::kForge), nullptr);
+        EXPECT_EQ(c->getChildByTag(PopupTag::kWarBag), nullptr);
+        EXPECT_EQ(c->getChildByTag(PopupTag::kHeroScreen), nullptr);
+        ASSERT_NE(c->getChildByTag(PopupTag::kForge), nullptr);
         EXPECT_EQ(s.forgeArgs.a, code == 4 ? 1 : 2);
         EXPECT_EQ(s.forgeArgs.item, bagged.get());
         auto back = w.reread();
@@ -371,19 +372,19 @@ TEST(CityRouter, AHeroCardIsUsedUpBeforeTheDrawAndBothFilesAreSaved) {
         city* c = w.open(Character{});
         ASSERT_NE(c, nullptr);
         FakePopups fakes;
-        fakes.add(*c, CityRouter::kDrawResult);
+        fakes.add(*c, PopupTag::kDrawResult);
         ItemStandIns s;
         s.add(*c);
         PlayerClass& m = w.model();
         auto card = heroCard(m, k.count, k.reserved);
-        ASSERT_TRUE(c->openPopup(CityRouter::kHeroScreen));
-        ASSERT_TRUE(c->openPopup(CityRouter::kForge, {}, false, false));
+        ASSERT_TRUE(c->openPopup(PopupTag::kHeroScreen));
+        ASSERT_TRUE(c->openPopup(PopupTag::kForge, {}, false, false));
         c->viewItem(15, card.get(), false);
-        ASSERT_NE(c->getChildByTag(CityRouter::kDrawResult), nullptr);
+        ASSERT_NE(c->getChildByTag(PopupTag::kDrawResult), nullptr);
         EXPECT_EQ(fakes.made.back().second.a, 3) << "the card's level is the grade";
         EXPECT_EQ(fakes.made.back().second.b, 1);
-        EXPECT_EQ(c->getChildByTag(CityRouter::kHeroScreen), nullptr);
-        EXPECT_EQ(c->getChildByTag(CityRouter::kForge), nullptr);
+        EXPECT_EQ(c->getChildByTag(PopupTag::kHeroScreen), nullptr);
+        EXPECT_EQ(c->getChildByTag(PopupTag::kForge), nullptr);
         EXPECT_FALSE(c->isEnable());
         bool inStore = std::any_of(m.store.begin(), m.store.end(), [&](const auto& p) { return p == card; });
         EXPECT_EQ(inStore, k.stays);
@@ -405,10 +406,10 @@ TEST(CityRouter, AHeroCardWithAFullRosterIsRefusedWithAToast) {
     city* c = w.open(ch);
     ASSERT_NE(c, nullptr);
     FakePopups fakes;
-    fakes.add(*c, CityRouter::kDrawResult);
+    fakes.add(*c, PopupTag::kDrawResult);
     auto card = heroCard(w.model(), 1, 0);
     c->viewItem(15, card.get(), false);
-    EXPECT_EQ(c->getChildByTag(CityRouter::kDrawResult), nullptr);
+    EXPECT_EQ(c->getChildByTag(PopupTag::kDrawResult), nullptr);
     EXPECT_EQ(card->count, 1);
     EXPECT_TRUE(c->isEnable());
     eng::Node* toast = w.root().getChildByTag(GameControl::kToastTag);

@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "audio/RecordingAudioEngine.h"
 #include "city/city.h"
 #include "harness/Harness.h"
-#include "shell/AppDelegate.h"
 #include "shell/GameControl.h"
+#include "shell/PopupTag.h"
 #include "shell/SaveStore.h"
 #include "topup/PlatformBridge.h"
 
@@ -164,13 +165,13 @@ struct FakePopups {
     std::vector<std::pair<int, PopupArgs>> made;
     // Adds a popup row to the city's router for the tag (z as given).
     void add(city& c, int tag, int z = 500) {
-        CityPopup row;
+        PopupRow row;
         row.z = z;
-        row.make = [this, tag](city&, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
+        row.make = [this, tag](PopupHost&, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
             made.emplace_back(tag, a);
             return eng::Node::create();
         };
-        c.router().addPopup(tag, row);
+        c.routes().replacePopup(tag, row);
     }
 };
 

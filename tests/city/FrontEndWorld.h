@@ -12,12 +12,12 @@
 #include <optional>
 #include <string>
 
+#include "app/AppDelegate.h"
 #include "audio/RecordingAudioEngine.h"
 #include "city/createchar.h"
 #include "city/menu.h"
 #include "harness/Harness.h"
 #include "scene/Label.h"
-#include "shell/AppDelegate.h"
 #include "shell/GameControl.h"
 #include "support/TempDir.h"
 #include "topup/RecordingPlatformBridge.h"

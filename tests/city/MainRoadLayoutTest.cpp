@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "audio/RecordingAudioEngine.h"
 #include "battle/playgame.h"
 #include "harness/Harness.h"
 #include "scene/Label.h"
-#include "shell/AppDelegate.h"
 #include "shell/GameControl.h"
 #include "support/TempDir.h"
 #include "support/TextPlates.h"

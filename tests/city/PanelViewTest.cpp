@@ -9,6 +9,7 @@
 #include "city/PanelView.h"
 #include "modes/WorldView.h"
 #include "scene/Label.h"
+#include "shell/PopupTag.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST(PanelView, ATapTurnsThePanelOffReportsOnceAndTheCityRoutesIt) {
     // A locked feature ignores the tap.
     w.harness().tap(p->button(13));
     EXPECT_NE(panelOf(c), nullptr);
-    EXPECT_EQ(c->getChildByTag(CityRouter::kDuel), nullptr);
+    EXPECT_EQ(c->getChildByTag(PopupTag::kDuel), nullptr);
     // The campaign is open at every level.
     eng::RefPtr<PanelView> held(p);
     ASSERT_TRUE(w.harness().tap(p->button(8))) << w.harness().lastError();

@@ -15,6 +15,8 @@
 #include "modes/WorldView.h"
 #include "modes/WorldViewGo.h"
 #include "scene/Label.h"
+#include "shell/DialogType.h"
+#include "shell/PopupTag.h"
 #include "widgets/ControlObject.h"
 #include "widgets/OpenDialog.h"
 #include "widgets/RuneClass.h"
@@ -131,7 +133,7 @@ TEST(City, OnlyTheFirstFivePlacedHeroesStandAndATapOpensNothingWithoutTheHeroScr
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 4, 5, 6}));
     EXPECT_TRUE(w.harness().tap(c->stands()[0].get())) << w.harness().lastError();
     EXPECT_TRUE(c->isEnable()) << "no hero screen in this build: the city stays usable";
-    EXPECT_EQ(c->getChildByTag(CityRouter::kHeroScreen), nullptr);
+    EXPECT_EQ(c->getChildByTag(PopupTag::kHeroScreen), nullptr);
 }
 
 TEST(City, ARenameMovesTheNameLabelAndALevelChangeKeepsItsScale) {
@@ -203,7 +205,7 @@ TEST(City, CancellingTheVideoGivesNothingAndTurnsTheCityOn) {
     ASSERT_NE(c, nullptr);
     c->cityVideoCallback();
     ASSERT_NE(c->getChildByTag(city::kDialogTag), nullptr);
-    c->closeDelegate(city::kVideoDialog, 0, 0);
+    c->closeDelegate(DialogType::kVideo, 0, 0);
     EXPECT_EQ(c->getChildByTag(city::kDialogTag), nullptr);
     EXPECT_TRUE(c->isEnable());
     EXPECT_EQ(w.model().character->money, 40);
@@ -220,7 +222,7 @@ TEST(City, ShareAndInvitePayOnlyWhenThePlatformReportsAndHideTheirOwnTab) {
     ASSERT_NE(c, nullptr);
     w.model().languge = 1;
     c->menuFacebookShareCallback();
-    c->buttonDelegate(city::kShareDialog, 1, 0);
+    c->buttonDelegate(DialogType::kShare, 1, 0);
     ASSERT_EQ(w.bridge().count("openDialogShare"), 1);
     EXPECT_EQ(w.bridge().calls.back().args, (std::vector<int>{0, 0, 6, 1}));
     EXPECT_EQ(w.model().character->money, 0) << "confirming credits nothing";
@@ -336,7 +338,7 @@ TEST(City, TheBackKeyIsIgnoredWhileAPopupHasTheCityOff) {
     city* c = w.open(Character{});
     ASSERT_NE(c, nullptr);
     c->menuMenuCallback();
-    ASSERT_NE(c->getChildByTag(CityRouter::kPanel), nullptr);
+    ASSERT_NE(c->getChildByTag(PopupTag::kPanel), nullptr);
     w.harness().back();
     EXPECT_EQ(w.root().currentModel(), 2);
     EXPECT_TRUE(w.model().slotOpen);
@@ -360,12 +362,15 @@ TEST(City, ASwitchToAMissingSceneKeepsTheCityPlayable) {
         World w;
         city* c = w.open(Character{});
         ASSERT_NE(c, nullptr);
+        // A stand-in scene, or none at all (a build without the feature).
         if (k.sceneExists)
             w.root().setSceneFactory(k.model, [](GameControl& r, int) {
                 eng::RefPtr<GameLayer> scene = eng::makeRef<GameLayer>();
                 scene->setDelegate(&r);
                 return scene;
             });
+        else
+            w.root().setSceneFactory(k.model, nullptr);
         ASSERT_TRUE(w.harness().tap(c->getChildByTag(city::kDisplayMenuTag)->children().at(k.panelButton).get()))
             << w.harness().lastError();
         auto* panel = dynamic_cast<PanelView*>(c->getChildByTag(PanelView::kReportCode));
@@ -405,12 +410,12 @@ TEST(City, AStorePurchaseRefreshesMoneyAndGold) {
 
     // With the store popup open it hears the package too; its rows' call is another hook.
     std::vector<std::string> heard;
-    CityPopup store;
+    PopupRow store;
     store.z = 800;
-    store.make = [](city&, const PopupArgs&) { return eng::Node::create(); };
+    store.make = [](PopupHost&, const PopupArgs&) { return eng::Node::create(); };
     store.call = [&heard](eng::Node*, int v) { heard.push_back("package " + std::to_string(v)); };
     store.recharge = [&heard](eng::Node*, int v) { heard.push_back("credited " + std::to_string(v)); };
-    c->router().addPopup(CityRouter::kStore, store);
+    c->routes().replacePopup(PopupTag::kStore, store);
     c->menuNaptheCallback();
     c->actionDelegate(2101, 3);
     c->updateRechage(7);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "modes/BoardLeague.h"
+#include "shell/ArenaEstimate.h"
 #include "shell/PlayerClass.h"
 
 namespace {
@@ -238,41 +238,23 @@ TEST_F(BoardLeagueTest, TheDamageEstimateCountsOnlyFilledSlotsAndNeverGoesBelowZ
     }
 }
 
-TEST_F(BoardLeagueTest, ThePlayersDamageIsCountedInTheEstimatesMeasure) {
-    auto entrant = [](const std::vector<Slot>& slots) {
-        BoardObjectOpen e;
-        for (size_t i = 0; i < slots.size(); ++i) {
-            *e.heroId(static_cast<int>(i) + 1) = slots[i].id;
-            *e.heroLv(static_cast<int>(i) + 1) = slots[i].lv;
-        }
-        return e;
-    };
-    // The opponent's level-12 hero against the player's level-10 hero: 5400 + 3600 / 2 − 200 / 2 = 7100.
-    const BoardObjectOpen own = entrant({{1, 10}});
-    const BoardObjectOpen rival = entrant({{2, 12}});
-    EXPECT_EQ(BoardLeague::meanEstimate(rival, own), 7100);
-    struct Case {
-        int64_t damage, hp;
-        int expected;
-    } cases[] = {
-        {3000, 3000, 7100},    // all the opponent's hit points: what it scores on average
-        {1500, 3000, 3550},    // half of them
-        {6000, 3000, 14200},   // the overkill counts, as it does in the damage tally
-        {0, 3000, 0},          // nothing dealt
-        {3000, 0, 0},          // an opponent without hit points gives nothing to measure
-        {INT64_C(1) << 40, 1, INT_MAX},
-    };
-    for (const Case& k : cases)
-        EXPECT_EQ(BoardLeague::roundScore(own, rival, k.damage, k.hp), k.expected) << k.damage << " of " << k.hp;
-
-    // The mean lies halfway between the estimate's lowest and highest draws.
-    const BoardObjectOpen team = entrant({{1, 4}, {2, 9}, {0, 30}, {3, 17}, {4, 25}});
-    const BoardObjectOpen foes = entrant({{5, 8}, {6, 11}, {7, 3}});
+TEST_F(BoardLeagueTest, TheEstimatesMeanLiesHalfwayBetweenItsLowestAndHighestDraws) {
+    BoardObjectOpen team, foes;
+    const std::vector<Slot> mine = {{1, 4}, {2, 9}, {0, 30}, {3, 17}, {4, 25}};
+    const std::vector<Slot> theirs = {{5, 8}, {6, 11}, {7, 3}};
+    for (size_t i = 0; i < mine.size(); ++i) {
+        *team.heroId(static_cast<int>(i) + 1) = mine[i].id;
+        *team.heroLv(static_cast<int>(i) + 1) = mine[i].lv;
+    }
+    for (size_t i = 0; i < theirs.size(); ++i) {
+        *foes.heroId(static_cast<int>(i) + 1) = theirs[i].id;
+        *foes.heroLv(static_cast<int>(i) + 1) = theirs[i].lv;
+    }
     for (int i = 0; i < 7; ++i) random.queueUniform(0.0);  // one draw per filled slot
     const int low = league.getDame(team, foes);
     for (int i = 0; i < 7; ++i) random.queueUniform(1.0);
     const int high = league.getDame(team, foes);
-    EXPECT_EQ(BoardLeague::meanEstimate(team, foes), (low + high) / 2);
+    EXPECT_EQ(ArenaEstimate::mean(team, foes), (low + high) / 2);
 }
 
 TEST_F(BoardLeagueTest, ThePassDecidesDueFightsRanksTheRowsAndAdvancesOnlyAfterThePlayersFight) {

@@ -21,6 +21,10 @@
 #include "modes/board.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
+#include "shell/ArenaEstimate.h"
+#include "shell/BattleMode.h"
+#include "shell/PanelCode.h"
+#include "shell/PopupTag.h"
 
 namespace {
 
@@ -30,7 +34,6 @@ using citytest::World;
 #define NEED_ASSETS() \
     if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
-constexpr int kPanelReport = 2005, kArenaPanelCode = 17;
 const eng::Color3B kMagenta(255, 0, 255), kWhite(255, 255, 255), kGreen(0, 255, 0), kRed(255, 0, 0);
 const eng::Color3B kOrange(255, 162, 0), kTeal(0, 162, 162);
 
@@ -50,7 +53,7 @@ protected:
         city* town = w->open(c);
         EXPECT_NE(town, nullptr);
         if (!town) return nullptr;
-        town->actionDelegate(kPanelReport, kArenaPanelCode);
+        town->actionDelegate(PopupTag::kPanel, PanelCode::kArena);
         w->harness().advance(0.05);
         return arena();
     }
@@ -287,7 +290,7 @@ TEST_F(Arena, ThePlayersAttackFightsTheRoundAndTheNewArenaShowsItsScore) {
     h().advance(1.0);
     const int ownId = a->league().own()->id;
     ASSERT_TRUE(h().tap(a->attackButton()));
-    EXPECT_EQ(model().battleMode, 11);
+    EXPECT_EQ(model().battleMode, BattleMode::kArenaAttack);
     EXPECT_EQ(model().battleTarget, ownId);
     EXPECT_EQ(w->root().currentModel(), playload::kModel);
     ASSERT_TRUE(fightThrough(true));
@@ -301,7 +304,7 @@ TEST_F(Arena, ThePlayersAttackFightsTheRoundAndTheNewArenaShowsItsScore) {
     EXPECT_GT(mine->atkscore1, 0);
     const BoardObjectOpen* rival = back->league().opponentOf(*mine);
     ASSERT_NE(rival, nullptr);
-    EXPECT_EQ(mine->atkscore1, BoardLeague::roundScore(*mine, *rival, model().damageScore, model().enemyHp))
+    EXPECT_EQ(mine->atkscore1, ArenaEstimate::roundScore(*mine, *rival, model().damageScore, model().enemyHp))
         << "the damage dealt in the league's measure";
     EXPECT_EQ(labelOf(back->rowOf(ownId), board::kRowScoreTag)->getString(),
               text(*w, 171) + " " + std::to_string(mine->atkscore1));
@@ -339,7 +342,7 @@ TEST_F(Arena, AReplaySetsTheFightTimeAndEntersNoScore) {
     const int watchedId = watched->id;
     a->actionDelegate(board::kSelectCode, watchedId);
     ASSERT_TRUE(h().tap(a->viewButton()));
-    EXPECT_EQ(model().battleMode, 12);
+    EXPECT_EQ(model().battleMode, BattleMode::kArenaReplay);
     EXPECT_EQ(model().battleTarget, watchedId);
     ASSERT_TRUE(fightThrough(false));
 

@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "app/AppDelegate.h"
 #include "audio/RecordingAudioEngine.h"
 #include "harness/Harness.h"
-#include "shell/AppDelegate.h"
-#include "shell/GameControl.h"
 #include "scene/Label.h"
+#include "shell/GameControl.h"
 #include "support/TempDir.h"
 #include "topup/RecordingPlatformBridge.h"
 

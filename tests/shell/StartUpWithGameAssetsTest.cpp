@@ -8,11 +8,11 @@
 #include <set>
 #include <string>
 
+#include "app/AppDelegate.h"
+#include "app/loading.h"
 #include "audio/RecordingAudioEngine.h"
 #include "harness/Harness.h"
 #include "runner/Application.h"
-#include "shell/AppDelegate.h"
-#include "shell/loading.h"
 #include "support/TempDir.h"
 #include "topup/RecordingPlatformBridge.h"
 

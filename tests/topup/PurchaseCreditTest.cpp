@@ -9,10 +9,10 @@
 
 #include <pugixml.hpp>
 
+#include "shell/PlatformListener.h"
 #include "shell/RootFixture.h"
 #include "shell/SaveStore.h"
 #include "topup/InterfaceJNI.h"
-#include "topup/PlatformListener.h"
 
 using rootfixture::World;
 

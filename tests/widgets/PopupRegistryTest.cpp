@@ -12,19 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "battle/OpenOver.h"
 #include "battle/OpenPause.h"
-#include "city/CityRouter.h"
 #include "city/OpenLanguge.h"
 #include "city/SinhkhacView.h"
 #include "city/city.h"
 #include "harness/Harness.h"
 #include "shell/ActionDelegate.h"
-#include "shell/AppDelegate.h"
 #include "shell/ArchiObjectOpen.h"
 #include "shell/GameControl.h"
 #include "shell/ItemObjectOpen.h"
+#include "shell/ItemViewCode.h"
 #include "shell/NaptheDelegate.h"
+#include "shell/PopupTag.h"
 #include "shell/SaveStore.h"
 #include "shell/SkillObject.h"
 #include "topup/RecordingPlatformBridge.h"
@@ -174,17 +175,17 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
         int tag;
         PopupArgs args;
     };
-    std::vector<Row> rows = {{CityRouter::kPanel, {0}}, {CityRouter::kPanel, {1}}};
-    for (int tag : {CityRouter::kRename, CityRouter::kHeroList, CityRouter::kShop, CityRouter::kRecruit,
-                    CityRouter::kDrawResult, CityRouter::kQuests, CityRouter::kRanking, CityRouter::kWorldList,
-                    CityRouter::kBuySilver, CityRouter::kSettings, CityRouter::kCardTopUp, CityRouter::kGiftCode,
-                    CityRouter::kHouseUpgrade, CityRouter::kDuel, CityRouter::kMedals, CityRouter::kHeroScreen,
-                    CityRouter::kForge, CityRouter::kWarBag, CityRouter::kManuals, CityRouter::kHouseList,
-                    CityRouter::kBoss, CityRouter::kStore})
+    std::vector<Row> rows = {{PopupTag::kPanel, {0}}, {PopupTag::kPanel, {1}}};
+    for (int tag : {PopupTag::kRename, PopupTag::kHeroList, PopupTag::kShop, PopupTag::kRecruit,
+                    PopupTag::kDrawResult, PopupTag::kQuests, PopupTag::kRanking, PopupTag::kWorldList,
+                    PopupTag::kBuySilver, PopupTag::kSettings, PopupTag::kCardTopUp, PopupTag::kGiftCode,
+                    PopupTag::kHouseUpgrade, PopupTag::kDuel, PopupTag::kMedals, PopupTag::kHeroScreen,
+                    PopupTag::kForge, PopupTag::kWarBag, PopupTag::kManuals, PopupTag::kHouseList,
+                    PopupTag::kBoss, PopupTag::kStore})
         rows.push_back({tag, {}});
-    for (const auto& world : m.worlds) rows.push_back({CityRouter::kStageList, {world->id}});
+    for (const auto& world : m.worlds) rows.push_back({PopupTag::kStageList, {world->id}});
     for (const Row& r : rows) {
-        if (!c->router().popup(r.tag)) continue;  // not part of this build yet
+        if (!c->routes().popup(r.tag)) continue;  // not part of this build yet
         check("city popup " + std::to_string(r.tag) + " (" + std::to_string(r.args.a) + ")",
               [&] { EXPECT_TRUE(c->openPopup(r.tag, r.args, false, true)); },
               [&] {
@@ -208,10 +209,10 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
         ItemObject* item = nullptr;
         check(name + " toast", [&] { item = root->newItem(entry.get(), 1, 1, 1, 1); }, [] {});
         ASSERT_NE(item, nullptr) << name;
-        std::vector<std::pair<int, bool>> opens = {{ItemView::kHeroItemTab, false}};
+        std::vector<std::pair<int, bool>> opens = {{ItemViewCode::kHeroItemTab, false}};
         if (types.insert(entry->type).second) {
-            opens.insert(opens.end(), {{ItemView::kWarBagSlot, true}, {ItemView::kStoreBesideBag, true}, {ItemView::kForgeSlot, true}});
-            for (int code = ItemView::kHeroItemTab; code <= ItemView::kForgeTabLast; ++code) opens.push_back({code, true});
+            opens.insert(opens.end(), {{ItemViewCode::kWarBagSlot, true}, {ItemViewCode::kStoreBesideBag, true}, {ItemViewCode::kForgeSlot, true}});
+            for (int code = ItemViewCode::kHeroItemTab; code <= ItemViewCode::kForgeTabLast; ++code) opens.push_back({code, true});
         }
         for (auto [code, buttons] : opens) {
             check(name + " view " + std::to_string(code) + (buttons ? " with buttons" : ""),

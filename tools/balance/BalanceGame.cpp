@@ -2,27 +2,27 @@
 
 #include <algorithm>
 
+#include "app/AppDelegate.h"
 #include "base/Log.h"
-#include "battle/ControlHeroAddUpc.h"
 #include "battle/OpenOver.h"
 #include "battle/playgame.h"
 #include "battle/playload.h"
 #include "city/city.h"
 #include "city/createchar.h"
 #include "modes/board.h"
-#include "shell/AppDelegate.h"
+#include "shell/BattleMode.h"
 #include "shell/GameControl.h"
 #include "shell/HeroObjectOpen.h"
 #include "shell/ItemObjectOpen.h"
+#include "shell/ModelNumber.h"
+#include "shell/PanelCode.h"
 #include "shell/PlayerClass.h"
+#include "shell/PopupTag.h"
+#include "shell/TypeGrowthTable.h"
 
 namespace {
-constexpr int kTitleModel = 1;
-constexpr int kSlotModel = 10;
-constexpr int kCampaignMode = 1;
 constexpr int kHeroCardType = 29;
 constexpr int kBattleLimitSeconds = 260;
-constexpr int kPanelReport = 2005, kArenaPanelCode = 17;
 // Formation places filled in this order: the middle first, then the rows around it.
 constexpr int kPlaces[] = {5, 4, 6, 2, 8, 1, 3, 7, 9};
 }  // namespace
@@ -48,13 +48,13 @@ bool BalanceGame::start() {
     }
     root_ = app_->gameControl();
     h.advance(5.0);
-    if (!root_ || root_->currentModel() != kTitleModel) {
+    if (!root_ || root_->currentModel() != ModelNumber::kTitle) {
         ENG_LOGE("balance: the loading scene did not reach the title");
         return false;
     }
-    root_->addModel(kSlotModel, 0);
-    root_->removeModel(kTitleModel, false, true);
-    auto* slots = dynamic_cast<createchar*>(root_->getChildByTag(kSlotModel));
+    root_->addModel(ModelNumber::kCharacterSlots, 0);
+    root_->removeModel(ModelNumber::kTitle, false, true);
+    auto* slots = dynamic_cast<createchar*>(root_->getChildByTag(ModelNumber::kCharacterSlots));
     if (!slots || slots->slotButtons().empty()) {
         ENG_LOGE("balance: the slot scene did not open");
         return false;
@@ -77,7 +77,7 @@ BattleOutcome BalanceGame::fight(int stage) {
     BattleOutcome out;
     eng::Harness& h = *harness_;
     auto* town = dynamic_cast<city*>(root_->getChildByTag(city::kModel));
-    if (!town || !town->startBattle(kCampaignMode, stage)) {
+    if (!town || !town->startBattle(BattleMode::kCampaign, stage)) {
         ENG_LOGE("balance: stage %d: no city to start the battle from", stage);
         return out;
     }
@@ -199,14 +199,7 @@ void BalanceGame::growLevels(const std::vector<int>& levelsBefore) {
     for (size_t i = 0; i < m.heroes.size() && i < levelsBefore.size(); ++i) {
         HeroObject& hero = *m.heroes[i];
         const HeroObjectOpen* entry = m.heroCatalog.find(hero.id);
-        const int* g = ControlHeroAddUpc::typeGrowth(entry ? entry->type : 0);
-        for (int lv = levelsBefore[i]; lv < hero.lv; ++lv) {
-            hero.upc1 += g[0];
-            hero.upc2 += g[1];
-            hero.upc3 += g[2];
-            hero.upc4 += g[3];
-            hero.upc5 += g[4];
-        }
+        if (hero.lv > levelsBefore[i]) TypeGrowthTable::addLevels(hero, entry ? entry->type : 0, hero.lv - levelsBefore[i]);
     }
 }
 
@@ -241,7 +234,7 @@ ArenaSeason BalanceGame::playArenaSeason() {
         return out;
     }
     character().boardid = 0;
-    town->actionDelegate(kPanelReport, kArenaPanelCode);
+    town->actionDelegate(PopupTag::kPanel, PanelCode::kArena);
     h.advance(0.1);
     auto arena = [&] { return dynamic_cast<board*>(root_->getChildByTag(board::kModel)); };
     for (int round = 1; round <= BoardLeague::kRounds; ++round) {

@@ -16,7 +16,7 @@
 #include "topup/DesktopJavaVm.h"
 #include "topup/InterfaceJNI.h"
 #include "topup/JniPlatformBridge.h"
-#include "topup/PlatformListener.h"
+#include "shell/PlatformListener.h"
 
 namespace {
 

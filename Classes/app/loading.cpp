@@ -1,4 +1,4 @@
-#include "shell/loading.h"
+#include "app/loading.h"
 
 #include "anim/SkeletonData.h"
 #include "base/Log.h"
@@ -9,6 +9,7 @@
 #include "scene/Sequence.h"
 #include "shell/GameplayDelegate.h"
 #include "shell/LoadClass.h"
+#include "shell/ModelNumber.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
 #include "topup/InterfaceJNI.h"
@@ -162,9 +163,9 @@ void loading::updatefinish() {
         ENG_LOGE("loading: no root layer to hand over to; the loading scene stays");
         return;
     }
-    root->addModel(1, 0);
+    root->addModel(ModelNumber::kTitle, 0);
     // This scene goes now; nothing of it may be touched after the call.
-    root->removeModel(0, false, true);
+    root->removeModel(ModelNumber::kLoading, false, true);
 }
 
 std::vector<std::string> loading::parseRivalNames(const std::string& text) {

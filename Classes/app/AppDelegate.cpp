@@ -1,14 +1,12 @@
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 
 #include <memory>
 #include <string>
 
+#include "app/GameFeatures.h"
 #include "base/Log.h"
-#include "battle/playgame.h"
-#include "city/CityScenes.h"
-#include "modes/ModeScenes.h"
 #include "scene/EditBox.h"
-#include "shell/loading.h"
+#include "app/loading.h"
 #include "topup/DesktopJavaVm.h"
 #include "topup/InterfaceJNI.h"
 #include "topup/JniPlatformBridge.h"
@@ -16,18 +14,14 @@
 
 namespace {
 
-// Makes the root layer on the services, teaches it every scene the game
-// has by model number, and hangs it under the running scene; null (logged)
-// when it could not be made.
+// Makes the root layer on the services with every feature registered, and
+// hangs it under the running scene; null (logged) when it could not be made.
 eng::RefPtr<GameControl> addRoot(eng::Node& scene, const GameServices& services) {
-    eng::RefPtr<GameControl> root = GameControl::create(services);
+    eng::RefPtr<GameControl> root = GameControl::create(services, registerGameFeatures);
     if (!root) {
         ENG_LOGE("app: the root layer could not be made");
         return root;
     }
-    registerBattleScenes(*root);
-    registerCityScenes(*root);
-    registerModeScenes(*root);
     scene.addChild(root, 0, InterfaceJNI::kRootTag);
     return root;
 }

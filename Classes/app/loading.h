@@ -6,7 +6,8 @@
 // skeletal animations, then the settings, save slots, text table and
 // catalogs. At the end it fades out, starts the music, asks the platform to
 // prepare an interstitial advertisement and hands over to the title scene,
-// removing itself. Created once per run by the root layer, which holds it
+// removing itself. Registered by the application's wiring as model 0, which
+// the root layer shows first; created once per run, held by the root layer
 // under tag 0 until its own finish removes it.
 
 #include <initializer_list>

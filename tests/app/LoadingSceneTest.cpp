@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "app/loading.h"
 #include "shell/RootFixture.h"
-#include "shell/loading.h"
 
 using rootfixture::World;
 

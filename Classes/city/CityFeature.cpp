@@ -1,0 +1,160 @@
+#include "city/CityFeature.h"
+
+#include "city/PanelView.h"
+#include "city/city.h"
+#include "city/createchar.h"
+#include "city/menu.h"
+#include "shell/ActionCode.h"
+#include "shell/DialogType.h"
+#include "shell/GameControl.h"
+#include "shell/GameplayDelegate.h"
+#include "shell/ModelNumber.h"
+#include "shell/PanelCode.h"
+#include "shell/PlayerClass.h"
+#include "shell/PopupTag.h"
+#include "shell/SaveRequest.h"
+#include "widgets/WidgetStyle.h"
+
+namespace {
+
+// A row that needs the city itself (its display, its buttons, its way out);
+// the city is the only host of these routes, any other host is left as it is.
+RouteTable::ActionRow cityRow(std::function<void(city&, int)> run) {
+    return [run](PopupHost& h, int v) {
+        if (auto* c = dynamic_cast<city*>(&h)) run(*c, v);
+    };
+}
+
+// A save request.
+RouteTable::ActionRow save(void (GameplayDelegate::*op)()) {
+    return [op](PopupHost& h, int) {
+        if (h.delegate()) (h.delegate()->*op)();
+    };
+}
+
+// The city's own confirmation: both answers turn the city on; confirm runs the flow.
+RouteTable::DialogRow ownDialog(void (city::*flow)()) {
+    RouteTable::DialogRow row;
+    row.confirm = [flow](PopupHost& h) {
+        h.setEnable(true);
+        if (auto* c = dynamic_cast<city*>(&h)) (c->*flow)();
+    };
+    row.cancel = [](PopupHost& h) { h.setEnable(true); };
+    return row;
+}
+
+void registerScenes(GameControl& root) {
+    root.addScene(ModelNumber::kTitle, [](GameControl& r, int) -> eng::RefPtr<GameLayer> {
+        eng::RefPtr<menu> scene = menu::create(r.services());
+        if (!scene) return nullptr;
+        scene->setDelegate(&r);
+        scene->setPlayer(&r.model());
+        return scene;
+    });
+    root.addScene(ModelNumber::kCharacterSlots, [](GameControl& r, int) -> eng::RefPtr<GameLayer> {
+        eng::RefPtr<createchar> scene = createchar::create(r.services(), r.saveStore());
+        if (!scene) return nullptr;
+        scene->setDelegate(&r);
+        scene->setPlayer(&r.model());
+        return scene;
+    });
+    root.addScene(ModelNumber::kCity, [](GameControl& r, int argument) -> eng::RefPtr<GameLayer> {
+        eng::RefPtr<city> scene = city::create(r.services(), r.routes());
+        if (!scene) return nullptr;
+        scene->setDelegate(&r);
+        scene->setPlayer(&r.model());
+        // Without an open character there is no city to show.
+        if (!scene->isBuilt()) return nullptr;
+        scene->setOpenView(argument);
+        return scene;
+    });
+}
+
+void registerRoutes(RouteTable& r) {
+    // ---- the feature panel and the panel codes of the city's own openers ----
+    r.addPopup(PopupTag::kPanel, {500, [](PopupHost& h, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
+                                      eng::RefPtr<PanelView> p = PanelView::create();
+                                      if (!p) return nullptr;
+                                      p->setDelegate(&h.popupDelegate());
+                                      p->setPlayer(h.player(), a.a);
+                                      return p;
+                                  }});
+    r.addLead(PopupTag::kPanel, [](PopupHost& h, int code) {
+        const RouteTable::PanelRow* row = h.routes().panel(code);
+        return row && (*row)(h);
+    });
+    r.addPanel(PanelCode::kMail, [](PopupHost& h) {
+        if (auto* c = dynamic_cast<city*>(&h)) c->cityMailCallback();
+        return false;
+    });
+    r.addPanel(PanelCode::kFormation, [](PopupHost& h) { return h.leaveFor(ModelNumber::kFormation); });
+    r.addPanel(PanelCode::kArena, [](PopupHost& h) { return h.leaveFor(ModelNumber::kArena); });
+
+    // ---- the city's display and the save requests ----
+    r.addAction(ActionCode::kDisplay, cityRow([](city& c, int part) { c.setModel(part); }));
+    r.addAction(ActionCode::kHeroStands, cityRow([](city& c, int) { c.updateHero(); }));
+    r.addAction(SaveRequest::kCharacters, [](PopupHost& h, int) {
+        if (h.delegate() && h.player()) h.delegate()->saveData(h.player()->slots);
+    });
+    r.addAction(SaveRequest::kHeroes, save(&GameplayDelegate::saveHeroOpen));
+    r.addAction(SaveRequest::kItems, save(&GameplayDelegate::saveItemOpen));
+    r.addAction(SaveRequest::kSettings, [](PopupHost& h, int) {
+        if (h.delegate()) h.delegate()->saveConfig(h.player());
+    });
+    r.addAction(SaveRequest::kHouses, save(&GameplayDelegate::saveHouseOpen));
+    r.addAction(SaveRequest::kWarBag, save(&GameplayDelegate::saveItemIn));
+    r.addAction(ActionCode::kQuestDone, [](PopupHost& h, int quest) {
+        if (h.delegate()) h.delegate()->checkArchi(quest);
+    });
+
+    // ---- rename (its popup joins here) and settings (its popup joins here) ----
+    r.addAction(PopupTag::kRename, cityRow([](city& c, int v) {
+        c.closeStep(PopupTag::kRename, 0);
+        if (v < 1 || !c.player() || !c.player()->character) return;
+        c.setModel(DisplayPart::kName);
+        if (c.delegate()) c.delegate()->saveData(c.player()->slots);
+        // The name comes from the save file: it is only ever an argument.
+        std::string text = WidgetStyle::line("%s %s", c.getText(8), c.player()->character->name.c_str());
+        c.viewDialog(DialogType::kMessage, 0, text.c_str(), false);
+    }));
+    r.addAskedDialog(PopupTag::kRename);
+    r.addLead(PopupTag::kSettings, [](PopupHost& h, int v) {
+        if (v == 1) return h.openPopup(PopupTag::kRename);
+        if (v == 2) {
+            if (auto* c = dynamic_cast<city*>(&h)) c->cityCloseCallback();
+            return true;
+        }
+        return false;
+    });
+
+    // ---- the gift code's reward takes the city's gift-code button away ----
+    r.addAction(PopupTag::kGiftCode, cityRow([](city& c, int v) {
+        c.closeStep(PopupTag::kGiftCode, 0);
+        if (v == 0) return;
+        c.dropGiftcodeButton();
+        c.viewDialog(DialogType::kMessage, 0, c.getText(108), false);
+    }));
+
+    // ---- rows without a sender, kept for the codes' sake ----
+    r.addClose(PopupTag::kChoice);
+    r.addAction(ActionCode::kChoiceMade, [](PopupHost& h, int v) {
+        h.closeStep(PopupTag::kChoice, v, [v](PopupHost& host) {
+            return v == 1 ? host.openPopup(PopupTag::kRecruit) : v == 2 ? host.openPopup(PopupTag::kShop) : false;
+        });
+    });
+    r.addClose(PopupTag::kSpare1600);
+    r.addClose(PopupTag::kSpare2004);
+
+    // ---- the city's dialogs ----
+    r.addDialog(DialogType::kMessage, {});
+    r.addDialog(DialogType::kShare, ownDialog(&city::shareFlow));
+    r.addDialog(DialogType::kInvite, ownDialog(&city::inviteFlow));
+    r.addDialog(DialogType::kVideo, ownDialog(&city::videoFlow));
+}
+
+}  // namespace
+
+void registerCity(GameControl& root) {
+    registerScenes(root);
+    registerRoutes(root.routes());
+}

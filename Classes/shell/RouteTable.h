@@ -1,0 +1,99 @@
+#pragma once
+// The table by which a popup host answers its popups: the popups it can
+// open (by tag, with their z-order, their maker and the calls the host makes
+// on them), the action codes the popups report, the dialog types the
+// message dialog answers with, the feature panel's codes and the item
+// processor. Each feature folder adds its own rows in its registration
+// (see its <Folder>Feature.h), called once at start-up on the root layer's
+// table; every city starts from a copy of it. A code has one row: a second
+// row for a taken code is refused (logged; in a debug build it also stops
+// the program at once), so two features can never silently take each
+// other's code. Tests put stand-ins over rows with the replace calls.
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "scene/Node.h"
+#include "shell/PopupHost.h"
+
+// One popup a host can open, with the calls the routes make on it.
+struct PopupRow {
+    int z = 500;
+    // Builds, wires and fills the popup (null: it could not be made).
+    std::function<eng::RefPtr<eng::Node>(PopupHost& host, const PopupArgs& args)> make;
+    // A row of the popup reported a value the popup itself acts on.
+    std::function<void(eng::Node* popup, int value)> call;
+    // The confirm of a dialog the popup asked for.
+    std::function<void(eng::Node* popup)> confirm;
+    // Turns the popup's own buttons on or off (after a dialog's cancel).
+    std::function<void(eng::Node* popup, bool on)> enable;
+    // An item action the popup refreshes itself after (or carries out).
+    std::function<void(eng::Node* popup, int code, ItemObject* item)> item;
+    // A skill action code of the skill information popup.
+    std::function<void(eng::Node* popup, int code)> skill;
+    // A store purchase was credited while the popup is open (the package's value).
+    std::function<void(eng::Node* popup, int value)> recharge;
+};
+
+class RouteTable {
+public:
+    using ActionRow = std::function<void(PopupHost& host, int value)>;
+    struct DialogRow {
+        std::function<void(PopupHost& host)> confirm;
+        std::function<void(PopupHost& host)> cancel;
+    };
+    // Runs a panel code's opener; true when it opened something or left the host.
+    using PanelRow = std::function<bool(PopupHost& host)>;
+    // The item processor's own work on the model for a sale, merge or box opening.
+    using ItemProcessRow = std::function<void(PopupHost& host, int code, ItemObject* item)>;
+    // What a popup's report with a non-zero value leads on to; true when it
+    // opened a follow-up (or left), false to close and turn the host on.
+    using FollowUp = std::function<bool(PopupHost& host, int value)>;
+
+    // Adds the popup row of a tag; false (refused) when the tag has one.
+    bool addPopup(int tag, PopupRow row);
+    // Adds the row of an action code; false (refused) when the code has one.
+    bool addAction(int code, ActionRow row);
+    // Adds the row of a dialog type; false (refused) when the type has one.
+    bool addDialog(int type, DialogRow row);
+    // Adds the opener of a panel code; false (refused) when the code has one.
+    bool addPanel(int code, PanelRow row);
+    // Sets the item processor; false (refused) when one is set.
+    bool setItemProcess(ItemProcessRow row);
+
+    // A popup whose report only closes it: (tag, any value) removes it and turns the host on.
+    bool addClose(int tag);
+    // A popup whose report with a non-zero value leads on to `next`; with 0,
+    // or when `next` opens nothing, it closes and turns the host on.
+    bool addLead(int tag, FollowUp next);
+    // A popup that asks for confirm dialogs with its tag: confirm calls its
+    // row's confirm, cancel its row's enable(true).
+    bool addAskedDialog(int tag);
+
+    // Stand-ins: put a row over whatever the tag or code has (tests, previews).
+    void replacePopup(int tag, PopupRow row);
+    void replaceAction(int code, ActionRow row);
+
+    // The popup row of a tag, or null when that popup is not built.
+    const PopupRow* popup(int tag) const;
+    // The row of an action code, or null.
+    const ActionRow* action(int code) const;
+    // The row of a dialog type, or null.
+    const DialogRow* dialog(int type) const;
+    // The opener of a panel code, or null.
+    const PanelRow* panel(int code) const;
+    // The item processor, or empty until a feature sets one.
+    const ItemProcessRow& itemProcess() const { return itemProcess_; }
+    // The tags that have a popup row, in increasing order.
+    std::vector<int> popupTags() const;
+
+private:
+    bool refuse(const char* family, int code) const;
+
+    std::map<int, PopupRow> popups_;
+    std::map<int, ActionRow> actions_;
+    std::map<int, DialogRow> dialogs_;
+    std::map<int, PanelRow> panels_;
+    ItemProcessRow itemProcess_;
+};
