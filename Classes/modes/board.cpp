@@ -42,6 +42,22 @@ void fitCaption(eng::Node* caption) {
     if (width > kCaptionRoom) caption->setScale(caption->scaleX() * kCaptionRoom / width);
 }
 
+// How a row's state label reads: its text and colour.
+struct StateLook {
+    int text;
+    eng::Color3B colour;
+};
+StateLook lookOf(BoardLeague::RowState state) {
+    switch (state) {
+        case BoardLeague::RowState::OwnToFight: return {kOwnToFightText, kGreen};
+        case BoardLeague::RowState::OwnDone: return {kDoneText, kRed};
+        case BoardLeague::RowState::Done: return {kDoneText, kOrange};
+        case BoardLeague::RowState::SeasonOver: return {kSeasonOverText, kRed};
+        case BoardLeague::RowState::Countdown: break;
+    }
+    return {kCountdownText, kTeal};
+}
+
 void setText(eng::Node* node, const std::string& text, eng::Color3B colour) {
     auto* l = dynamic_cast<eng::Label*>(node);
     if (!l) return;
@@ -299,35 +315,15 @@ void board::relabelRows(int64_t t) {
         const BoardObjectOpen* e = league_->entrant(row->id);
         if (!e) continue;
         const BoardLeague::RowView v = league_->rowState(*e, t);
-        std::string text;
-        eng::Color3B colour = kWhite;
-        switch (v.state) {
-            case BoardLeague::RowState::OwnToFight:
-                text = getText(kOwnToFightText);
-                colour = kGreen;
-                break;
-            case BoardLeague::RowState::OwnDone:
-                text = getText(kDoneText);
-                colour = kRed;
-                break;
-            case BoardLeague::RowState::Done:
-                text = getText(kDoneText);
-                colour = kOrange;
-                break;
-            case BoardLeague::RowState::SeasonOver:
-                text = getText(kSeasonOverText);
-                colour = kRed;
-                break;
-            case BoardLeague::RowState::Countdown: {
-                char clock[32];
-                std::snprintf(clock, sizeof clock, "%02lld:%02lld", static_cast<long long>(v.secondsLeft / 60),
-                              static_cast<long long>(v.secondsLeft % 60));
-                text = std::string(getText(kCountdownText)) + ": " + clock;
-                colour = kTeal;
-                break;
-            }
+        const StateLook look = lookOf(v.state);
+        std::string text = getText(look.text);
+        if (v.state == BoardLeague::RowState::Countdown) {
+            char clock[32];
+            std::snprintf(clock, sizeof clock, ": %02lld:%02lld", static_cast<long long>(v.secondsLeft / 60),
+                          static_cast<long long>(v.secondsLeft % 60));
+            text += clock;
         }
-        setText(row->getChildByTag(kRowStateTag), text, colour);
+        setText(row->getChildByTag(kRowStateTag), text, look.colour);
     }
 }
 
