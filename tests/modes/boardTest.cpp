@@ -313,6 +313,7 @@ TEST_F(Arena, ThePlayersAttackFightsTheRoundAndTheNewArenaShowsItsScore) {
 
     h().advance(1.0);
     EXPECT_FALSE(back->attackButton()->isEnabled()) << "fought this round";
+    EXPECT_EQ(back->attackButton()->frameName(), "btsmall_dis.png");
     EXPECT_EQ(labelOf(back->rowOf(ownId), board::kRowStateTag)->getString(), text(*w, 246));
     EXPECT_EQ(labelOf(back->rowOf(ownId), board::kRowStateTag)->color(), kRed);
 
