@@ -352,7 +352,9 @@ TEST_F(BoardLeagueTest, ALeagueLeftForDaysSettlesTheDueRoundOnceAndWaitsForThePl
     EXPECT_TRUE(p.roundAdvanced);
     EXPECT_EQ(player.character->boardid, 2);
     for (const auto& e : player.entrants) {
-        if (e.get() != mine) EXPECT_GT(e->atkscore1, 0) << "entrant " << e->id;
+        if (e.get() != mine) {
+            EXPECT_GT(e->atkscore1, 0) << "entrant " << e->id;
+        }
         EXPECT_EQ(e->atkscore2, 0);
     }
     // The new round's fights lie minutes ahead and the player has not fought it.
@@ -389,7 +391,9 @@ TEST_F(BoardLeagueTest, RoundTwentyThreeEndsTheSeasonWithoutAdvancingFurther) {
     }
     EXPECT_EQ(BoardLeague::totalScore(*mine), 100 * 23 * 24 / 2);
     for (const auto& e : player.entrants)
-        if (e.get() != mine) EXPECT_EQ(league.rowState(*e, now).state, Row::SeasonOver);
+        if (e.get() != mine) {
+            EXPECT_EQ(league.rowState(*e, now).state, Row::SeasonOver);
+        }
 }
 
 TEST_F(BoardLeagueTest, AReplaysEndTimeDecidesAPendingFightOnTheNextSecondAndNoDecidedOne) {

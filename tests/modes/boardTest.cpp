@@ -143,7 +143,9 @@ TEST_F(Arena, TheCitysArenaCodeOpensARankedLeagueWithThePlayerSelected) {
         eng::Label* name = labelOf(row, board::kRowNameTag);
         const bool own = row->id == mine->id;
         EXPECT_EQ(name->color(), own ? kMagenta : kWhite) << "row " << row->id;
-        if (own) EXPECT_EQ(name->getString(), "Lan (Lv.3)");
+        if (own) {
+            EXPECT_EQ(name->getString(), "Lan (Lv.3)");
+        }
         EXPECT_EQ(labelOf(row, board::kRowScoreTag)->getString(), text(*w, 171) + " 0");
         EXPECT_EQ(labelOf(row, board::kRowStateTag)->getString().empty(), false);
     }
@@ -370,9 +372,10 @@ TEST_F(Arena, TheSeasonRewardGoesByRankAndANewSeasonStartsAndIsSavedWithTheRound
     h().advance(1.0);
     ASSERT_TRUE(a->rewardButton()->isEnabled());
     EXPECT_FALSE(a->attackButton()->isEnabled());
-    for (const auto& row : a->rows())
-        if (row->id != a->league().own()->id)
-            EXPECT_EQ(labelOf(row.get(), board::kRowStateTag)->getString(), text(*w, 244));
+    for (const auto& row : a->rows()) {
+        if (row->id == a->league().own()->id) continue;
+        EXPECT_EQ(labelOf(row.get(), board::kRowStateTag)->getString(), text(*w, 244));
+    }
 
     auto count = [&](int id) {
         int n = 0;
