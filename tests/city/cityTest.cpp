@@ -364,6 +364,7 @@ TEST(City, ASwitchToAMissingSceneKeepsTheCityPlayable) {
         World w;
         city* c = w.open(Character{});
         ASSERT_NE(c, nullptr);
+        // A stand-in scene, or none at all (a build without the feature).
         if (k.sceneExists)
             w.root().setSceneFactory(k.model, [](GameControl& r, int) {
                 eng::RefPtr<GameLayer> scene = eng::makeRef<GameLayer>();
