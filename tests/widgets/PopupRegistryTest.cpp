@@ -19,11 +19,13 @@
 #include "city/SinhkhacView.h"
 #include "city/city.h"
 #include "harness/Harness.h"
+#include "modes/board.h"
 #include "shell/ActionDelegate.h"
 #include "shell/ArchiObjectOpen.h"
 #include "shell/GameControl.h"
 #include "shell/ItemObjectOpen.h"
 #include "shell/ItemViewCode.h"
+#include "shell/ModelNumber.h"
 #include "shell/NaptheDelegate.h"
 #include "shell/PopupTag.h"
 #include "shell/SaveStore.h"
@@ -194,6 +196,10 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
               });
     }
 
+    // The formation scene over the city, on the character's five placed heroes.
+    check("formation scene", [&] { root->addModel(ModelNumber::kFormation, ModelNumber::kCity); },
+          [&] { root->removeModel(ModelNumber::kFormation, false, true); });
+
     // The message and the confirm dialog.
     for (bool two : {false, true}) {
         check(two ? "confirm dialog" : "message dialog", [&] { c->viewDialog(1, 0, m.getText(1), two); },
@@ -280,6 +286,13 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
             return eng::RefPtr<eng::Node>(p);
         });
     }
+
+    // The arena, a root scene of its own, with the rounds popup of an entrant.
+    check("arena", [&] { c->cityBoardCallback(); }, [] {});
+    auto* arena = dynamic_cast<board*>(root->getChildByTag(ModelNumber::kArena));
+    ASSERT_NE(arena, nullptr);
+    check("arena rounds popup", [&] { arena->menuBoardCallback(); },
+          [&] { arena->actionDelegate(board::kRoundsPopupTag, 0); });
     EXPECT_GT(built, 0);
 }
 
