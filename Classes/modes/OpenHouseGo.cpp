@@ -16,6 +16,13 @@ namespace {
 constexpr const char* kCountdownKey = "updateSecond";
 constexpr float kDescriptionWidth = 481.25f;
 constexpr float kDescriptionTop = 310;
+constexpr float kFinishRight = 320;
+// The title plate's room for a name centred at x 96.5.
+constexpr float kTitleRoom = 145;
+// The status line starts right of the picture and ends clear of the close button.
+constexpr float kStatusLeft = 175;
+// The finish-now caption is longer than the plate's 0.8 allows.
+constexpr float kFinishCaptionScale = 0.7f;
 
 }  // namespace
 
@@ -90,16 +97,16 @@ void OpenHouseGo::setPlayer(PlayerClass* player) {
     eng::RefPtr<eng::MenuItem> upgrade = WidgetStyle::textButton(
         "btsmall.png", "btsmall_dis.png", text(kUpgradeText), 145, 40, [this](eng::MenuItem* s) { menuNap1Callback(s); });
 
-    eng::RefPtr<WidgetLabel> price = WidgetLabel::create("");
-    price->setScale(0.8f);
-    price->setPosition(280, 90);
-    panel->addChild(price, 100, kFinishPriceTag);
-    eng::RefPtr<eng::Sprite> money = WidgetStyle::getSprite(kFinishIconTag, "mvmoney.png", 310, 85);
+    // The finish-now price ends at the finish-now button's right edge, clear
+    // of the upgrade price on its left however many digits either has.
+    panel->addChild(WidgetStyle::rightLabel("", kFinishRight, 90), 100, kFinishPriceTag);
+    eng::RefPtr<eng::Sprite> money = WidgetStyle::getSprite(kFinishIconTag, "mvmoney.png", kFinishRight + 12, 85);
     money->setScale(0.5f);
     panel->addChild(money, 15, kFinishIconTag);
 
     eng::RefPtr<eng::MenuItem> finish = WidgetStyle::textButton(
-        "btsmall.png", "btsmall_dis.png", text(kFinishText), 280, 40, [this](eng::MenuItem* s) { menuNap2Callback(s); });
+        "btsmall.png", "btsmall_dis.png", text(kFinishText), 280, 40, [this](eng::MenuItem* s) { menuNap2Callback(s); },
+        kFinishCaptionScale);
     finish->setEnabled(false);
     eng::Vec2 closeAt{366, 392};
     eng::RefPtr<eng::MenuItem> close = frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt);
@@ -121,13 +128,17 @@ bool OpenHouseGo::openHouse(HouseObjectOpen* house) {
     }
     house_ = house;
     eng::Vec2 titleAt{100, 420};
-    frame_.addTitle(house->name, &titleAt, 96.5f);
+    eng::Sprite* plate = frame_.addTitle(house->name, &titleAt, 96.5f);
+    // A house's name comes from its file: a long one shrinks to stay on the plate.
+    if (auto* title = dynamic_cast<WidgetLabel*>(plate ? plate->getChildByTag(PopupFrame::kTitleLabelTag) : nullptr);
+        title && title->scaledWidth() > kTitleRoom)
+        title->setScale(title->scaleX() * kTitleRoom / title->scaledWidth());
     eng::RefPtr<eng::Sprite> picture =
         WidgetStyle::getSprite(0, "mvhouse" + std::to_string(house->id) + ".png", 100, 350);
     picture->setScale(0.8f);
     panel->addChild(picture, 10);
 
-    panel->addChild(WidgetStyle::leftLabel("", 190, 375), 10, kStatusTag);
+    panel->addChild(WidgetStyle::leftLabel("", kStatusLeft, 375), 10, kStatusTag);
     eng::RefPtr<WidgetLabel> left = WidgetLabel::create("");
     left->setScale(0.8f);
     left->setColor({255, 0, 0});
@@ -217,7 +228,6 @@ void OpenHouseGo::updateFinishNow() {
     if (!c || !l) return;
     const int64_t price = finishPrice(secondsLeft());
     l->setString(std::to_string(price));
-    if (eng::Node* icon = panel()->getChildByTag(kFinishIconTag)) icon->setPosition(l->contentSize().width * 0.4f + 310, 85);
     const bool affordable = c->money >= price;
     l->setColor(affordable ? eng::Color3B(0, 255, 0) : eng::Color3B(255, 0, 0));
     finish_->setEnabled(affordable);
