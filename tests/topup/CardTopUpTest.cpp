@@ -116,6 +116,7 @@ TEST_F(CardOverHttps, AnAcceptedCardIsSentAsOneEncodedFormAndCreditedOnce) {
 
     g.w.harness().random().queueUniform(0.25);
     const int64_t now = g.w.harness().clock().now();
+    eng::LogCapture log;
     ASSERT_TRUE(g.pay("1234&type_card=GATE", "SERIAL 01"));
     EXPECT_NE(entry->panel()->getChildByTag(OpenGoldNapthe::kSpinnerTag), nullptr);
     EXPECT_FALSE(g.w.harness().tap(entry->payButton())) << "locked while the card is out";
@@ -144,6 +145,10 @@ TEST_F(CardOverHttps, AnAcceptedCardIsSentAsOneEncodedFormAndCreditedOnce) {
     EXPECT_EQ(g.w.reread()->character->money, 1003) << "saved";
     for (int i = 0; i < 5; ++i) g.w.harness().frame(1.0 / 60);
     EXPECT_EQ(ch.money, 1003) << "one answer, one credit";
+    EXPECT_TRUE(log.contains("sent to the gateway")) << "the request's own trace was captured";
+    for (const std::string& line : log.lines())
+        for (const char* secret : {"1234", "SERIAL", "k4m9x2p7q1z", "08d88b4b", "127.0.0.1", "store@belqorin"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << secret << " in: " << line;
 }
 
 TEST_F(CardOverHttps, AGatewayTheClientCannotTrustOrReachLeavesTheCardInTheBoxes) {
@@ -169,8 +174,15 @@ TEST_F(CardOverHttps, AGatewayTheClientCannotTrustOrReachLeavesTheCardInTheBoxes
         late.queue = &g.w.harness().director().taskQueue();
         OpenGoldNapthe* entry = g.enter(TopUp{.money = 3}, 0);
         ASSERT_NE(entry, nullptr);
+        eng::LogCapture log;
         ASSERT_TRUE(g.pay("123456", "987654"));
         ASSERT_TRUE(answered(g));
+        EXPECT_TRUE(log.contains("no answer")) << "the failure's trace was captured";
+        for (const std::string& line : log.lines()) {
+            EXPECT_EQ(line.find("127.0.0.1"), std::string::npos) << "the gateway's address is not logged: " << line;
+            EXPECT_EQ(line.find("123456"), std::string::npos) << "nor the card: " << line;
+            EXPECT_EQ(line.find("987654"), std::string::npos) << line;
+        }
         EXPECT_EQ(g.character().money, 3);
         EXPECT_EQ(toast(g.w), text(g.w, CardGatewayAnswer::kConnectionText));
         EXPECT_EQ(g.box(OpenGoldNapthe::kPinTag)->getText(), "123456");
