@@ -86,7 +86,8 @@ TEST(CityRouter, AnOpenerWhosePopupIsNotBuiltChangesNothing) {
     ASSERT_NE(c, nullptr);
     size_t children = c->children().size();
     int clicks = w.clicks();
-    for (const OpenCase& k : kOpeners) (c->*k.opener)(nullptr);
+    for (const OpenCase& k : kOpeners)
+        if (!c->routes().popup(k.tag)) (c->*k.opener)(nullptr);
     EXPECT_EQ(c->children().size(), children);
     EXPECT_EQ(w.clicks(), clicks);
     EXPECT_TRUE(c->isEnable());
