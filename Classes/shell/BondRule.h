@@ -26,5 +26,5 @@ public:
     // Whether an owned hero of that catalog id stands on the formation.
     static bool placed(const PlayerClass& player, int partnerId);
     // What a placed partner adds to a stat of that value (integer arithmetic).
-    static int bonus(int stat) { return stat * kPercent / 100; }
+    static long long bonus(long long stat) { return stat * kPercent / 100; }
 };

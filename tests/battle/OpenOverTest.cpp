@@ -5,8 +5,10 @@
 #include "BattleFlowFixture.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
+#include "shell/Saturating.h"
 #include "shell/SaveStore.h"
 
 namespace {
@@ -223,6 +225,24 @@ TEST_F(ResultPopup, AHeroNeverRisesAboveTheCharacter) {
     open(1, 3, true, 6, 2, 0);
     EXPECT_EQ(placed.lv, c.lv);
     EXPECT_GT(placed.exp, root->getExp(placed.lv)) << "the rest stays as experience";
+}
+
+TEST_F(ResultPopup, TalliesStopAtTheTopOfTheirRangeInsteadOfWrapping) {
+    CharObject& c = character();
+    HeroObject& placed = addHero(1, 5);
+    c.gold = INT_MAX;
+    c.lv = 9999;
+    c.exp = 1'999'999'990;
+    placed.lv = 9999;
+    placed.exp = INT_MAX - 5;
+    c.atkcupwin = 100;
+    c.thecup = INT_MAX - 10;
+    open(2, 0, true, 6, 5000, 5000, 1, 1);
+    EXPECT_EQ(c.gold, sat::kAmount.hi) << "never wrapped below zero";
+    EXPECT_EQ(c.exp, sat::kAmount.hi);
+    EXPECT_EQ(c.lv, 9999) << "the top level is never passed";
+    EXPECT_EQ(placed.exp, sat::kAmount.hi);
+    EXPECT_EQ(c.thecup, sat::kScore.hi);
 }
 
 TEST_F(ResultPopup, TheDuelPaysItsStakeByKillsAndMovesTheCups) {
