@@ -251,6 +251,8 @@ void OpenOver::setPlayer(PlayerClass* player) {
     PlayerClass& p = *player_;
     CharObject& c = *p.character;
     if (p.adsOn) InterfaceJNI::addAds();
+    // The full-screen advertisement waits until a player is past the first levels.
+    if (p.adsOn && c.lv > kInterstitialFromLevel) InterfaceJNI::showInterstitialAd();
     setSpriteFrame(eng::Sprite::create("bgmask.png")->spriteFrame(), "bgmask.png");
     setPosition(400, 240);
     setOpacity(0);

@@ -239,6 +239,8 @@ void GameControl::updateRechage(int package) {
         return;
     }
     if (package == 7) {
+        // A paid removal lasts: it is kept with the settings.
+        model_->adsRemoved = true;
         model_->adsOn = false;
         saveConfig(model_.get());
         openMessage(getText(235));

@@ -87,6 +87,7 @@ void SaveStore::readSettings(PlayerClass& player) {
         player.sound = a.attribute("sound").as_bool(false);
         player.soundeff = a.attribute("soundeff").as_bool(false);
         player.languge = a.attribute("languge").as_bool(false) ? 1 : 0;
+        player.adsRemoved = a.attribute("noads").as_bool(false);
     }
 }
 
@@ -165,6 +166,7 @@ void SaveStore::saveConfig(const PlayerClass& player) {
         set("sound").set_value(player.sound);
         set("soundeff").set_value(player.soundeff);
         set("languge").set_value(player.languge == 1 ? 1 : 0);
+        set("noads").set_value(player.adsRemoved);
     }
     SaveFile::save(fs_, path, doc);
 }

@@ -21,7 +21,7 @@ CommandLine::Result usageError(std::string message) {
 
 bool takesValue(const std::string& option) {
     static const char* const kValued[] = {"--size", "--save-dir", "--assets", "--seed", "--time",
-                                          "--tz",   "--ca",       "--script", "--script-inline"};
+                                          "--tz",   "--ca",       "--gateway", "--script", "--script-inline"};
     for (const char* v : kValued) {
         if (option == v) return true;
     }
@@ -155,6 +155,9 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args, con
                 o.assetsDir = value;
             } else if (arg == "--ca") {
                 o.caFile = value;
+            } else if (arg == "--gateway") {
+                if (value.rfind("https://", 0) != 0) return usageError("--gateway: '" + value + "' is not an https:// address");
+                o.gatewayUrl = value;
             } else if (arg == "--script") {
                 sawScript = true;
                 o.script = LaunchOptions::Script::File;
@@ -172,7 +175,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args, con
 
 std::string CommandLine::usage() {
     return "usage: belqorin [--headless] [--size WxH] [--save-dir DIR] [--assets DIR] [--seed N]\n"
-           "                [--time EPOCH] [--tz OFFSET] [--ca FILE] [--script FILE | --script-inline \"...\"]\n"
+           "                [--time EPOCH] [--tz OFFSET] [--ca FILE] [--gateway URL]\n"
+           "                [--script FILE | --script-inline \"...\"]\n"
            "                [--help]\n"
            "\n"
            "  --headless            no window and no video: a virtual clock, silent audio\n"
@@ -184,6 +188,8 @@ std::string CommandLine::usage() {
            "  --time EPOCH          start the clock at this many seconds since 1970-01-01 UTC\n"
            "  --tz OFFSET           the time zone: seconds east of UTC (25200) or +HH:MM / -HH:MM\n"
            "  --ca FILE             trust only the certificate authorities in this PEM file\n"
+           "  --gateway URL         send card payments to this https:// address for this run\n"
+           "                        instead of the configured payment gateway\n"
            "  --script FILE         run the script in FILE\n"
            "  --script-inline TEXT  run the script TEXT\n"
            "  --help                print this text\n"

@@ -278,3 +278,24 @@ TEST_F(ResultPopup, BossAndArenaAttackGrantRandomTalliesAndTheArenaWritesTheRoun
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ResultPopup, TheFullScreenAdvertisementComesOnlyWithTheAdsFlagAndPastLevelSeven) {
+    struct Case {
+        bool ads;
+        int lv;
+        int shown;
+    };
+    for (const Case& k : {Case{true, 7, 0}, Case{true, 8, 1}, Case{false, 20, 0}}) {
+        model().adsOn = k.ads;
+        model().character->lv = k.lv;
+        const int before = bridge.count("showInterstitialAd");
+        open(1, 1, true, 3, 0, 0);
+        EXPECT_EQ(bridge.count("showInterstitialAd") - before, k.shown) << k.ads << " " << k.lv;
+        popup->removeFromParent();
+        popup = nullptr;
+    }
+}
+
+}  // namespace

@@ -75,10 +75,13 @@ inline bool assetsBuilt() { return std::filesystem::exists(builtAssets() + "/bel
 
 class World {
 public:
-    World() : harness_(options()) {
+    // A world whose game sends over that HTTP client (none: nothing is sent)
+    // to that gateway address (empty: the setting's).
+    explicit World(eng::HttpClient* http = nullptr, std::string gateway = "") : harness_(options()) {
         audio_.setTimeSource([this] { return harness_.director().elapsedTime(); });
         app_ = std::make_unique<AppDelegate>(
-            GameServices{harness_.files(), harness_.random(), harness_.clock(), audio_}, &bridge_);
+            GameServices{harness_.files(), harness_.random(), harness_.clock(), audio_, http, std::move(gateway)},
+            &bridge_);
         EXPECT_TRUE(app_->launch(harness_.director()));
         harness_.advance(5.0);
     }
