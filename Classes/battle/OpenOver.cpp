@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "battle/BattleAction.h"
+#include "battle/playload.h"
 #include "scene/CallFunc.h"
 #include "scene/FadeTo.h"
 #include "scene/Label.h"
@@ -13,8 +14,10 @@
 #include "scene/RotateBy.h"
 #include "scene/Sequence.h"
 #include "shell/ActionDelegate.h"
+#include "shell/ArenaEstimate.h"
 #include "shell/BattleMode.h"
 #include "shell/PlayerClass.h"
+#include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
 #include "topup/InterfaceJNI.h"
 #include "widgets/RuneClass.h"
@@ -63,9 +66,9 @@ int OpenOver::stageQuest(int stage) {
 }
 
 int OpenOver::gainExp(int& level, int& exp, int gained, int cap, ActionDelegate& delegate) {
-    exp += gained;
+    exp = sat::add(exp, gained, sat::kAmount);
     int rises = 0;
-    while (cap <= 0 || level < cap) {
+    while ((cap <= 0 || level < cap) && level < sat::kLevel.hi) {
         const int need = delegate.getExp(level);
         if (need <= 0 || exp < need) break;
         exp -= need;
@@ -99,7 +102,10 @@ void OpenOver::settleTallies() {
             p.expTally = randomTally(*random_);
             for (const auto& e : p.entrants) {
                 if (!e || e->idname1 != 0) continue;
-                if (int* score = e->roundScore(c.boardid)) *score = p.damageScore;
+                const BoardObjectOpen* opponent = playload::getBoard(&p, e.get());
+                // The damage dealt, in the league's measure; what the popup shows.
+                arenaScore_ = opponent ? ArenaEstimate::roundScore(*e, *opponent, p.damageScore, p.enemyHp) : 0;
+                if (int* score = e->roundScore(c.boardid)) *score = arenaScore_;
                 e->isatk = false;
                 break;
             }
@@ -213,10 +219,10 @@ void OpenOver::duelBlock() {
     addChild(sprite("mvthecup.png", 80, 210, 0.8f), 0, 0);
     eng::RefPtr<eng::Node> line;
     if (player_->win) {
-        c.thecup += c.atkcupwin;
+        c.thecup = sat::add(c.thecup, c.atkcupwin, sat::kScore);
         line = label(format("+%d", c.atkcupwin), kNumberFont, 0.8f, eng::Color3B(0, 255, 0));
     } else {
-        c.thecup -= c.atkcuplose;
+        c.thecup = sat::add(c.thecup, -static_cast<long long>(c.atkcuplose), sat::kScore);
         line = label(format("-%d", c.atkcuplose), kNumberFont, 0.8f, eng::Color3B(255, 0, 0));
     }
     line->setPosition(110 + line->contentSize().width * 0.8f / 2, 210);
@@ -266,14 +272,14 @@ void OpenOver::setPlayer(PlayerClass* player) {
     } else if (p.battleMode == BattleMode::kDuel) {
         duelBlock();
     } else if (p.battleMode == BattleMode::kBoss || p.battleMode == BattleMode::kArenaAttack) {
-        const int value = p.battleMode == BattleMode::kBoss ? c.bosshp : p.damageScore;
+        const int value = p.battleMode == BattleMode::kBoss ? c.bosshp : arenaScore_;
         eng::RefPtr<eng::Node> line = label(format("%d", value), kNumberFont, 0.8f, eng::Color3B(255, 0, 0));
         line->setPosition(110 + line->contentSize().width * 0.8f / 2, 210);
         addChild(line, 100, 14);
     }
 
     levelledUp_ = gainExp(c.lv, c.exp, p.expTally, 0, *delegate_) > 0;
-    c.gold += p.goldTally;
+    c.gold = sat::add(c.gold, p.goldTally, sat::kAmount);
     std::vector<std::pair<int, bool>> rises;
     for (size_t i = 0; i < p.heroes.size(); ++i) {
         HeroObject* h = p.heroes[i].get();
@@ -424,7 +430,7 @@ void OpenOver::menuFBCallback() {
         case BattleMode::kCampaign:
         case BattleMode::kBoss: value = p.battleTarget; break;
         case BattleMode::kDuel: value = p.character->atklv; break;
-        case BattleMode::kArenaAttack: value = p.damageScore; break;
+        case BattleMode::kArenaAttack: value = arenaScore_; break;
         default: return;
     }
     InterfaceJNI::openDialogShare(p.win ? 1 : 2, p.battleMode, value, p.languge);

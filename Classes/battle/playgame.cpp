@@ -19,6 +19,7 @@
 #include "shell/GameplayDelegate.h"
 #include "shell/ModelNumber.h"
 #include "shell/PlayerClass.h"
+#include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
 #include "shell/SkeletonStandIn.h"
 #include "topup/InterfaceJNI.h"
@@ -208,6 +209,9 @@ void playgame::updateBegin() {
     player_->goldTally = 0;
     player_->damageScore = 0;
     player_->enemyCount = static_cast<int>(field_->units(false).size());
+    player_->enemyHp = 0;
+    for (const auto& unit : field_->units(false))
+        if (unit) player_->enemyHp += unit->hp;
     turns_->iniViewMonter(*field_);
     // Nobody of the player's side stands on the field: nothing can be fought.
     if (field_->units(true).empty()) {
@@ -308,8 +312,8 @@ void playgame::endGame(bool won) {
         }
     }
     player_->battleGrade = grade;
-    player_->expTally += 20 * grade;
-    player_->goldTally += 10 * grade;
+    player_->expTally = sat::add(player_->expTally, 20LL * grade, sat::kAmount);
+    player_->goldTally = sat::add(player_->goldTally, 10LL * grade, sat::kAmount);
     eng::RefPtr<OpenOver> over = OpenOver::create(services_->random);
     over->setDelegate(this);
     over->setPlayer(player_);

@@ -5,8 +5,10 @@
 #include "BattleFlowFixture.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
+#include "shell/Saturating.h"
 #include "shell/SaveStore.h"
 
 namespace {
@@ -225,6 +227,24 @@ TEST_F(ResultPopup, AHeroNeverRisesAboveTheCharacter) {
     EXPECT_GT(placed.exp, root->getExp(placed.lv)) << "the rest stays as experience";
 }
 
+TEST_F(ResultPopup, TalliesStopAtTheTopOfTheirRangeInsteadOfWrapping) {
+    CharObject& c = character();
+    HeroObject& placed = addHero(1, 5);
+    c.gold = INT_MAX;
+    c.lv = 9999;
+    c.exp = 1'999'999'990;
+    placed.lv = 9999;
+    placed.exp = INT_MAX - 5;
+    c.atkcupwin = 100;
+    c.thecup = INT_MAX - 10;
+    open(2, 0, true, 6, 5000, 5000, 1, 1);
+    EXPECT_EQ(c.gold, sat::kAmount.hi) << "never wrapped below zero";
+    EXPECT_EQ(c.exp, sat::kAmount.hi);
+    EXPECT_EQ(c.lv, 9999) << "the top level is never passed";
+    EXPECT_EQ(placed.exp, sat::kAmount.hi);
+    EXPECT_EQ(c.thecup, sat::kScore.hi);
+}
+
 TEST_F(ResultPopup, TheDuelPaysItsStakeByKillsAndMovesTheCups) {
     CharObject& c = character();
     struct Case {
@@ -251,14 +271,24 @@ TEST_F(ResultPopup, TheDuelPaysItsStakeByKillsAndMovesTheCups) {
 TEST_F(ResultPopup, BossAndArenaAttackGrantRandomTalliesAndTheArenaWritesTheRoundScore) {
     PlayerClass& m = model();
     for (int mode : {4, 11}) {
+        // The player's entrant (one level-10 hero) meets entrant 502 (one level-10 hero) in round 4.
         auto own = std::make_shared<BoardObjectOpen>();
         own->id = 501;
         own->idname1 = 0;
         own->isatk = true;
+        own->heroid1_1 = 1, own->herolv1_1 = 10;
+        own->atk4 = 502;
+        auto rival = std::make_shared<BoardObjectOpen>();
+        rival->id = 502;
+        rival->idname1 = 3;
+        rival->heroid1_1 = 2, rival->herolv1_1 = 10;
         m.entrants.clear();
         m.entrants.insert(501, own);
+        m.entrants.insert(502, rival);
         character().boardid = 4;
+        // Half of the opponent's hit points taken.
         m.damageScore = 4321;
+        m.enemyHp = 8642;
         h->random().queueUniform(0.0);
         h->random().queueUniform(0.999);
         relay->reports.clear();
@@ -266,9 +296,13 @@ TEST_F(ResultPopup, BossAndArenaAttackGrantRandomTalliesAndTheArenaWritesTheRoun
         EXPECT_EQ(m.goldTally, 10) << mode;
         EXPECT_EQ(m.expTally, 99) << "the top of 10..99, mode " << mode;
         if (mode == 11) {
-            EXPECT_EQ(own->atkscore4, 4321);
+            // The opponent's mean estimate against the player: 4500 + 3000 / 2 − 200 / 2 = 5900; half of it.
+            EXPECT_EQ(own->atkscore4, 2950);
             EXPECT_FALSE(own->isatk);
             EXPECT_EQ(relay->count({28, 0}), 1);
+            auto* shown = dynamic_cast<eng::Label*>(popup->getChildByTag(14));
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->getString(), "2950");
         } else {
             EXPECT_TRUE(own->isatk);
             EXPECT_EQ(relay->count({28, 0}), 0);

@@ -362,12 +362,15 @@ TEST(City, ASwitchToAMissingSceneKeepsTheCityPlayable) {
         World w;
         city* c = w.open(Character{});
         ASSERT_NE(c, nullptr);
+        // A stand-in scene, or none at all (a build without the feature).
         if (k.sceneExists)
             w.root().setSceneFactory(k.model, [](GameControl& r, int) {
                 eng::RefPtr<GameLayer> scene = eng::makeRef<GameLayer>();
                 scene->setDelegate(&r);
                 return scene;
             });
+        else
+            w.root().setSceneFactory(k.model, nullptr);
         ASSERT_TRUE(w.harness().tap(c->getChildByTag(city::kDisplayMenuTag)->children().at(k.panelButton).get()))
             << w.harness().lastError();
         auto* panel = dynamic_cast<PanelView*>(c->getChildByTag(PanelView::kReportCode));

@@ -21,11 +21,13 @@
 #include "items/ItemViewSelect.h"
 #include "items/ListItemByType.h"
 #include "harness/Harness.h"
+#include "modes/board.h"
 #include "shell/ActionDelegate.h"
 #include "shell/ArchiObjectOpen.h"
 #include "shell/GameControl.h"
 #include "shell/ItemObjectOpen.h"
 #include "shell/ItemViewCode.h"
+#include "shell/ModelNumber.h"
 #include "shell/NaptheDelegate.h"
 #include "shell/PopupTag.h"
 #include "shell/SaveStore.h"
@@ -301,6 +303,13 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
             return eng::RefPtr<eng::Node>(p);
         });
     }
+
+    // The arena, a root scene of its own, with the rounds popup of an entrant.
+    check("arena", [&] { c->cityBoardCallback(); }, [] {});
+    auto* arena = dynamic_cast<board*>(root->getChildByTag(ModelNumber::kArena));
+    ASSERT_NE(arena, nullptr);
+    check("arena rounds popup", [&] { arena->menuBoardCallback(); },
+          [&] { arena->actionDelegate(board::kRoundsPopupTag, 0); });
     EXPECT_GT(built, 0);
 }
 

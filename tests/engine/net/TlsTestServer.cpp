@@ -216,6 +216,9 @@ void TlsTestServer::handle(int fd) {
             answer = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
                      std::to_string(got.body.size()) + "\r\nConnection: close\r\n\r\n" + got.body;
             break;
+        case Behaviour::EchoUnsized:
+            answer = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n" + got.body;
+            break;
         case Behaviour::Fixed: {
             std::lock_guard<std::mutex> lock(mutex_);
             answer = "HTTP/1.1 " + std::to_string(fixedStatus_) + (fixedStatus_ == 200 ? " OK" : " Error") +

@@ -20,6 +20,7 @@ class TlsTestServer {
 public:
     enum class Behaviour {
         Echo,      // 200 with the request's body as the answer
+        EchoUnsized,  // the same without a Content-Length (the close ends it)
         Redirect,  // 302 to another path on this server
         Silent,    // reads the request and never answers
         Gated,     // answers like Echo once openGate() is called
