@@ -84,6 +84,8 @@ TEST(CityRouter, AnOpenerWhosePopupIsNotBuiltChangesNothing) {
     World w;
     city* c = w.open(Character{});
     ASSERT_NE(c, nullptr);
+    // Popups that are built already are taken out of this city's table.
+    for (const OpenCase& k : kOpeners) c->routes().replacePopup(k.tag, PopupRow{});
     size_t children = c->children().size();
     int clicks = w.clicks();
     for (const OpenCase& k : kOpeners)

@@ -136,7 +136,8 @@ TEST(City, OnlyTheFirstFivePlacedHeroesStandAndATapOpensNothingWithoutTheHeroScr
     EXPECT_EQ(c->getChildByTag(PopupTag::kHeroScreen), nullptr);
 }
 
-TEST(City, ARenameMovesTheNameLabelAndALevelChangeKeepsItsScale) {
+// The renamed name keeps its left edge beside the level badge, clear of the cup.
+TEST(City, ARenamedNameKeepsItsPlaceAndALevelChangeKeepsItsScale) {
     NEED_ASSETS();
     World w;
     Character ch;
@@ -152,7 +153,8 @@ TEST(City, ARenameMovesTheNameLabelAndALevelChangeKeepsItsScale) {
     c->actionDelegate(1, 2);
     c->actionDelegate(1, 4);  // changes nothing
     EXPECT_EQ(labelText(c, city::kNameTag), "Thanh Long");
-    EXPECT_FLOAT_EQ(name->position().x, name->contentSize().width / 2 + 110);
+    EXPECT_FLOAT_EQ(name->position().x, 0.8f * name->contentSize().width / 2 + 45);
+    EXPECT_GT(name->contentSize().width, w0);
     EXPECT_EQ(labelText(c, city::kLevelTag), "10");
     EXPECT_FLOAT_EQ(c->getChildByTag(city::kLevelTag)->scale(), 1.0f);
 }
@@ -345,8 +347,8 @@ TEST(City, TheBackKeyIsIgnoredWhileAPopupHasTheCityOff) {
     EXPECT_EQ(w.scene(), c);
 }
 
-// The formation (11) and arena (12) scenes are not in this build: choosing
-// them on the town or adventure panel keeps the city on screen and playable instead
+// A formation (11) or arena (12) scene that is not in the build: choosing
+// it on the town or adventure panel keeps the city on screen and playable instead
 // of leaving an empty window; once a scene exists for the number, the city
 // gives way to it.
 TEST(City, ASwitchToAMissingSceneKeepsTheCityPlayable) {

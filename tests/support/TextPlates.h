@@ -72,6 +72,13 @@ inline const std::vector<PlateText>& plateTexts() {
         {228, "npctitle.png", kButton, 0.8f},
         {229, "npctitle.png", kButton, 0.8f},
         {242, "npctitle.png", kButton, 0.8f},
+        // The formation's attack button and title; the settings' and rename's buttons and titles.
+        {191, "mvtitle.png", kButton, 0.8f},
+        {97, "mvtitle.png", kButton, 0.8f},
+        {3, "mvtitle.png", kButton, 0.8f},
+        {3, "btsmall.png", kButton, 0.8f},
+        {57, "btsmall.png", kButton, 0.8f},
+        {362, "btsmall.png", kButton, 0.8f},
         // The city's share and invite pennants.
         {167, "btoptiontab1.png", kButton, 0.7f},
         {168, "btoptiontab1.png", kButton, 0.7f},

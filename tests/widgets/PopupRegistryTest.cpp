@@ -198,6 +198,10 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
               });
     }
 
+    // The formation scene over the city, on the character's five placed heroes.
+    check("formation scene", [&] { root->addModel(ModelNumber::kFormation, ModelNumber::kCity); },
+          [&] { root->removeModel(ModelNumber::kFormation, false, true); });
+
     // The message and the confirm dialog.
     for (bool two : {false, true}) {
         check(two ? "confirm dialog" : "message dialog", [&] { c->viewDialog(1, 0, m.getText(1), two); },
