@@ -18,6 +18,8 @@
 #include "city/OpenLanguge.h"
 #include "city/SinhkhacView.h"
 #include "city/city.h"
+#include "items/ItemViewSelect.h"
+#include "items/ListItemByType.h"
 #include "harness/Harness.h"
 #include "modes/board.h"
 #include "shell/ActionDelegate.h"
@@ -260,6 +262,25 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
             p->setNaptheDelegate(&owner);
             p->setPlayer(&m);
             p->openWorld(marked);
+            return eng::RefPtr<eng::Node>(p);
+        });
+    }
+    // The item chooser and the list of one type, as their owners hold them:
+    // with stacks to show (every catalog item was given above) and without.
+    for (int type : {11, 12, 99}) {
+        checkChild("item chooser " + std::to_string(type), [&] {
+            eng::RefPtr<ItemViewSelect> p = ItemViewSelect::create();
+            p->setDelegate(c);
+            p->setNaptheDelegate(&owner);
+            p->setPlayer(&m);
+            p->openWorld(type);
+            return eng::RefPtr<eng::Node>(p);
+        });
+        checkChild("item list " + std::to_string(type), [&] {
+            eng::RefPtr<ListItemByType> p = ListItemByType::create();
+            p->setDelegate(c);
+            p->setPlayer(&m);
+            p->setItemType(type);
             return eng::RefPtr<eng::Node>(p);
         });
     }
