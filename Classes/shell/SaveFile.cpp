@@ -1,6 +1,5 @@
 #include "shell/SaveFile.h"
 
-#include <sstream>
 #include <string_view>
 
 #include "base/Log.h"
@@ -75,10 +74,25 @@ SaveFile::LoadResult SaveFile::load(eng::FileSystem& fs, const std::string& path
     return out;
 }
 
+namespace {
+
+// Appends pugixml's output straight to one string, with no stream between.
+class StringWriter : public pugi::xml_writer {
+public:
+    explicit StringWriter(std::string& out) : out_(out) {}
+    void write(const void* data, size_t size) override { out_.append(static_cast<const char*>(data), size); }
+
+private:
+    std::string& out_;
+};
+
+}  // namespace
+
 std::string SaveFile::serialise(const pugi::xml_document& doc) {
-    std::ostringstream out;
-    doc.save(out, "\t", pugi::format_indent, pugi::encoding_utf8);
-    return out.str();
+    std::string out;
+    StringWriter writer(out);
+    doc.save(writer, "\t", pugi::format_indent, pugi::encoding_utf8);
+    return out;
 }
 
 bool SaveFile::save(eng::FileSystem& fs, const std::string& path, const pugi::xml_document& doc) {

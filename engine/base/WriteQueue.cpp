@@ -24,17 +24,15 @@ void WriteQueue::setFailureHook(FailureHook hook) {
     onFailure_ = std::move(hook);
 }
 
-void WriteQueue::submit(std::vector<FileBatch::File> files) {
-    if (files.empty()) return;
-    if (!worker_.joinable()) {
-        write(files);
-        return;
-    }
+bool WriteQueue::submit(std::vector<FileBatch::File> files) {
+    if (files.empty()) return true;
+    if (!worker_.joinable()) return write(files);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(std::move(files));
     }
     wake_.notify_one();
+    return true;
 }
 
 void WriteQueue::flush() {
@@ -52,7 +50,7 @@ uint64_t WriteQueue::failed() const {
     return failed_;
 }
 
-void WriteQueue::write(std::vector<FileBatch::File>& files) {
+bool WriteQueue::write(std::vector<FileBatch::File>& files) {
     FileBatch batch(fs_, dir_, journalName_);
     std::vector<std::string> names;
     for (FileBatch::File& f : files) {
@@ -71,6 +69,7 @@ void WriteQueue::write(std::vector<FileBatch::File>& files) {
         }
     }
     if (hook) hook(names, r);
+    return r.ok;
 }
 
 void WriteQueue::run() {

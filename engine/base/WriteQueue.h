@@ -41,8 +41,10 @@ public:
 
     // Sets what hears of failed batches (set it before the first submit).
     void setFailureHook(FailureHook hook);
-    // Hands in one batch; an empty one is ignored.
-    void submit(std::vector<FileBatch::File> files);
+    // Hands in one batch; an empty one is ignored. Without the thread the
+    // answer is whether it was written; with it, true (a later failure goes
+    // to the hook).
+    bool submit(std::vector<FileBatch::File> files);
     // Waits until every batch handed in so far has been written or has failed.
     void flush();
     // Whether a worker thread writes.
@@ -54,7 +56,7 @@ public:
 
 private:
     void run();
-    void write(std::vector<FileBatch::File>& files);
+    bool write(std::vector<FileBatch::File>& files);
 
     FileSystem& fs_;
     std::string dir_;
