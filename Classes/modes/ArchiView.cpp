@@ -25,15 +25,6 @@ int groupOf(int itemType) {
     return 0;
 }
 
-eng::RefPtr<WidgetLabel> rowText(const std::string& text, float y) {
-    eng::RefPtr<WidgetLabel> l = WidgetStyle::leftLabel(text, kTextLeft, y);
-    if (l->scaledWidth() > kTextRoom) {
-        l->setScale(l->scaleX() * kTextRoom / l->scaledWidth());
-        l->setPosition(kTextLeft + l->scaledWidth() / 2, y);
-    }
-    return l;
-}
-
 }  // namespace
 
 ArchiView::State ArchiView::stateOf(const ArchiObjectOpen& quest) {
@@ -103,11 +94,11 @@ void ArchiView::addShopItem(const ArchiObjectOpen& quest) {
     row->id = quest.id;
     row->addChild(WidgetStyle::getSprite(0, "donghanh" + std::to_string(std::clamp(quest.star, 0, 6)) + ".png", 35, 35),
                   15);
-    eng::RefPtr<WidgetLabel> name = rowText(quest.name, 56);
+    eng::RefPtr<WidgetLabel> name = WidgetStyle::leftLabelWithin(quest.name, kTextLeft, 56, kTextRoom);
     name->setColor(WidgetStyle::starColor(quest.star));
     row->addChild(name, 100, kNameTag);
     const int stateText = state == State::NotDone ? kNotDoneText : state == State::Claimable ? kClaimableText : kClaimedText;
-    eng::RefPtr<WidgetLabel> shown = rowText(text(stateText), 26);
+    eng::RefPtr<WidgetLabel> shown = WidgetStyle::leftLabelWithin(text(stateText), kTextLeft, 26, kTextRoom);
     shown->setColor(state == State::NotDone ? kGrey : state == State::Claimable ? kGreen : kRed);
     row->addChild(shown, 100, kStateTag);
 
@@ -153,7 +144,7 @@ void ArchiView::showClaimed(AppObject& row) {
     if (auto* state = dynamic_cast<WidgetLabel*>(row.getChildByTag(kStateTag))) {
         state->setString(delegate_ ? delegate_->getText(kClaimedText) : "");
         state->setColor(kRed);
-        state->setPosition(kTextLeft + state->scaledWidth() / 2, state->position().y);
+        WidgetStyle::placeLeftEdge(*state, kTextLeft);
     }
     if (row.getChildByTag(kCoverTag)) return;
     for (float x : kRewardX) row.addChild(WidgetStyle::getSprite(kCoverTag, "mvitemempty.png", x, 35), 10, kCoverTag);

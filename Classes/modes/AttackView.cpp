@@ -58,7 +58,7 @@ WidgetLabel* AttackView::label(int tag) const {
 }
 
 void AttackView::placeLeft(int tag, float x) {
-    if (WidgetLabel* l = label(tag)) l->setPosition(x + l->scaledWidth() / 2, l->position().y);
+    if (WidgetLabel* l = label(tag)) WidgetStyle::placeLeftEdge(*l, x);
 }
 
 std::string AttackView::countdownText(int64_t left) const {
@@ -78,7 +78,8 @@ void AttackView::setPlayer(PlayerClass* player) {
     eng::Vec2 titleAt{100, 420};
     frame_.addTitle(text(kTitleText), &titleAt, 100);
 
-    eng::RefPtr<WidgetLabel> price = WidgetStyle::leftLabel(std::to_string(DuelDraw::kRefreshPrice), 0, 65);
+    eng::RefPtr<WidgetLabel> price = WidgetLabel::create(std::to_string(DuelDraw::kRefreshPrice));
+    price->setScale(0.8f);
     price->setPosition(470, 65);
     panel->addChild(price, 600, kPriceTag);
     panel->addChild(picture("mvmoney.png", kStakeX + price->scaledWidth() / 2, 60, 0.5f), 600);
@@ -210,7 +211,7 @@ void AttackView::updateView() {
             b.label->setString("");
             b.setEnabled(false);
         }
-        b.label->setPosition(50 - b.label->scaledWidth() / 2, 20);
+        b.label->setPosition(50, 20);  // right-anchored
     }
     // An opponent without a single known hero shows none rather than the last one's.
     if (first != 0) showHeroAnimation(first);

@@ -20,15 +20,6 @@ constexpr float kTextLeft = 320;
 // The explanation lines end inside the inner box.
 constexpr float kTextRoom = 375;
 
-eng::RefPtr<WidgetLabel> infoLine(const std::string& text, float y) {
-    eng::RefPtr<WidgetLabel> l = WidgetStyle::leftLabel(text, kTextLeft, y);
-    if (l->scaledWidth() > kTextRoom) {
-        l->setScale(l->scaleX() * kTextRoom / l->scaledWidth());
-        l->setPosition(kTextLeft + l->scaledWidth() / 2, y);
-    }
-    return l;
-}
-
 }  // namespace
 
 const BossView::Reward BossView::kRewards[5] = {
@@ -99,15 +90,15 @@ void BossView::iniView() {
     time->setScale(0.8f);
     time->setPosition(140, 50);
     panel->addChild(time, 0, kTimeTag);
-    eng::RefPtr<WidgetLabel> pool = infoLine("", 180);
+    eng::RefPtr<WidgetLabel> pool = WidgetStyle::leftLabelWithin("", kTextLeft, 180, kTextRoom);
     pool->setColor(kMagenta);
     panel->addChild(pool, 100, kPoolTag);
-    eng::RefPtr<WidgetLabel> attempts = infoLine("", 150);
+    eng::RefPtr<WidgetLabel> attempts = WidgetStyle::leftLabelWithin("", kTextLeft, 150, kTextRoom);
     attempts->setColor(kMagenta);
     panel->addChild(attempts, 100, kAttemptsTag);
     updateView();
     const std::pair<int, float> lines[] = {{kRewardsText, 385}, {kHoursText, 280}, {kRuleText, 250}, {kClaimRuleText, 220}};
-    for (auto [id, y] : lines) panel->addChild(infoLine(text(id), y), 100);
+    for (auto [id, y] : lines) panel->addChild(WidgetStyle::leftLabelWithin(text(id), kTextLeft, y, kTextRoom), 100);
 
     std::vector<eng::RefPtr<eng::MenuItem>> items;
     for (int i = 0; i < 5; ++i) {
@@ -146,7 +137,7 @@ void BossView::updateView() {
     for (const auto& line : lines)
         if (WidgetLabel* l = label(line.tag)) {
             l->setString(line.text);
-            l->setPosition(kTextLeft + l->scaledWidth() / 2, l->position().y);
+            WidgetStyle::placeLeftEdge(*l, kTextLeft);
         }
 }
 

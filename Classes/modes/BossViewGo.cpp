@@ -19,15 +19,6 @@ constexpr eng::Color3B kPlayerColour{255, 0, 255}, kRivalColour{255, 150, 0}, kS
 // A row's texts stay inside its frame.
 constexpr float kTextLeft = 80, kTextRoom = 285;
 
-eng::RefPtr<WidgetLabel> rowText(const std::string& text, float y) {
-    eng::RefPtr<WidgetLabel> l = WidgetStyle::leftLabel(text, kTextLeft, y);
-    if (l->scaledWidth() > kTextRoom) {
-        l->setScale(l->scaleX() * kTextRoom / l->scaledWidth());
-        l->setPosition(kTextLeft + l->scaledWidth() / 2, y);
-    }
-    return l;
-}
-
 }  // namespace
 
 void BossViewGo::band(int t, int& base, int& span) {
@@ -199,11 +190,11 @@ void BossViewGo::addShopItem(int position, const BossObject& entry) {
         mark->setPosition(35, 35);
         row->addChild(mark, 100, kPositionTag);
     }
-    eng::RefPtr<WidgetLabel> name = rowText(entry.name, 56);
+    eng::RefPtr<WidgetLabel> name = WidgetStyle::leftLabelWithin(entry.name, kTextLeft, 56, kTextRoom);
     name->setColor(entry.own ? kPlayerColour : kRivalColour);
     row->addChild(name, 100, kNameTag);
     const char* heading = delegate_ ? delegate_->getText(kScoreText) : "";
-    eng::RefPtr<WidgetLabel> score = rowText(WidgetStyle::line("%s: %d", heading, entry.score), 26);
+    eng::RefPtr<WidgetLabel> score = WidgetStyle::leftLabelWithin(WidgetStyle::line("%s: %d", heading, entry.score), kTextLeft, 26, kTextRoom);
     score->setColor(kScoreColour);
     row->addChild(score, 100, kScoreTag);
     list_->rows.push_back(row);

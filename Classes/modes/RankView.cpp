@@ -19,15 +19,6 @@ constexpr int kTabTexts[3] = {RankView::kLevelText, RankView::kPowerText, RankVi
 // A row's texts end before its first hero picture.
 constexpr float kTextLeft = 80, kTextRoom = 245;
 
-eng::RefPtr<WidgetLabel> rowText(const std::string& text, float y) {
-    eng::RefPtr<WidgetLabel> l = WidgetStyle::leftLabel(text, kTextLeft, y);
-    if (l->scaledWidth() > kTextRoom) {
-        l->setScale(l->scaleX() * kTextRoom / l->scaledWidth());
-        l->setPosition(kTextLeft + l->scaledWidth() / 2, y);
-    }
-    return l;
-}
-
 }  // namespace
 
 eng::RefPtr<RankView> RankView::create() { return eng::makeRef<RankView>(); }
@@ -159,11 +150,11 @@ void RankView::addShopItem(int position, int tab, int value, const RankObject& e
         mark->setPosition(35, 35);
         row->addChild(mark, 100, kPositionTag);
     }
-    eng::RefPtr<WidgetLabel> name = rowText(entry.name, 56);
+    eng::RefPtr<WidgetLabel> name = WidgetStyle::leftLabelWithin(entry.name, kTextLeft, 56, kTextRoom);
     name->setColor(entry.id == 0 ? kPlayerColour : kRivalColour);
     row->addChild(name, 100, kNameTag);
     const char* heading = delegate_ ? delegate_->getText(kTabTexts[tab - 1]) : "";
-    eng::RefPtr<WidgetLabel> shown = rowText(WidgetStyle::line("%s %d", heading, value), 26);
+    eng::RefPtr<WidgetLabel> shown = WidgetStyle::leftLabelWithin(WidgetStyle::line("%s %d", heading, value), kTextLeft, 26, kTextRoom);
     shown->setColor(kTabColours[tab - 1]);
     row->addChild(shown, 100, kValueTag);
     const int heroes[5] = {entry.hero1, entry.hero2, entry.hero3, entry.hero4, entry.hero5};
