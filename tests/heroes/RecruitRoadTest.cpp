@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(HeroesRoad, TheRecruitPopupAndTheDrawResultAreReachedFromTheTitleByTaps) {
+TEST(RecruitRoad, TheRecruitPopupAndTheDrawResultAreReachedFromTheTitleByTaps) {
     if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built";
     citytest::World w;
     eng::Harness& h = w.harness();
