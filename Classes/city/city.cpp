@@ -411,8 +411,8 @@ bool city::openPopup(int tag, const PopupArgs& args, bool click, bool disable) {
 void city::removePopup(int tag) {
     eng::Node* popup = getChildByTag(tag);
     if (!popup) return;
-    // Items moved into the war bag live only in memory until its file is written.
-    if (tag == PopupTag::kWarBag && delegate_) delegate_->saveItemIn();
+    eng::RefPtr<eng::Node> keep(popup);
+    if (const PopupRow* row = routes_.popup(tag); row && row->removing) row->removing(popup);
     removeChild(popup, true);
 }
 

@@ -136,6 +136,8 @@ void GameControl::saveBoardOpen() { store_->saveBoardOpen(*model_); }
 void GameControl::saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) { store_->saveRank(ranking); }
 void GameControl::saveItemIn() { store_->saveItemIn(*model_); }
 
+void GameControl::loadItemIn() { store_->loadItemIn(*model_); }
+
 void GameControl::addModel(int model, int argument) {
     currentModel_ = model;
     auto it = factories_.find(model);

@@ -102,6 +102,7 @@ public:
     void saveBoardOpen() override;
     void saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) override;
     void saveItemIn() override;
+    void loadItemIn() override;
     void addModel(int model, int argument) override;
     bool hasModel(int model) const override;
     void removeModel(int model, bool flagA, bool flagB) override;

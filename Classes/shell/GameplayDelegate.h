@@ -55,6 +55,8 @@ public:
     virtual void saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) = 0;
     // Writes the open character's war-bag file once it was loaded.
     virtual void saveItemIn() = 0;
+    // Reads the open character's war-bag file into the war bag, once per character start.
+    virtual void loadItemIn() = 0;
     // Creates and adds the root scene of that model number.
     virtual void addModel(int model, int argument) = 0;
     // Whether addModel would show a scene for that model number; callers

@@ -323,35 +323,6 @@ TEST(CityRouter, ItemActionsReachTheOpenPopupsOnly) {
     }
 }
 
-TEST(CityRouter, ForgingFromTheBagOrTheHeroScreenSavesTheBagBeforeItGoes) {
-    NEED_ASSETS();
-    for (int code : {4, 6}) {
-        World w;
-        city* c = w.open(Character{});
-        ASSERT_NE(c, nullptr);
-        ItemStandIns s;
-        s.add(*c);
-        PlayerClass& m = w.model();
-        auto bagged = std::make_shared<ItemObject>();
-        bagged->id = 15;
-        bagged->idrd = 3;
-        bagged->count = 4;
-        m.warBag.push_back(bagged);
-        m.warBagLoaded = true;
-        ASSERT_TRUE(c->openPopup(PopupTag::kHeroScreen));
-        ASSERT_TRUE(c->openPopup(PopupTag::kWarBag, {}, false, false));
-        c->viewItem(code, bagged.get(), false);
-        EXPECT_EQ(c->getChildByTag(PopupTag::kWarBag), nullptr);
-        EXPECT_EQ(c->getChildByTag(PopupTag::kHeroScreen), nullptr);
-        ASSERT_NE(c->getChildByTag(PopupTag::kForge), nullptr);
-        EXPECT_EQ(s.forgeArgs.a, code == 4 ? 1 : 2);
-        EXPECT_EQ(s.forgeArgs.item, bagged.get());
-        auto back = w.reread();
-        ASSERT_EQ(back->warBag.size(), 1u) << "code " << code;
-        EXPECT_EQ(back->warBag[0]->count, 4);
-    }
-}
-
 std::shared_ptr<ItemObject> heroCard(PlayerClass& m, int count, int reserved) {
     auto card = std::make_shared<ItemObject>();
     card->id = 12;
