@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "city/CityTestWorld.h"
+#include "support/BuiltAssets.h"
+#include "support/CityWorld.h"
 #include "shell/ModelNumber.h"
 #include "shell/PopupTag.h"
 
@@ -13,9 +14,6 @@ namespace {
 
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 // What the walk opens a popup with: the fixture character's first world,
 // house, hero and forge tab; the town layout of the panel; one draw.
