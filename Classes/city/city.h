@@ -158,7 +158,8 @@ public:
     void openHero(int idrd);
     // Opens the forge on a tab, with an item or none.
     void openLoren(ItemObject* item, int tab);
-    // Leaves the city: saves the character's files and shows the character slots.
+    // Leaves the city: saves the character's files and shows the character
+    // slots; when a file cannot be written the city stays (the player is told).
     void cityCloseCallback(eng::MenuItem* sender = nullptr);
     // Hands over to the battle transition (mode and target already written).
     void beginPlay();
@@ -212,7 +213,7 @@ public:
     // The experience gauge.
     RuneClass* expGauge() const { return gauge_; }
 
-    // ActionDelegate: routes a report by its action code through the router.
+    // ActionDelegate: routes a report by its action code through the routes.
     void actionDelegate(int code, int value) override;
     // Shows the message or confirm dialog, replacing one already shown.
     void viewDialog(int dialogType, int value, const char* text, bool twoButtons) override;
