@@ -72,7 +72,8 @@ eng::GameFactory AppDelegate::gameFactory() {
         eng::Director* director = &context.director;
         InterfaceJNI::install(wiring->choose(context.options, [director] { director->requestQuit(); }));
         InterfaceJNI::connectGame(&context.director);
-        if (!addRoot(context.scene, GameServices{context.files, context.random, context.clock, context.audio})) {
+        if (!addRoot(context.scene, GameServices{context.files, context.random, context.clock, context.audio, &context.http,
+                                                     context.options.gatewayUrl})) {
             InterfaceJNI::connectGame(nullptr);
             return false;
         }

@@ -4,6 +4,7 @@
 #include "battle/BattleMath.h"
 #include "battle/MonterObject.h"
 #include "shell/PlayerClass.h"
+#include "shell/Saturating.h"
 #include "shell/TypeGrowthTable.h"
 
 namespace {
@@ -12,6 +13,8 @@ constexpr int kAttackHouse = 2;
 constexpr int kHitPointHouse = 5;
 
 int scaled(float factor, int c) { return battle::truncToInt(factor * static_cast<float>(c)); }
+
+void raise(MonterObject& unit, int stat, long long by) { unit.upc[stat] = sat::add(unit.upc[stat], by); }
 }  // namespace
 
 const HeroObjectOpen* ControlHeroAddUpc::getHeroOpenById(int id) const {
@@ -43,15 +46,16 @@ void ControlHeroAddUpc::addHero(const HeroObject& hero, MonterObject& unit) {
         ENG_LOGE("battle bonuses asked without a game model");
         return;
     }
+    // Every bonus saturates: stats and levels come from files and may be huge.
     const int attackHouse = houseLevel(kAttackHouse);
-    unit.upc[1] += 2 * attackHouse;
-    unit.upc[2] += 2 * attackHouse;
-    unit.upc[3] += 10 * houseLevel(kHitPointHouse);
+    raise(unit, 1, 2LL * attackHouse);
+    raise(unit, 2, 2LL * attackHouse);
+    raise(unit, 3, 10LL * houseLevel(kHitPointHouse));
 
     const CharObject* ch = player_->character.get();
     const int tier = CharObject::medalTierOf(ch ? ch->thecup : 0);
-    unit.upc[1] += 3 * tier + tier * tier / 7;
-    unit.upc[2] += 3 * tier + tier * tier / 7;
+    raise(unit, 1, 3 * tier + tier * tier / 7);
+    raise(unit, 2, 3 * tier + tier * tier / 7);
 
     const HeroObjectOpen* open = getHeroOpenById(hero.id);
     if (!open) ENG_LOGW("hero %d: catalog id %d missing, no manual or bond bonus", hero.idrd, hero.id);
@@ -89,22 +93,22 @@ void ControlHeroAddUpc::addPassives(const HeroObject& hero, MonterObject& unit) 
 }
 
 void ControlHeroAddUpc::updateBkUpc(MonterObject& unit, int level, int c1, int c2, int c3, int c4, int c5) {
-    unit.upc[1] += level * c1;
-    unit.upc[2] += level * c2;
-    unit.upc[3] += level * c3;
-    unit.upc[4] += level * c4;
-    unit.upc[5] += level * c5;
+    raise(unit, 1, 1LL * level * c1);
+    raise(unit, 2, 1LL * level * c2);
+    raise(unit, 3, 1LL * level * c3);
+    raise(unit, 4, 1LL * level * c4);
+    raise(unit, 5, 1LL * level * c5);
 }
 
 void ControlHeroAddUpc::addSkill(MonterObject& unit, int skillId, int level, int bonusLevel) {
     if (skillId == 0 || level == 0) return;
     const SkillObject* skill = getSkillById(skillId);
     if (!skill || skill->type != kPassiveSkillType) return;
-    const int n = level + bonusLevel;
+    const long long n = static_cast<long long>(level) + bonusLevel;
     const int values[5] = {skill->upc1, skill->upc2, skill->upc3, skill->upc4, skill->upc5};
     for (int k = 1; k <= 5; ++k) {
-        const int v = values[k - 1];
-        if (v > 0) unit.upc[k] += v + (v * 7 / 100) * n;
+        const long long v = values[k - 1];
+        if (v > 0) raise(unit, k, sat::clamp(v + (v * 7 / 100) * n));
     }
 }
 
@@ -112,7 +116,7 @@ void ControlHeroAddUpc::addKyduyen(MonterObject& unit, int partnerId, int k) {
     if (k < 1 || k > 7 || partnerId == 0 || !player_) return;
     for (const auto& h : player_->heroes) {
         if (h && h->id == partnerId && h->status > 0) {
-            unit.upc[k] += unit.upc[k] * 5 / 100;
+            raise(unit, k, unit.upc[k] * 5LL / 100);
             return;
         }
     }

@@ -6,6 +6,7 @@
 #include "shell/GetSkill.h"
 #include "shell/HeroBaseStats.h"
 #include "shell/PlayerClass.h"
+#include "shell/Saturating.h"
 #include "shell/TypeGrowthTable.h"
 
 namespace {
@@ -68,8 +69,8 @@ HeroObject* GetHeroAttack::build(PlayerClass& player, const HeroObjectOpen& open
         hero->upc3 = trunc(static_cast<float>(hero->upc3) * scale);
     }
     if (boss) {
-        hero->upc1 *= 2;
-        hero->upc2 *= 2;
+        hero->upc1 = sat::mul(hero->upc1, 2);
+        hero->upc2 = sat::mul(hero->upc2, 2);
         hero->upc3 = kBossHp;
     }
     const int tier = tierFor(level);

@@ -7,6 +7,7 @@
 #include "battle/PlayHeroProcess.h"
 #include "shell/BattleMode.h"
 #include "shell/PlayerClass.h"
+#include "shell/Saturating.h"
 
 namespace {
 // Place tiles and units stand on a 40-pixel pitch whatever the map's tile size.
@@ -113,8 +114,9 @@ void MapClass::removeHeroEp(MonterObject* unit, bool own) {
     view_->unitRemoved(*unit);
     list.erase(it);
     if (!own && player_) {
-        player_->expTally += 100 + 10 * unit->level + battle::truncToInt(random_.uniform() * 10.0f);
-        player_->goldTally += 100 + battle::truncToInt(random_.uniform() * 50.0f);
+        const long long exp = 100 + 10LL * unit->level + battle::truncToInt(random_.uniform() * 10.0f);
+        player_->expTally = sat::add(player_->expTally, exp, sat::kAmount);
+        player_->goldTally = sat::add(player_->goldTally, 100 + battle::truncToInt(random_.uniform() * 50.0f), sat::kAmount);
         player_->killCount += 1;
     }
     if (playHero_) playHero_->removeMonter(unit);

@@ -6,7 +6,8 @@
 
 int MonterObject::waitCounterFor(int speed, eng::Random& random) {
     float r = random.uniform();
-    int w = battle::truncToInt(static_cast<float>(150 - speed) - r * 10.0f);
+    // Wide: a huge stored speed must not overflow the subtraction.
+    int w = battle::truncToInt(static_cast<float>(150LL - speed) - r * 10.0f);
     return w < 30 ? 30 : w;
 }
 

@@ -15,6 +15,7 @@
 #include "shell/ActionDelegate.h"
 #include "shell/BattleMode.h"
 #include "shell/PlayerClass.h"
+#include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
 #include "topup/InterfaceJNI.h"
 #include "widgets/RuneClass.h"
@@ -63,9 +64,9 @@ int OpenOver::stageQuest(int stage) {
 }
 
 int OpenOver::gainExp(int& level, int& exp, int gained, int cap, ActionDelegate& delegate) {
-    exp += gained;
+    exp = sat::add(exp, gained, sat::kAmount);
     int rises = 0;
-    while (cap <= 0 || level < cap) {
+    while ((cap <= 0 || level < cap) && level < sat::kLevel.hi) {
         const int need = delegate.getExp(level);
         if (need <= 0 || exp < need) break;
         exp -= need;
@@ -213,10 +214,10 @@ void OpenOver::duelBlock() {
     addChild(sprite("mvthecup.png", 80, 210, 0.8f), 0, 0);
     eng::RefPtr<eng::Node> line;
     if (player_->win) {
-        c.thecup += c.atkcupwin;
+        c.thecup = sat::add(c.thecup, c.atkcupwin, sat::kScore);
         line = label(format("+%d", c.atkcupwin), kNumberFont, 0.8f, eng::Color3B(0, 255, 0));
     } else {
-        c.thecup -= c.atkcuplose;
+        c.thecup = sat::add(c.thecup, -static_cast<long long>(c.atkcuplose), sat::kScore);
         line = label(format("-%d", c.atkcuplose), kNumberFont, 0.8f, eng::Color3B(255, 0, 0));
     }
     line->setPosition(110 + line->contentSize().width * 0.8f / 2, 210);
@@ -251,6 +252,8 @@ void OpenOver::setPlayer(PlayerClass* player) {
     PlayerClass& p = *player_;
     CharObject& c = *p.character;
     if (p.adsOn) InterfaceJNI::addAds();
+    // The full-screen advertisement waits until a player is past the first levels.
+    if (p.adsOn && c.lv > kInterstitialFromLevel) InterfaceJNI::showInterstitialAd();
     setSpriteFrame(eng::Sprite::create("bgmask.png")->spriteFrame(), "bgmask.png");
     setPosition(400, 240);
     setOpacity(0);
@@ -271,7 +274,7 @@ void OpenOver::setPlayer(PlayerClass* player) {
     }
 
     levelledUp_ = gainExp(c.lv, c.exp, p.expTally, 0, *delegate_) > 0;
-    c.gold += p.goldTally;
+    c.gold = sat::add(c.gold, p.goldTally, sat::kAmount);
     std::vector<std::pair<int, bool>> rises;
     for (size_t i = 0; i < p.heroes.size(); ++i) {
         HeroObject* h = p.heroes[i].get();

@@ -23,6 +23,8 @@ class OpenOver : public eng::Sprite {
 public:
     static constexpr int kButtonMenuTag = 222, kHeroMenuTag = 220, kDropMenuTag = 221;
     static constexpr int kDropSlots = 5;
+    // Players above this level see the full-screen advertisement after a battle (while ads show).
+    static constexpr int kInterstitialFromLevel = 7;
     static constexpr int kFullText = 197;
     static constexpr int kStoreCapacity = 24;
     static constexpr double kFadeSeconds = 0.35;

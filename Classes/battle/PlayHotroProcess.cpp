@@ -5,6 +5,7 @@
 #include "battle/MapClass.h"
 #include "shell/BattleMode.h"
 #include "shell/PlayerClass.h"
+#include "shell/Saturating.h"
 
 namespace {
 constexpr int kSupportSkillType = 2;
@@ -63,7 +64,7 @@ void PlayHotroProcess::updateHotro(int skillId, MapClass& field, MonterObject* c
 
 void PlayHotroProcess::update1(const UnitList& units, int amount, int sign) {
     for (const auto& u : units) {
-        u->wait += amount * sign;
+        u->wait = sat::add(u->wait, 1LL * amount * sign);
         flash(*u);
     }
 }
@@ -79,8 +80,8 @@ void PlayHotroProcess::update2(const UnitList& units) {
 int PlayHotroProcess::update3(MonterObject* unit, int percent, int sign) {
     current_ = unit;
     // The product is an integer, the division single precision.
-    int amount = battle::truncToInt(static_cast<float>(unit->upc[3] * percent) / 100.0f);
-    unit->hp += sign * amount;
+    int amount = battle::truncToInt(static_cast<float>(1LL * unit->upc[3] * percent) / 100.0f);
+    unit->hp = sat::add(unit->hp, 1LL * sign * amount);
     if (field_) {
         field_->view().hpChanged(*unit);
         flash(*unit);
@@ -95,7 +96,7 @@ void PlayHotroProcess::update4(const UnitList& units, int percent, int sign) {
 void PlayHotroProcess::update5(const UnitList& units, int mode) {
     for (const auto& u : units) {
         if (mode == 1)
-            u->wait *= 2;
+            u->wait = sat::mul(u->wait, 2);
         else
             u->wait /= 2;
         flash(*u);
@@ -112,7 +113,7 @@ void PlayHotroProcess::update6(const UnitList& own, const UnitList& other) {
     if (taken < 0) taken = 0;
     int share = own.empty() ? 0 : taken / static_cast<int>(own.size());
     for (const auto& u : own) {
-        u->hp += share;
+        u->hp = sat::add(u->hp, share);
         if (field_) field_->view().hpChanged(*u);
         flash(*u);
     }

@@ -7,13 +7,16 @@
 #include "battle/MapClass.h"
 #include "shell/BattleMode.h"
 #include "shell/PlayerClass.h"
+#include "shell/Saturating.h"
 
 namespace {
 
 float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // upc + (upc × 7 / 100) × n: the per-level step is truncated before it is multiplied.
-int skillValue(int v, int n) { return v > 0 ? v + (v * 7 / 100) * n : 0; }
+// Every step of the damage works wide and saturates: stats and levels come
+// from files and may be huge.
+int skillValue(int v, int n) { return v > 0 ? sat::clamp(v + (v * 7LL / 100) * n) : 0; }
 
 bool onPlace(const MonterObject& u, const int line[3]) {
     return u.place == line[0] || u.place == line[1] || u.place == line[2];
@@ -116,17 +119,19 @@ void PlaySatthuongProcess::updateSatthuong(int slot, MapClass& field, MonterObje
             damage /= 2;
         }
         if (checkChimang(attacker, criticalBonus)) {
-            damage += damage * attacker->upc[10] / 100;
+            damage = sat::clamp(damage + 1LL * damage * attacker->upc[10] / 100);
             ENG_LOGD("attack: critical hit");
         }
         field.addSkill(attacker->type, t->position);
-        damage = damage + value1 + value2;
+        damage = sat::clamp(1LL * damage + value1 + value2);
         damage = checkEff5(attacker, damage);
         damage = checkEff6(attacker, t, damage);
-        t->hp -= damage;
+        t->hp = sat::add(t->hp, -1LL * damage);
         if (!t->own && player_) {
-            if (player_->battleMode == BattleMode::kBoss && player_->character) player_->character->bosshp += damage;
-            if (player_->battleMode == BattleMode::kArenaAttack) player_->damageScore += damage;
+            CharObject* c = player_->character.get();
+            if (player_->battleMode == BattleMode::kBoss && c) c->bosshp = sat::add(c->bosshp, damage, sat::kScore);
+            if (player_->battleMode == BattleMode::kArenaAttack)
+                player_->damageScore = sat::add(player_->damageScore, damage, sat::kScore);
         }
         if (t->hp < 1) {
             ENG_LOGD("attack: unit %d falls", t->heroIdrd);
@@ -191,11 +196,11 @@ int PlaySatthuongProcess::getSatthuong(const MonterObject* a, const MonterObject
     const float atk2 = static_cast<float>(a->upc[2]);
     int part1 = battle::truncToInt(atk1 - ratio1 * atk1);
     int part2 = battle::truncToInt(atk2 - ratio2 * atk2);
-    int m = part1 + part2;
+    int m = sat::add(part1, part2);
     int total = battle::truncToInt(static_cast<float>(m) + e * static_cast<float>(m));
     if (total < 0) total = 10;
     ENG_LOGD("sat thuong = %d", total);
-    return total + total * a->upc[9] / 100;
+    return sat::clamp(total + 1LL * total * a->upc[9] / 100);
 }
 
 bool PlaySatthuongProcess::checkChinhxac(const MonterObject* a, int accuracyBonus) {
@@ -246,8 +251,8 @@ int PlaySatthuongProcess::checkEff4(MonterObject* t) {
 
 int PlaySatthuongProcess::checkEff5(MonterObject* a, int damage) {
     for (EffectObject& e : a->effects) {
-        if (e.kind == 13) { damage -= damage * 10 / 100; --e.uses; }
-        else if (e.kind == 44) { damage += damage * 50 / 100; --e.uses; }
+        if (e.kind == 13) { damage = sat::clamp(damage - damage * 10LL / 100); --e.uses; }
+        else if (e.kind == 44) { damage = sat::clamp(damage + damage * 50LL / 100); --e.uses; }
     }
     a->dropSpentEffects();
     return damage;
@@ -258,14 +263,14 @@ int PlaySatthuongProcess::checkEff6(MonterObject* a, MonterObject* t, int damage
         if (e.kind == 7) {
             damage /= 2;
             // Reflection hurts the attacker but never kills it.
-            a->hp -= damage;
+            a->hp = sat::add(a->hp, -1LL * damage);
             if (a->hp < 1) a->hp = 1;
             --e.uses;
         } else if (e.kind == 26) {
             damage = 0;
             --e.uses;
         } else if (e.kind == 45) {
-            damage += damage * 20 / 100;
+            damage = sat::clamp(damage + damage * 20LL / 100);
             --e.uses;
         }
     }

@@ -19,6 +19,8 @@
 #include "shell/GameplayDelegate.h"
 #include "shell/ModelNumber.h"
 #include "shell/PlayerClass.h"
+#include "shell/Saturating.h"
+#include "shell/SavedFiles.h"
 #include "shell/SkeletonStandIn.h"
 #include "topup/InterfaceJNI.h"
 
@@ -307,8 +309,8 @@ void playgame::endGame(bool won) {
         }
     }
     player_->battleGrade = grade;
-    player_->expTally += 20 * grade;
-    player_->goldTally += 10 * grade;
+    player_->expTally = sat::add(player_->expTally, 20LL * grade, sat::kAmount);
+    player_->goldTally = sat::add(player_->goldTally, 10LL * grade, sat::kAmount);
     eng::RefPtr<OpenOver> over = OpenOver::create(services_->random);
     over->setDelegate(this);
     over->setPlayer(player_);

@@ -19,6 +19,7 @@
 #include "shell/ItemViewCode.h"
 #include "shell/PlayerClass.h"
 #include "shell/PopupTag.h"
+#include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
 #include "shell/SkeletonStandIn.h"
 #include "shell/SkillAction.h"
@@ -378,12 +379,12 @@ void city::updateFacebook(int kind) {
         c->timeinvite = now_ + kInviteWait;
     }
     if (first) {
-        c->money += 50;
+        c->money = sat::add(c->money, 50, sat::kAmount);
         first = false;
         if (tab)
             if (auto* l = dynamic_cast<eng::Label*>(tab->getChildByTag(kRewardLabelTag))) l->setString("+10");
     } else {
-        c->money += 10;
+        c->money = sat::add(c->money, 10, sat::kAmount);
     }
     actionDelegate(ActionCode::kDisplay, DisplayPart::kPurse);
     actionDelegate(SaveRequest::kCharacters, 0);
@@ -622,7 +623,7 @@ void city::videoFlow() {
     }
     readTime();
     c->timevideo = now_ + kVideoWait;
-    c->money += 10;
+    c->money = sat::add(c->money, 10, sat::kAmount);
     actionDelegate(ActionCode::kDisplay, DisplayPart::kPurse);
     actionDelegate(SaveRequest::kCharacters, 0);
     InterfaceJNI::showVideoAd();

@@ -9,6 +9,7 @@
 #include "scene/Touch.h"
 #include "shell/GameplayDelegate.h"
 #include "shell/PlayerClass.h"
+#include "shell/Saturating.h"
 #include "shell/SaveStore.h"
 #include "shell/SkeletonStandIn.h"
 
@@ -111,6 +112,8 @@ void createchar::setPlayer(PlayerClass* player) {
         if (c && (!kept || c->lv > kept->lv)) best = static_cast<int>(i);
     }
     if (best >= 0) createcharHeroCallback(slots_[static_cast<size_t>(best)]);
+    // A settings or data file found damaged at start-up was rebuilt: say so here.
+    if (store_) tellDamaged(true, true);
 }
 
 void createchar::iniUI() {
@@ -423,7 +426,7 @@ void createchar::startingGoods(CharObject& c) {
     if (HeroObjectOpen* entry = player_->heroCatalog.find(c.hero1)) {
         if (HeroObject* hero = delegate_->newHero(entry)) {
             hero->status = kStartHeroPlace;
-            c.lc += hero->lc;
+            c.lc = sat::add(c.lc, hero->lc, sat::kScore);
         }
     } else {
         ENG_LOGE("character %d: the hero catalog has no starting hero %d; the character starts without one", c.id,

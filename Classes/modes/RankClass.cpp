@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "shell/PlayerClass.h"
 #include "shell/RankObject.h"
+#include "shell/Saturating.h"
 #include "shell/SaveStore.h"
 #include "shell/Utf8Text.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr const char* kHeroAttrs[] = {"hero1", "hero2", "hero3", "hero4", "hero5"};
 
-int saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 // The row's attribute, appended when a damaged row lacks it so that the
 // value is kept and the next start does not see a blank or overdue row.
@@ -132,10 +132,10 @@ void RankClass::age(pugi::xml_node row, uint32_t now, int characterLevel) {
     attr(row, "timeupdate").set_value(static_cast<unsigned int>(next));
     if (random_.uniform() < 0.3f) {
         const int step = static_cast<int>(1000.0f * random_.uniform()) * 10 - 500;
-        rec.lc = saturate(static_cast<long long>(rec.lc) + step);
+        rec.lc = sat::add(rec.lc, step, sat::kScore);
     }
     const int d = static_cast<int>(1000.0f * random_.uniform());
-    if (d < levelUpThreshold(characterLevel)) rec.lv = saturate(static_cast<long long>(rec.lv) + 1);
+    if (d < levelUpThreshold(characterLevel)) rec.lv = sat::add(rec.lv, 1, sat::kLevel);
     if (random_.uniform() < 0.3f) rec.cup = rollCups(rec.lv);
     setInt(row, "lc", rec.lc);
     setInt(row, "lv", rec.lv);
@@ -186,8 +186,7 @@ void RankClass::setPlayer(PlayerClass* player) {
             changed = true;
         }
         rec = readRow(row);
-        rec.lc = saturate(static_cast<long long>(rec.lc) -
-                          1LL * RankObject::kEmptySlotPenalty * rec.emptyHeroSlots());
+        rec.lc = sat::clamp(rec.lc - 1LL * RankObject::kEmptySlotPenalty * rec.emptyHeroSlots());
         player->ranking.push_back(std::make_shared<RankObject>(rec));
     }
     if (unnamed > 0) ENG_LOGW("ranking: no usable rival name; %d blank rows stay blank", unnamed);

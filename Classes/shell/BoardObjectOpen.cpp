@@ -38,13 +38,13 @@ RecordTable<B> makeTable(bool withId) {
     std::vector<T::Field> f;
     if (withId) f.push_back(T::integer("id", &B::id));
     f.push_back(T::integer("idname1", &B::idname1));
-    f.push_back(T::integer("idlv1", &B::idlv1));
+    f.push_back(T::integer("idlv1", &B::idlv1, sat::kLevel));
     f.push_back(T::time("timeup", &B::timeup));
     f.push_back(T::flag("isatk", &B::isatk));
     for (int k = 0; k < 5; ++k) f.push_back(T::integer(kHeroIdNames[k], kHeroIds[k]));
-    for (int k = 0; k < 5; ++k) f.push_back(T::integer(kHeroLvNames[k], kHeroLvs[k]));
+    for (int k = 0; k < 5; ++k) f.push_back(T::integer(kHeroLvNames[k], kHeroLvs[k], sat::kLevel));
     for (int k = 0; k < B::kRounds; ++k) f.push_back(T::integer(kOpponentNames[k], kOpponents[k]));
-    for (int k = 0; k < B::kRounds; ++k) f.push_back(T::integer(kScoreNames[k], kScores[k]));
+    for (int k = 0; k < B::kRounds; ++k) f.push_back(T::integer(kScoreNames[k], kScores[k], sat::kScore));
     return T(std::move(f));
 }
 

@@ -1,5 +1,6 @@
 #include "shell/GameControl.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "base/Log.h"
@@ -11,6 +12,7 @@
 #include "scene/RotateBy.h"
 #include "scene/Sequence.h"
 #include "shell/ModelNumber.h"
+#include "shell/Saturating.h"
 
 namespace {
 
@@ -77,7 +79,11 @@ bool GameControl::addScene(int model, SceneFactory factory) {
 
 void GameControl::setSceneFactory(int model, SceneFactory factory) { factories_[model] = std::move(factory); }
 
-int GameControl::getExp(int level) { return level * (level + 1) * 30 + 200; }
+int GameControl::getExp(int level) {
+    // Worked out wide: a huge stored level asks for the most experience there is, never a wrapped amount.
+    const long long n = std::clamp(level, -100000, 100000);  // beyond, the amount is the top anyway
+    return sat::clamp(n * (n + 1) * 30 + 200, sat::kAmount);
+}
 
 const char* GameControl::getText(int textId) { return model_->getText(textId); }
 
@@ -221,8 +227,8 @@ void GameControl::updateRechage(int package) {
         const bool doubled = *flag;
         *flag = false;
         const int credit = units * (doubled ? 200 : 100);
-        c->money += credit;
-        c->countnap += credit;
+        c->money = sat::add(c->money, credit, sat::kAmount);
+        c->countnap = sat::add(c->countnap, credit, sat::kAmount);
         saveData();
         const std::string toast = std::string(getText(236)) + " " + std::to_string(credit) + " " + getText(237);
         openMessage(toast.c_str());
@@ -230,6 +236,8 @@ void GameControl::updateRechage(int package) {
         return;
     }
     if (package == 7) {
+        // A paid removal lasts: it is kept with the settings.
+        model_->adsRemoved = true;
         model_->adsOn = false;
         saveConfig();
         openMessage(getText(235));

@@ -1,17 +1,27 @@
 #pragma once
 // The outside services the game runs on, handed from the application (or a
 // test) to the root layer and on to the scenes that need them: files, the
-// one random stream, the wall clock and the sound. The application owns
-// every one of them for the whole run; this holds references only.
+// one random stream, the wall clock, the sound, the HTTP client (none in
+// runs that send nothing) and the card gateway's address given for this run
+// (empty: the setting's). The application owns every one of them for the
+// whole run; this holds references only.
 
 #include "audio/AudioEngine.h"
 #include "base/Clock.h"
 #include "base/FileSystem.h"
 #include "base/Random.h"
 
+#include <string>
+
+namespace eng {
+class HttpClient;
+}
+
 struct GameServices {
     eng::FileSystem& files;
     eng::Random& random;
     eng::Clock& clock;
     eng::AudioEngine& audio;
+    eng::HttpClient* http = nullptr;
+    std::string gatewayUrl = {};
 };

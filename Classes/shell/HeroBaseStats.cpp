@@ -1,6 +1,7 @@
 #include "shell/HeroBaseStats.h"
 
 #include "shell/HeroObject.h"
+#include "shell/Saturating.h"
 
 namespace {
 
@@ -27,8 +28,9 @@ void HeroBaseStats::roll(HeroObject& hero, int type, int star, eng::Random& rand
     const float s = static_cast<float>(star);
     for (int k = 0; k < 5; ++k) {
         const float r = random.uniform();
-        hero.lc = static_cast<int>(static_cast<float>(hero.lc) + (r * kPowerGrowth) * s);
-        *stats[k] = static_cast<int>(static_cast<float>(*stats[k]) + (r * kStarGrowth[k]) * s);
+        // A huge catalog star must not overflow the conversion.
+        hero.lc = sat::fromReal(static_cast<float>(hero.lc) + (r * kPowerGrowth) * s);
+        *stats[k] = sat::fromReal(static_cast<float>(*stats[k]) + (r * kStarGrowth[k]) * s);
     }
     hero.upc6 = (*base)[5];
     hero.upc7 = (*base)[6];

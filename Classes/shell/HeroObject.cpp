@@ -3,17 +3,25 @@
 const RecordTable<HeroObject>& HeroObject::fileFields() {
     using T = RecordTable<HeroObject>;
 #define I(n) T::integer(#n, &HeroObject::n)
+#define A(n) T::integer(#n, &HeroObject::n, sat::kAmount)
+#define C(n) T::integer(#n, &HeroObject::n, sat::kScore)
+#define L(n) T::integer(#n, &HeroObject::n, sat::kLevel)
+#define S(n) T::integer(#n, &HeroObject::n, sat::kStat)
     static const T table{
-        I(lc), I(id), I(idrd), I(status), I(star), I(upstar), I(upstarexp), I(lv), I(exp),
-        I(upc1), I(upc2), I(upc3), I(upc4), I(upc5), I(upc6), I(upc7),
-        I(upc8), I(upc9), I(upc10), I(upc11), I(upc12), I(upc13), I(upc14),
+        C(lc), I(id), I(idrd), I(status), L(star), L(upstar), A(upstarexp), L(lv), A(exp),
+        S(upc1), S(upc2), S(upc3), S(upc4), S(upc5), S(upc6), S(upc7),
+        S(upc8), S(upc9), S(upc10), S(upc11), S(upc12), S(upc13), S(upc14),
         I(it1), I(it2), I(it3), I(it4), I(it5), I(it6),
         I(skstatic1), I(skstatic2), I(skdynamic1), I(skdynamic2), I(skdynamic3), I(skdynamic4),
-        I(skup1), I(skup2), I(skupd1), I(skupd2), I(skupd3), I(skupd4),
-        I(skupexp1), I(skupexp2), I(skupdexp1), I(skupdexp2), I(skupdexp3), I(skupdexp4),
-        I(skup1_equip), I(skup2_equip), I(skupd1_equip), I(skupd2_equip), I(skupd3_equip), I(skupd4_equip),
-        I(tiemnang1), I(tiemnang2), I(tiemnang3), I(tiemnang4),
+        L(skup1), L(skup2), L(skupd1), L(skupd2), L(skupd3), L(skupd4),
+        A(skupexp1), A(skupexp2), A(skupdexp1), A(skupdexp2), A(skupdexp3), A(skupdexp4),
+        L(skup1_equip), L(skup2_equip), L(skupd1_equip), L(skupd2_equip), L(skupd3_equip), L(skupd4_equip),
+        S(tiemnang1), S(tiemnang2), S(tiemnang3), S(tiemnang4),
     };
 #undef I
+#undef A
+#undef C
+#undef L
+#undef S
     return table;
 }

@@ -6,10 +6,10 @@ const RecordTable<HouseObjectOpen>& HouseObjectOpen::readFields() {
         T::integer("id", &HouseObjectOpen::id),
         T::text("name", &HouseObjectOpen::name, kNameBytes, "nameen"),
         T::text("des", &HouseObjectOpen::des, kDesBytes, "desen"),
-        T::integer("lv", &HouseObjectOpen::lv),
+        T::integer("lv", &HouseObjectOpen::lv, sat::kLevel),
         T::time("timeup", &HouseObjectOpen::timeup),
         T::flag("isup", &HouseObjectOpen::isup),
-        T::integer("lc", &HouseObjectOpen::lc),
+        T::integer("lc", &HouseObjectOpen::lc, sat::kScore),
     };
     return table;
 }
@@ -18,7 +18,7 @@ const RecordTable<HouseObjectOpen>& HouseObjectOpen::backFields() {
     using T = RecordTable<HouseObjectOpen>;
     static const T table{
         T::flag("isup", &HouseObjectOpen::isup),
-        T::integer("lv", &HouseObjectOpen::lv),
+        T::integer("lv", &HouseObjectOpen::lv, sat::kLevel),
         T::time("timeup", &HouseObjectOpen::timeup),
     };
     return table;

@@ -66,7 +66,7 @@ bool LoadClass::openCatalog(const char* table, bool rewrite, pugi::xml_document&
     const std::string copyPath = fs_.writablePathFor("\\" + fileName_);
     SaveFile::LoadResult copy = SaveFile::load(fs_, copyPath, doc);
     if (copy.status == SaveFile::Status::Ok) {
-        if (doc.child("at")) return true;
+        if (doc.child("at").child("a")) return true;
         // A copy without records would shadow the table for good: make it again.
         ENG_LOGW("catalog copy %s holds no records; making it again", copyPath.c_str());
         if (SaveFile::keepAside(fs_, copyPath).empty()) return false;

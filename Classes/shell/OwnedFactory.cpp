@@ -7,6 +7,7 @@
 #include "shell/GetSkill.h"
 #include "shell/HeroBaseStats.h"
 #include "shell/PlayerClass.h"
+#include "shell/Saturating.h"
 
 namespace {
 
@@ -31,7 +32,9 @@ bool OwnedFactory::drawInstanceId(Taken taken, int& out) {
     return false;
 }
 
-int OwnedFactory::roll(int k, int lv) { return static_cast<int>(static_cast<float>(k * lv) * random_.uniform()); }
+int OwnedFactory::roll(int k, int lv) {
+    return sat::fromReal(static_cast<float>(1LL * k * lv) * random_.uniform());
+}
 
 HeroObject* OwnedFactory::newHero(const HeroObjectOpen& entry) {
     auto hero = std::make_shared<HeroObject>();
@@ -91,7 +94,7 @@ ItemObject* OwnedFactory::newItem(const ItemObjectOpen& entry, int lv, int count
     if (stacks(entry.type)) {
         for (const auto& record : player_.store) {
             if (record && record->id == entry.id && record->lv == lv && record->upc1 == value && record->count <= 99) {
-                record->count += count;
+                record->count = sat::add(record->count, count, sat::kAmount);
                 return record.get();
             }
         }
@@ -123,7 +126,7 @@ ItemObject* OwnedFactory::newItem(const ItemObjectOpen& entry, int lv, int count
 
 void OwnedFactory::addUpc(ItemObject& item, int itemType) {
     const int lv = item.lv;
-    item.lc = lv * 10 + 20;
+    item.lc = sat::add(sat::mul(lv, 10), 20);
     switch (itemType) {
         case 1:
             item.upc1 = roll(15, lv);

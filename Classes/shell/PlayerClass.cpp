@@ -14,7 +14,7 @@ const char* PlayerClass::getText(int textId) const {
 
 void PlayerClass::beginCharacter(std::shared_ptr<CharObject> slot) {
     character = std::move(slot);
-    adsOn = character && character->countnap < 1;
+    adsOn = !adsRemoved && character && character->countnap < 1;
     heroes.clear();
     store.clear();
     quests.clear();

@@ -57,6 +57,7 @@ public:
     int languge = 0;          // 1 Vietnamese texts, anything else English
     bool slotOpen = false;    // a character is open; its files are written at shutdown
     bool adsOn = false;       // advertisements are shown; never saved
+    bool adsRemoved = false;  // the ads-removal package was bought; settings key "noads"
     List<CharObject> slots;
     std::vector<std::string> texts;
     IdMap<HeroObjectOpen> heroCatalog;

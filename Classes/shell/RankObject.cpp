@@ -7,8 +7,10 @@ int RankObject::emptyHeroSlots() const {
 const RecordTable<RankObject>& RankObject::fileFields() {
     using T = RecordTable<RankObject>;
 #define I(n) T::integer(#n, &RankObject::n)
+#define C(n) T::integer(#n, &RankObject::n, sat::kScore)
+#define L(n) T::integer(#n, &RankObject::n, sat::kLevel)
     static const T table{
-        I(id), T::text("name", &RankObject::name, kNameBytes), I(lc), I(lv), I(cup),
+        I(id), T::text("name", &RankObject::name, kNameBytes), C(lc), L(lv), C(cup),
         I(hero1), I(hero2), I(hero3), I(hero4), I(hero5), T::time("timeupdate", &RankObject::timeupdate),
     };
     return table;
@@ -17,9 +19,11 @@ const RecordTable<RankObject>& RankObject::fileFields() {
 const RecordTable<RankObject>& RankObject::backFields() {
     using T = RecordTable<RankObject>;
     static const T table{
-        T::text("name", &RankObject::name, kNameBytes), I(lc), I(lv), I(cup),
+        T::text("name", &RankObject::name, kNameBytes), C(lc), L(lv), C(cup),
         I(hero1), I(hero2), I(hero3), I(hero4), I(hero5), T::time("timeupdate", &RankObject::timeupdate),
     };
 #undef I
+#undef C
+#undef L
     return table;
 }

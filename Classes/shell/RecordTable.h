@@ -5,7 +5,9 @@
 // names and order in one place for reading, rewriting and updating in place.
 // An element is read (or updated) in one pass over its attributes, each
 // name looked up in the table's name-to-field index, so a record costs its
-// attribute count, not fields times attributes. Tables are built once
+// attribute count, not fields times attributes. An integer field may carry
+// its sane range: a stored value outside it is held to the range when read,
+// so no rule ever sees an absurd number. Tables are built once
 // (function-local statics) and live for the run.
 
 #include <bitset>
@@ -20,10 +22,11 @@
 
 #include <pugixml.hpp>
 
+#include "shell/Saturating.h"
 #include "shell/Utf8Text.h"
 
 enum class FieldKind {
-    Int,      // signed 32-bit, written in decimal
+    Int,      // signed 32-bit, written in decimal, held to its range when read
     Uint,     // unsigned 32-bit (times), written in decimal
     Flag,     // read by its first character (1 t T y Y), written "true"/"false"
     IntFlag,  // read as an integer, true when not 0; written 1/0
@@ -42,6 +45,7 @@ public:
         bool R::*b = nullptr;
         std::string R::*s = nullptr;
         size_t width = 0;               // most bytes a text keeps
+        sat::Range range = sat::kWhole;  // where an integer is held when read
     };
 
     // A table of the given fields, in file order.
@@ -107,6 +111,12 @@ public:
 
     // A signed integer field.
     static Field integer(const char* attr, int R::*m) { return Field{attr, nullptr, FieldKind::Int, m}; }
+    // A signed integer field held to a range when read.
+    static Field integer(const char* attr, int R::*m, sat::Range range) {
+        Field f{attr, nullptr, FieldKind::Int, m};
+        f.range = range;
+        return f;
+    }
     // An unsigned time field (seconds since the epoch).
     static Field time(const char* attr, uint32_t R::*m) {
         Field f{attr, nullptr, FieldKind::Uint};
@@ -202,14 +212,22 @@ private:
         if (negative) ++v;
         long long n = 0;
         int digits = 0;
-        for (; *v >= '0' && *v <= '9'; ++v, ++digits) n = n * 10 + (*v - '0');
-        if (*v != 0 || digits == 0 || digits > 9) return false;
+        for (; *v >= '0' && *v <= '9'; ++v) {
+            if (++digits > 9) return false;  // before the sum could overflow
+            n = n * 10 + (*v - '0');
+        }
+        if (*v != 0 || digits == 0) return false;
         out = negative ? -n : n;
         return true;
     }
     static int asInt(const pugi::xml_attribute& a) {
         long long n = 0;
         return a && plainDecimal(a.value(), n) ? static_cast<int>(n) : a.as_int(0);
+    }
+    // The value wide, so one beyond the int range is held, not wrapped.
+    static long long asWide(const pugi::xml_attribute& a) {
+        long long n = 0;
+        return a && plainDecimal(a.value(), n) ? n : a.as_llong(0);
     }
     static uint32_t asUint(const pugi::xml_attribute& a) {
         long long n = 0;
@@ -219,7 +237,7 @@ private:
     // Reads one field from the attribute (an empty one gives the default).
     static void get(const pugi::xml_attribute& a, const Field& f, R& rec) {
         switch (f.kind) {
-            case FieldKind::Int: rec.*f.i = asInt(a); break;
+            case FieldKind::Int: rec.*f.i = sat::clamp(asWide(a), f.range); break;
             case FieldKind::Uint: rec.*f.u = asUint(a); break;
             case FieldKind::Flag: rec.*f.b = a.as_bool(false); break;
             case FieldKind::IntFlag: rec.*f.b = asInt(a) != 0; break;

@@ -1,17 +1,52 @@
 #include "shell/SaveFile.h"
 
 #include <sstream>
+#include <string_view>
 
 #include "base/Log.h"
 
-bool SaveFile::parse(const std::string& bytes, pugi::xml_document& doc) {
+bool SaveFile::parse(const std::string& bytes, pugi::xml_document& doc, std::string* why) {
     doc.reset();
     pugi::xml_parse_result r = doc.load_buffer(bytes.data(), bytes.size());
-    // A file with no element at all (empty, or only the declaration) is a
-    // valid empty document: the game writes such files itself.
-    if (r.status == pugi::status_ok || r.status == pugi::status_no_document_element) return true;
+    std::string fault;
+    if (r.status == pugi::status_no_document_element) {
+        fault = "it holds no element";
+    } else if (r.status != pugi::status_ok) {
+        fault = std::string("it does not parse (") + r.description() + " at byte " + std::to_string(r.offset) + ")";
+    } else {
+        fault = formFault(doc);
+    }
+    if (fault.empty()) return true;
+    // Resetting frees the parser's pages in one go, however deep the tree:
+    // nothing walks a damaged document node by node.
     doc.reset();
+    if (why) *why = fault;
     return false;
+}
+
+std::string SaveFile::formFault(const pugi::xml_document& doc) {
+    pugi::xml_node root;
+    for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_element) return "it holds text outside its root";
+        if (root) return "it has more than one root";
+        root = n;
+    }
+    if (!root) return "it holds no element";
+    if (std::string_view(root.name()) != "at") return std::string("its root is <") + root.name() + ">, not <at>";
+    int index = 0;
+    for (pugi::xml_node a = root.first_child(); a; a = a.next_sibling()) {
+        ++index;
+        if (a.type() != pugi::node_element) return "its root holds text";
+        if (std::string_view(a.name()) != "a")
+            return "record " + std::to_string(index) + " is <" + a.name() + ">, not <a>";
+        if (a.first_child()) return "record " + std::to_string(index) + " holds text or elements";
+    }
+    return std::string();
+}
+
+void SaveFile::makeEmpty(pugi::xml_document& doc) {
+    doc.reset();
+    doc.append_child("at");
 }
 
 SaveFile::LoadResult SaveFile::load(eng::FileSystem& fs, const std::string& path, pugi::xml_document& doc) {
@@ -29,13 +64,14 @@ SaveFile::LoadResult SaveFile::load(eng::FileSystem& fs, const std::string& path
         out.status = Status::Missing;
         return out;
     }
-    if (parse(*bytes, doc)) {
+    std::string why;
+    if (parse(*bytes, doc, &why)) {
         out.status = Status::Ok;
         return out;
     }
     out.status = Status::Corrupt;
     out.asidePath = keepAside(fs, path);
-    ENG_LOGE("save file %s does not parse; kept aside as %s", path.c_str(), out.asidePath.c_str());
+    ENG_LOGE("save file %s is damaged: %s; kept aside as %s", path.c_str(), why.c_str(), out.asidePath.c_str());
     return out;
 }
 

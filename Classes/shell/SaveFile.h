@@ -3,8 +3,11 @@
 // Every save of the game goes through save(): the document is serialised
 // with one tab per level, the XML declaration and UTF-8, and written through
 // a temporary file, fsync and rename, so a crash can never leave a truncated
-// save. A save file that exists but does not parse is renamed aside with a
-// ".corrupt" suffix before anything else may write that path. Stateless.
+// save. Every file has one form: a root "at" whose children are "a" elements
+// holding attributes only. A file that does not parse, or parses to another
+// form (empty, another root, several roots, text, deeper elements), is
+// damaged: a save file is renamed aside with a ".corrupt" suffix before
+// anything may walk it or write that path. Stateless.
 
 #include <string>
 
@@ -15,21 +18,27 @@
 class SaveFile {
 public:
     enum class Status {
-        Ok,       // read and parsed (an empty file or one without elements holds no records)
+        Ok,       // read, parsed and of the record form ("at" may hold no records)
         Missing,  // no file at the path
-        Corrupt,  // present but unparseable; it now lies under the returned aside path
+        Corrupt,  // present but damaged; it now lies under the returned aside path
     };
 
     struct LoadResult {
         Status status = Status::Missing;
-        std::string asidePath;  // where a corrupt file was kept
+        std::string asidePath;  // where a damaged file was kept
     };
 
     // Parses bytes with the default options and automatic encoding; false
-    // (and doc emptied) when they do not parse.
-    static bool parse(const std::string& bytes, pugi::xml_document& doc);
-    // Reads and parses a save file; a corrupt one is renamed aside and logged.
+    // (doc emptied, the reason in *why when given) when they do not parse or
+    // are not of the record form.
+    static bool parse(const std::string& bytes, pugi::xml_document& doc, std::string* why = nullptr);
+    // Why a parsed document is not of the record form, or empty when it is.
+    // Looks only at the root and its children, never deeper.
+    static std::string formFault(const pugi::xml_document& doc);
+    // Reads and parses a save file; a damaged one is renamed aside and logged.
     static LoadResult load(eng::FileSystem& fs, const std::string& path, pugi::xml_document& doc);
+    // Empties the document down to a root "at" without records.
+    static void makeEmpty(pugi::xml_document& doc);
     // The document as it is saved: tab indentation, declaration, UTF-8.
     static std::string serialise(const pugi::xml_document& doc);
     // Writes the document atomically; false (and a log line) on failure.

@@ -29,18 +29,16 @@ void applyFirstRunValues(pugi::xml_document& doc) {
     }
 }
 
-void removeRoots(pugi::xml_document& doc) {
-    while (pugi::xml_node at = doc.child("at")) doc.remove_child(at);
-}
+bool holdsRecords(const pugi::xml_document& doc) { return static_cast<bool>(doc.child("at").child("a")); }
 
 }  // namespace
 
 SaveStore::SaveStore(eng::FileSystem& fs) : fs_(fs) {}
 
-std::string SaveStore::fileName(const std::string& kind) { return "\\belqorin5" + kind + ".xml"; }
+std::string SaveStore::fileName(const std::string& kind) { return kNamePrefix + kind + ".xml"; }
 
 std::string SaveStore::characterFileName(const std::string& kind, int id) {
-    return "\\belqorin5" + kind + "_" + std::to_string(id) + ".xml";
+    return kNamePrefix + kind + "_" + std::to_string(id) + ".xml";
 }
 
 SaveFile::LoadResult SaveStore::load(const std::string& path, pugi::xml_document& doc) {
@@ -74,6 +72,19 @@ bool SaveStore::saveOnClose(const PlayerClass& player) {
     return all;
 }
 
+std::string SaveStore::keepAsideDamaged(const std::string& path, const char* why) {
+    std::string aside = SaveFile::keepAside(fs_, path);
+    keptAside_.push_back(aside.empty() ? path : aside);
+    ENG_LOGE("save file %s is damaged: %s; kept aside as %s", path.c_str(), why, aside.c_str());
+    return aside;
+}
+
+bool SaveStore::saveEmpty(const std::string& path) {
+    pugi::xml_document empty;
+    SaveFile::makeEmpty(empty);
+    return commit(path, empty);
+}
+
 const CharObject* SaveStore::activeCharacter(const PlayerClass& player, const char* what) const {
     const CharObject* c = player.character.get();
     if (!c) {
@@ -90,6 +101,7 @@ const CharObject* SaveStore::activeCharacter(const PlayerClass& player, const ch
 // ---- start-up ---------------------------------------------------------------
 
 void SaveStore::iniPlayer(PlayerClass& player) {
+    fs_.removeStaleTemporaries(kNamePrefix);
     readSettings(player);
     readSlots(player);
     LoadClass loader(fs_);
@@ -100,6 +112,11 @@ void SaveStore::readSettings(PlayerClass& player) {
     const std::string path = pathOf(SavedFiles::fileName(SaveKind::Settings));
     pugi::xml_document doc;
     SaveFile::LoadResult r = load(path, doc);
+    if (r.status == SaveFile::Status::Ok && !holdsRecords(doc)) {
+        // Without a record the settings could never be stored again.
+        r.status = SaveFile::Status::Corrupt;
+        r.asidePath = keepAsideDamaged(path, "it holds no settings record");
+    }
     if (r.status != SaveFile::Status::Ok) {
         std::optional<std::string> bytes = fs_.readAsset(kSettingsTemplate);
         if (!bytes || !SaveFile::parse(*bytes, doc)) {
@@ -113,6 +130,7 @@ void SaveStore::readSettings(PlayerClass& player) {
         player.sound = a.attribute("sound").as_bool(false);
         player.soundeff = a.attribute("soundeff").as_bool(false);
         player.languge = a.attribute("languge").as_bool(false) ? 1 : 0;
+        player.adsRemoved = a.attribute("noads").as_bool(false);
     }
 }
 
@@ -122,24 +140,27 @@ void SaveStore::readSlots(PlayerClass& player) {
     const std::string path = pathOf(SavedFiles::fileName(SaveKind::Characters));
     pugi::xml_document doc;
     SaveFile::LoadResult r = load(path, doc);
-    if (r.status == SaveFile::Status::Ok && !doc.child("at")) {
-        // A data file without its root holds no slots: it is damaged, and
-        // reading it as such would leave the game without characters.
+    if (r.status == SaveFile::Status::Ok) {
+        fillSlots(doc, player);
+        if (!player.slots.empty()) return;
+        // Not one record names a slot (missing, negative, huge or non-numeric
+        // ids): the game would have no character to start, so the file is
+        // damaged like one that does not parse.
         r.status = SaveFile::Status::Corrupt;
-        r.asidePath = SaveFile::keepAside(fs_, path);
-        keptAside_.push_back(r.asidePath.empty() ? path : r.asidePath);
-        ENG_LOGE("data file %s holds no records; kept aside as %s", path.c_str(), r.asidePath.c_str());
+        r.asidePath = keepAsideDamaged(path, "none of its records is a save slot 1 to 5");
     }
-    if (r.status != SaveFile::Status::Ok) {
-        std::optional<std::string> bytes = fs_.readAsset(kDataTemplate);
-        if (!bytes || !SaveFile::parse(*bytes, doc)) {
-            // Nothing is written, so the next start tries the template again.
-            ENG_LOGE("data template %s cannot be read; no save slots", kDataTemplate);
-            return;
-        }
-        applyFirstRunValues(doc);
-        if (r.status == SaveFile::Status::Missing || !r.asidePath.empty()) commit(path, doc);
+    std::optional<std::string> bytes = fs_.readAsset(kDataTemplate);
+    if (!bytes || !SaveFile::parse(*bytes, doc)) {
+        // Nothing is written, so the next start tries the template again.
+        ENG_LOGE("data template %s cannot be read; no save slots", kDataTemplate);
+        return;
     }
+    applyFirstRunValues(doc);
+    if (r.status == SaveFile::Status::Missing || !r.asidePath.empty()) commit(path, doc);
+    fillSlots(doc, player);
+}
+
+void SaveStore::fillSlots(const pugi::xml_document& doc, PlayerClass& player) {
     for (pugi::xml_node a : doc.child("at").children("a")) {
         auto c = std::make_shared<CharObject>();
         CharObject::dataFields().read(a, *c);
@@ -191,6 +212,7 @@ bool SaveStore::saveConfig(const PlayerClass& player) {
         set("sound").set_value(player.sound);
         set("soundeff").set_value(player.soundeff);
         set("languge").set_value(player.languge == 1 ? 1 : 0);
+        set("noads").set_value(player.adsRemoved);
     }
     return commit(path, doc);
 }
@@ -242,8 +264,9 @@ bool SaveStore::prepareRewrite(const std::string& path, pugi::xml_document& doc)
         ENG_LOGE("%s not saved: the damaged file could not be kept aside", path.c_str());
         return false;
     }
-    if (r.status != SaveFile::Status::Ok) doc.reset();
-    removeRoots(doc);
+    // A readable file is of the record form, one "at" that the rewrite
+    // replaces whole: nothing of it is kept.
+    doc.reset();
     return true;
 }
 
@@ -290,14 +313,25 @@ bool SaveStore::saveItemIn(const PlayerClass& player) {
 SaveStore::Opened SaveStore::openFromTemplate(const std::string& path, const char* tmpl, bool houseCopy,
                                               pugi::xml_document& doc) {
     SaveFile::LoadResult r = load(path, doc);
-    if (r.status == SaveFile::Status::Ok) return Opened::Ok;
+    if (r.status == SaveFile::Status::Ok && holdsRecords(doc)) return Opened::Ok;
     if (r.status == SaveFile::Status::Corrupt && r.asidePath.empty()) return Opened::Failed;
+    pugi::xml_document copy;
     std::optional<std::string> bytes = fs_.readAsset(tmpl);
-    if (!bytes || !SaveFile::parse(*bytes, doc)) {
+    if (!bytes || !SaveFile::parse(*bytes, copy)) {
         // No empty copy: it would shadow the template for good.
         ENG_LOGE("template %s cannot be read; %s not made", tmpl, path.c_str());
-        return Opened::Failed;
+        return r.status == SaveFile::Status::Ok ? Opened::Ok : Opened::Failed;
     }
+    if (r.status == SaveFile::Status::Ok) {
+        // The copy keeps the template's records for the character's whole
+        // life: one without any lost them and would stay empty for good.
+        if (!holdsRecords(copy)) return Opened::Ok;
+        if (keepAsideDamaged(path, "it holds no records").empty()) {
+            doc.reset();
+            return Opened::Failed;
+        }
+    }
+    doc = std::move(copy);
     if (houseCopy) {
         for (pugi::xml_node a : doc.child("at").children("a")) {
             if (a.attribute("id").as_int(0) != 1) continue;
@@ -376,7 +410,7 @@ bool SaveStore::readHeroes(PlayerClass& player) {
             player.heroes.push_back(std::move(h));
         }
     } else if (r.status == SaveFile::Status::Missing || !r.asidePath.empty()) {
-        commit(heroPath, pugi::xml_document());
+        saveEmpty(heroPath);
     }
     return keptAside_.size() == damagedBefore;
 }
@@ -395,7 +429,7 @@ bool SaveStore::readItems(PlayerClass& player) {
             player.store.push_back(std::move(it));
         }
     } else if (r.status == SaveFile::Status::Missing || !r.asidePath.empty()) {
-        commit(itemPath, pugi::xml_document());
+        saveEmpty(itemPath);
     }
     return keptAside_.size() == damagedBefore;
 }
@@ -489,7 +523,7 @@ void SaveStore::loadItemIn(PlayerClass& player) {
             player.warBag.push_back(std::move(it));
         }
     } else if (r.status == SaveFile::Status::Missing || !r.asidePath.empty()) {
-        commit(path, pugi::xml_document());
+        saveEmpty(path);
     }
     player.warBagLoaded = true;
 }

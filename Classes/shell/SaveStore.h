@@ -9,9 +9,10 @@
 // and templates, and which are saved when a character closes are listed
 // once, in SavedFiles. Every write goes through one commit step and is
 // atomic; a write that fails leaves the previous file as it was and returns
-// false. A file that does not parse is kept aside and rebuilt, never
-// written over. File names begin with one backslash inside the writable
-// directory. Owned by the root
+// false. A damaged file (one that does not parse, is not of the record
+// form, or of whose records none can be used) is kept aside and rebuilt,
+// never written over. File names begin with one backslash inside the
+// writable directory. Owned by the root
 // layer for the whole run; it keeps no game state, only the list of files
 // it had to keep aside so the screens can tell the player.
 
@@ -36,6 +37,8 @@ public:
     static constexpr const char* kHouseTemplate = "belqorin5house.xml";
     static constexpr const char* kBoardTemplate = "belqorin5board.xml";
     static constexpr const char* kWorldTemplate = "belqorin5world.xml";
+    // The start of every save-store name in the writable directory.
+    static constexpr const char* kNamePrefix = "\\belqorin5";
     static constexpr int kSlotCount = 5;
     static constexpr int kRankRows = 30;
 
@@ -49,14 +52,16 @@ public:
     // The full path of a save-store name in the writable directory.
     std::string pathOf(const std::string& name) const { return fs_.writablePathFor(name); }
 
-    // Start-up: reads the settings and the save slots (making both files on
-    // a first run), then loads the text table and the catalogs.
+    // Start-up: removes what interrupted saves left behind, reads the
+    // settings and the save slots (making both files on a first run), then
+    // loads the text table and the catalogs.
     void iniPlayer(PlayerClass& player);
     // Reads the settings file into the player, making it from its template when missing.
     void readSettings(PlayerClass& player);
     // Fills the save-slot list from the data file, making it from its
     // template with the first-run values when missing; records whose id is
-    // not a slot number 1..5 (or repeats one) are skipped.
+    // not a slot number 1..5 (or repeats one) are skipped, and a file without
+    // one usable record is kept aside and made again.
     void readSlots(PlayerClass& player);
 
     // Writes the file of a kind from the model (SavedFiles' writer); false
@@ -133,6 +138,13 @@ private:
     // Reads the file for a rewrite: a damaged file is kept aside first;
     // false when it could not be, so nothing may be written.
     bool prepareRewrite(const std::string& path, pugi::xml_document& doc);
+    // Keeps a readable but unusable file aside (logged, listed); the aside
+    // path, or empty when it could not be moved.
+    std::string keepAsideDamaged(const std::string& path, const char* why);
+    // Writes a file of no records (a root "at" alone); false when it could not be written.
+    bool saveEmpty(const std::string& path);
+    // Adds the save slots of the data document to the player.
+    void fillSlots(const pugi::xml_document& doc, PlayerClass& player);
     bool rewriteItems(const std::string& path, const PlayerClass::List<ItemObject>& items, bool foldReserved);
     void buildBlankRanking(pugi::xml_document& doc);
     const CharObject* activeCharacter(const PlayerClass& player, const char* what) const;

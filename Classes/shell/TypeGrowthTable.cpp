@@ -1,6 +1,7 @@
 #include "shell/TypeGrowthTable.h"
 
 #include "shell/HeroObject.h"
+#include "shell/Saturating.h"
 
 namespace {
 
@@ -18,5 +19,5 @@ const TypeGrowthTable::Row& TypeGrowthTable::row(int type) {
 void TypeGrowthTable::addLevels(HeroObject& hero, int type, int levels) {
     const Row& g = row(type);
     int* stats[5] = {&hero.upc1, &hero.upc2, &hero.upc3, &hero.upc4, &hero.upc5};
-    for (int k = 0; k < 5; ++k) *stats[k] += g[k] * levels;
+    for (int k = 0; k < 5; ++k) *stats[k] = sat::add(*stats[k], 1LL * g[k] * levels);
 }

@@ -3,11 +3,15 @@
 const RecordTable<WorldObject>& WorldObject::readFields() {
     using T = RecordTable<WorldObject>;
 #define I(n) T::integer(#n, &WorldObject::n)
+#define C(n) T::integer(#n, &WorldObject::n, sat::kScore)
+#define L(n) T::integer(#n, &WorldObject::n, sat::kLevel)
     static const T table{
-        I(id), I(star), I(score), I(lv), I(it1), I(it2), I(it3), I(it4), I(it5),
-        I(itlv1), I(itlv2), I(itlv3), I(itlv4), I(itlv5),
+        I(id), L(star), C(score), L(lv), I(it1), I(it2), I(it3), I(it4), I(it5),
+        L(itlv1), L(itlv2), L(itlv3), L(itlv4), L(itlv5),
     };
 #undef I
+#undef C
+#undef L
     return table;
 }
 

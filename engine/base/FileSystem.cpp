@@ -1,7 +1,10 @@
 #include "base/FileSystem.h"
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +39,23 @@ PendingWrite::PendingWrite(std::string target) : target_(std::move(target)) {
     fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     status_.ok = fd_ >= 0;
     if (fd_ < 0) fail("open");
+}
+
+bool PendingWrite::isTemporaryName(std::string_view name, long* pid) {
+    const size_t mark = name.rfind(".tmp");
+    if (mark == std::string_view::npos || mark == 0) return false;
+    std::string_view rest = name.substr(mark + 4);
+    const size_t underscore = rest.find('_');
+    if (underscore == std::string_view::npos || underscore == 0 || underscore + 1 == rest.size()) return false;
+    auto digits = [](std::string_view s) {
+        if (s.size() > 18) return false;
+        for (char c : s)
+            if (c < '0' || c > '9') return false;
+        return true;
+    };
+    if (!digits(rest.substr(0, underscore)) || !digits(rest.substr(underscore + 1))) return false;
+    if (pid) *pid = std::stol(std::string(rest.substr(0, underscore)));
+    return true;
 }
 
 PendingWrite::~PendingWrite() {
@@ -133,6 +153,38 @@ bool FileSystem::rename(const std::string& from, const std::string& to) {
 }
 
 bool FileSystem::remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::vector<std::string> FileSystem::list(const std::string& dir) const {
+    std::vector<std::string> names;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return names;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (exists(dir + (dir.empty() || dir.back() == '/' ? "" : "/") + name)) names.push_back(name);
+    }
+    ::closedir(d);
+    return names;
+}
+
+int FileSystem::removeStaleTemporaries(const std::string& prefix) {
+    int removed = 0;
+    const long self = static_cast<long>(::getpid());
+    for (const std::string& name : list(writablePath_)) {
+        long pid = 0;
+        if (name.rfind(prefix, 0) != 0 || !PendingWrite::isTemporaryName(name, &pid)) continue;
+        // Another running process may be saving right now; this one has
+        // saved nothing yet, so a name with its own id is an earlier run's.
+        const bool running = pid != self && pid > 0 && pid <= INT_MAX &&
+                             (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+        if (running) continue;
+        if (remove(writablePathFor(name))) {
+            ++removed;
+            ENG_LOGI("removed the temporary file %s of an interrupted save", name.c_str());
+        }
+    }
+    return removed;
+}
 
 std::string FileSystem::assetPath(const std::string& name) const {
     if (!name.empty() && name.front() == '/') return name;

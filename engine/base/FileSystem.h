@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -41,6 +42,9 @@ public:
     const WriteResult& status() const { return status_; }
     // The temporary file's path.
     const std::string& tempPath() const { return temp_; }
+    // Whether a file name is that of a temporary file (target + ".tmp<pid>_<n>");
+    // *pid receives the writing process's id.
+    static bool isTemporaryName(std::string_view name, long* pid = nullptr);
 
 private:
     void fail(const char* step);
@@ -73,6 +77,14 @@ public:
     virtual bool rename(const std::string& from, const std::string& to);
     // Removes a file; false when it was not there or could not be removed.
     virtual bool remove(const std::string& path);
+    // The names of the regular files in a directory (empty when it cannot be read).
+    virtual std::vector<std::string> list(const std::string& dir) const;
+
+    // Removes the temporary files that interrupted saves left in the writable
+    // directory: those whose name begins with the prefix and whose writer is
+    // no longer running. Call before this process saves anything. Returns
+    // how many were removed.
+    int removeStaleTemporaries(const std::string& prefix);
 
     // The full path of an asset named relative to the asset root.
     std::string assetPath(const std::string& name) const;

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <utility>
 
 #include "base/Log.h"
@@ -14,9 +15,31 @@ void initCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Where the answer's bytes go, up to the cap.
+struct BodySink {
+    std::string* body;
+    size_t cap;
+    bool over = false;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(out);
+    const size_t n = size * count;
+    if (n > sink->cap - sink->body->size()) {
+        // Returning less than was handed over aborts the transfer.
+        sink->over = true;
+        return 0;
+    }
+    sink->body->append(data, n);
+    return n;
+}
+
+bool isHttps(const std::string& url) {
+    static constexpr char kScheme[] = "https://";
+    if (url.size() < sizeof kScheme - 1) return false;
+    for (size_t i = 0; i + 1 < sizeof kScheme; ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+    return true;
 }
 
 // Called by libcurl during a transfer; a non-zero answer aborts it, which is
@@ -114,14 +137,23 @@ HttpResponse CurlHttpClient::perform(void* handle, const Job& job) {
         response.error = "the transfer could not be set up";
         return response;
     }
+    if (!isHttps(job.url)) {
+        // Card numbers and the merchant's fields never travel in the clear.
+        response.transferCode = HttpResponse::kUnsupportedProtocol;
+        response.error = "only https addresses are allowed";
+        ENG_LOGW("http %s: refused an address that is not https", job.tag.c_str());
+        return response;
+    }
     curl_easy_reset(easy);
     char errorText[CURL_ERROR_SIZE] = {0};
+    BodySink sink{&response.body, settings_.maxBodyBytes};
     // An empty "Expect:" removes libcurl's 100-continue handshake; no other
     // header is added.
     curl_slist* headers = curl_slist_append(nullptr, "Expect:");
 
     curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, job.body.data());
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
@@ -142,7 +174,8 @@ HttpResponse CurlHttpClient::perform(void* handle, const Job& job) {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, settings_.totalTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, checkAbort);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &abort_);
@@ -157,6 +190,13 @@ HttpResponse CurlHttpClient::perform(void* handle, const Job& job) {
 
     response.status = status;
     response.transferCode = static_cast<int>(code);
+    if (sink.over || code == CURLE_FILESIZE_EXCEEDED) {
+        response.body.clear();
+        response.transferCode = HttpResponse::kAnswerTooLarge;
+        response.error = "the answer is longer than the " + std::to_string(settings_.maxBodyBytes) + "-byte cap";
+        ENG_LOGW("http %s: %s; dropped", job.tag.c_str(), response.error.c_str());
+        return response;
+    }
     if (code != CURLE_OK) {
         // A failed or cut-off transfer has no answer to offer: never hand on
         // part of a body.

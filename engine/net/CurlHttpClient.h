@@ -1,8 +1,9 @@
 #pragma once
 // The real HTTP client: one worker thread sends the queued requests first in,
-// first out through libcurl, and posts each answer to the game thread. TLS
-// peer and host verification are always on; the CA file and a public-key pin
-// are settings. The worker only ever sees the URL, the body bytes and the
+// first out through libcurl, and posts each answer to the game thread. Only
+// https addresses are sent; TLS peer and host verification are always on;
+// the CA file, a public-key pin and the largest answer body kept are
+// settings (a longer answer fails the transfer, its bytes dropped). The worker only ever sees the URL, the body bytes and the
 // tag: the call-back and keep-alive handle stay in an HttpDelivery that only
 // the game thread opens. Owned by the application for the whole run; it is
 // shut down (explicitly or by its destructor) before the task queue stops.
@@ -34,6 +35,9 @@ public:
         long connectTimeoutMs = 10000;
         // Time allowed for the whole transfer.
         long totalTimeoutMs = 30000;
+        // The most answer-body bytes accepted; the game's answers are a few
+        // hundred bytes, so anything far beyond is refused, not buffered.
+        size_t maxBodyBytes = 16 * 1024;
     };
 
     // Starts the worker; answers go to the game thread through the poster.

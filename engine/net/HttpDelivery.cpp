@@ -17,8 +17,8 @@ void HttpDelivery::deliver(const HttpResponse& response) {
     if (response.transferred()) {
         ENG_LOGD("http %s: status %ld, %zu byte(s)", response.tag.c_str(), response.status, response.body.size());
     } else {
-        ENG_LOGI("http %s: no answer (transfer code %d: %s)", response.tag.c_str(), response.transferCode,
-                 response.error.c_str());
+        // The transfer's own error text names the host; addresses stay out of the log.
+        ENG_LOGI("http %s: no answer (transfer code %d)", response.tag.c_str(), response.transferCode);
     }
     // Move both out first: the call-back may send a new request or drop the
     // last outside reference to its target, which must stay alive until the

@@ -12,10 +12,12 @@ class HttpResponse {
 public:
     // Transfer codes the game and the tests look at (libcurl's numbering).
     static constexpr int kTransferOk = 0;
+    static constexpr int kUnsupportedProtocol = 1;
     static constexpr int kCouldNotConnect = 7;
     static constexpr int kTimedOut = 28;
     static constexpr int kAbortedByCallback = 42;
     static constexpr int kPeerFailedVerification = 60;
+    static constexpr int kAnswerTooLarge = 63;
     static constexpr int kPinnedKeyMismatch = 90;
 
     // The request's tag, kept for traces.

@@ -21,7 +21,7 @@ CommandLine::Result usageError(std::string message) {
 
 bool takesValue(const std::string& option) {
     static const char* const kValued[] = {"--size", "--save-dir", "--assets", "--seed", "--time",
-                                          "--tz",   "--ca",       "--script", "--script-inline"};
+                                          "--tz",   "--ca",       "--gateway", "--script", "--script-inline"};
     for (const char* v : kValued) {
         if (option == v) return true;
     }
@@ -158,6 +158,9 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args, con
                 o.assetsDir = value;
             } else if (arg == "--ca") {
                 o.caFile = value;
+            } else if (arg == "--gateway") {
+                if (value.rfind("https://", 0) != 0) return usageError("--gateway: '" + value + "' is not an https:// address");
+                o.gatewayUrl = value;
             } else if (arg == "--script") {
                 sawScript = true;
                 o.script = LaunchOptions::Script::File;
@@ -178,7 +181,8 @@ std::string CommandLine::usage(const ProgramIdentity& program) {
     const std::string pad(head.size(), ' ');
     const std::string folder = program.saveFolder + "/";
     return head + "[--headless] [--size WxH] [--save-dir DIR] [--assets DIR] [--seed N]\n" + pad +
-           "[--time EPOCH] [--tz OFFSET] [--ca FILE] [--script FILE | --script-inline \"...\"]\n" + pad +
+           "[--time EPOCH] [--tz OFFSET] [--ca FILE] [--gateway URL]\n" + pad +
+           "[--script FILE | --script-inline \"...\"]\n" + pad +
            "[--help]\n"
            "\n"
            "  --headless            no window and no video: a virtual clock, silent audio\n"
@@ -190,16 +194,18 @@ std::string CommandLine::usage(const ProgramIdentity& program) {
            "  --time EPOCH          start the clock at this many seconds since 1970-01-01 UTC\n"
            "  --tz OFFSET           the time zone: seconds east of UTC (25200) or +HH:MM / -HH:MM\n"
            "  --ca FILE             trust only the certificate authorities in this PEM file\n"
+           "  --gateway URL         send card payments to this https:// address for this run\n"
+           "                        instead of the configured payment gateway\n"
            "  --script FILE         run the script in FILE\n"
            "  --script-inline TEXT  run the script TEXT\n"
            "  --help                print this text\n"
            "\n"
            "Script commands, one per line or separated by ';'; '#' starts a comment:\n"
-           "  wait S                  let S seconds of game time pass\n"
-           "  frames N                run N frames\n"
+           "  wait S                  let S seconds of game time pass (at most 86400)\n"
+           "  frames N                run N frames (at most 5184000)\n"
            "  tap X Y                 tap at design coordinates (800x480 space)\n"
            "  tapnode PATH            tap the middle of the node at PATH\n"
-           "  drag X1 Y1 X2 Y2 S      drag from one point to another over S seconds\n"
+           "  drag X1 Y1 X2 Y2 S      drag from one point to another over S seconds (at most 86400)\n"
            "  key back                press the back key\n"
            "  type PATH TEXT          type TEXT into the edit box at PATH; TEXT is every byte\n"
            "                          after the blank that follows PATH, up to ';', '#' or the\n"

@@ -35,6 +35,8 @@ struct LaunchOptions {
     std::optional<int> tzOffsetSeconds;
     // A PEM file of the only CAs the HTTP client trusts; empty: the system's.
     std::string caFile;
+    // The payment gateway's address for this run (https only); empty: the game's setting.
+    std::string gatewayUrl;
     // Which script to run, and its path (File) or its text (Inline).
     Script script = Script::None;
     std::string scriptValue;

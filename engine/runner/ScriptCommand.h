@@ -13,6 +13,13 @@ namespace eng {
 enum class ScriptOp { Wait, Frames, Tap, TapNode, Drag, Key, Type, Shot, Background, Foreground, Quit };
 
 struct ScriptCommand {
+    // The longest wait or drag a script may ask for: one day of game time.
+    static constexpr double kMaxSeconds = 86400;
+    // The most frames one command may run: a day's worth at 60 per second.
+    static constexpr int kMaxFrames = 86400 * 60;
+    // How far outside the design space a point may lie.
+    static constexpr double kMaxCoordinate = 100000;
+
     ScriptOp op = ScriptOp::Quit;
     // The 1-based line the command is on.
     int line = 0;

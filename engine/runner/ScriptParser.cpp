@@ -36,6 +36,12 @@ std::optional<double> number(std::string_view text) {
     return v;
 }
 
+bool onSpace(double v) { return v >= -ScriptCommand::kMaxCoordinate && v <= ScriptCommand::kMaxCoordinate; }
+
+std::string secondsBound() { return std::to_string(static_cast<long>(ScriptCommand::kMaxSeconds)); }
+
+std::string coordinateBound() { return "+/-" + std::to_string(static_cast<long>(ScriptCommand::kMaxCoordinate)); }
+
 bool endsWithPng(std::string_view name) {
     if (name.size() <= 4) return false;
     std::string_view ext = name.substr(name.size() - 4);
@@ -73,12 +79,15 @@ std::optional<std::string> readCommand(std::string_view text, ScriptCommand& cmd
     if (!op) return "unknown command '" + std::string(w[0]) + "'";
     cmd.op = op->op;
     auto wrongForm = [&] { return std::string("expected '") + op->form + "'"; };
+    auto tooLong = [&] { return wrongForm() + " with S at most " + secondsBound() + " seconds (one day)"; };
+    auto farAway = [&] { return wrongForm() + " with coordinates within " + coordinateBound() + " of the screen"; };
     const size_t args = w.size() - 1;
 
     switch (op->op) {
         case ScriptOp::Wait: {
             auto s = args == 1 ? number(w[1]) : std::nullopt;
             if (!s || *s < 0) return wrongForm() + " with S a number of seconds, 0 or more";
+            if (*s > ScriptCommand::kMaxSeconds) return tooLong();
             cmd.seconds = *s;
             return std::nullopt;
         }
@@ -89,6 +98,8 @@ std::optional<std::string> readCommand(std::string_view text, ScriptCommand& cmd
                 if (ec != std::errc() || ptr != w[1].data() + w[1].size()) n = -1;
             }
             if (n < 0) return wrongForm() + " with N a whole number, 0 or more";
+            if (n > ScriptCommand::kMaxFrames)
+                return wrongForm() + " with N at most " + std::to_string(ScriptCommand::kMaxFrames);
             cmd.frames = n;
             return std::nullopt;
         }
@@ -96,6 +107,7 @@ std::optional<std::string> readCommand(std::string_view text, ScriptCommand& cmd
             auto x = args == 2 ? number(w[1]) : std::nullopt;
             auto y = args == 2 ? number(w[2]) : std::nullopt;
             if (!x || !y) return wrongForm() + " with X and Y numbers";
+            if (!onSpace(*x) || !onSpace(*y)) return farAway();
             cmd.at = Vec2(static_cast<float>(*x), static_cast<float>(*y));
             return std::nullopt;
         }
@@ -107,6 +119,9 @@ std::optional<std::string> readCommand(std::string_view text, ScriptCommand& cmd
                 if (!v[i]) return wrongForm() + ": '" + std::string(w[i + 1]) + "' is not a number";
             }
             if (*v[4] < 0) return wrongForm() + " with S 0 or more";
+            if (*v[4] > ScriptCommand::kMaxSeconds) return tooLong();
+            for (int i = 0; i < 4; ++i)
+                if (!onSpace(*v[i])) return farAway();
             cmd.at = Vec2(static_cast<float>(*v[0]), static_cast<float>(*v[1]));
             cmd.to = Vec2(static_cast<float>(*v[2]), static_cast<float>(*v[3]));
             cmd.seconds = *v[4];

@@ -23,6 +23,19 @@ int ScriptRunner::dragSteps(double seconds) {
     return static_cast<int>(frames);
 }
 
+std::string ScriptRunner::outOfBounds(const ScriptCommand& c) {
+    using C = ScriptCommand;
+    auto far = [](Vec2 p) { return !(std::fabs(p.x) <= C::kMaxCoordinate && std::fabs(p.y) <= C::kMaxCoordinate); };
+    const bool timed = c.op == ScriptOp::Wait || c.op == ScriptOp::Drag;
+    if (timed && !(c.seconds >= 0 && c.seconds <= C::kMaxSeconds))
+        return "the duration must lie between 0 and " + std::to_string(static_cast<long>(C::kMaxSeconds)) + " seconds";
+    if (c.op == ScriptOp::Frames && !(c.frames >= 0 && c.frames <= C::kMaxFrames))
+        return "the frame count must lie between 0 and " + std::to_string(C::kMaxFrames);
+    if ((c.op == ScriptOp::Tap || c.op == ScriptOp::Drag) && (far(c.at) || (c.op == ScriptOp::Drag && far(c.to))))
+        return "the point lies too far outside the screen";
+    return std::string();
+}
+
 ScriptRunner::Outcome ScriptRunner::fail(const ScriptCommand& command, const std::string& reason) const {
     Outcome o;
     o.ok = false;
@@ -83,6 +96,10 @@ ScriptRunner::Outcome ScriptRunner::runOne(const ScriptCommand& c) {
     Outcome ok;
     Outcome ended;
     ended.quit = true;
+    // Commands may be built without the parser: the same bounds hold here,
+    // so no duration or point can overflow a conversion further on.
+    const std::string bound = outOfBounds(c);
+    if (!bound.empty()) return fail(c, bound);
     switch (c.op) {
         case ScriptOp::Wait:
             if (!advance(c.seconds)) return ended;

@@ -6,7 +6,8 @@
 // the front-most receiver there would not take it, type focuses the edit
 // box at a tag path and types the text into it, shots are drawn by the
 // software renderer into a PNG, background and foreground run the app's
-// hooks, quit ends the run. The first command that cannot be carried out
+// hooks, quit ends the run. Durations, frame counts and points are bounded
+// (ScriptCommand's limits). The first command that cannot be carried out
 // stops the run with a message naming its line. A frame hook, when set, is
 // called before every frame the script runs (the window's runner pumps its
 // events and paces the frames there); when it answers false the run ends
@@ -61,6 +62,8 @@ public:
     static int dragSteps(double seconds);
 
 private:
+    // Why the command's numbers lie outside the script bounds, or empty.
+    static std::string outOfBounds(const ScriptCommand& command);
     Outcome fail(const ScriptCommand& command, const std::string& reason) const;
     bool shoot(const std::string& path, std::string* reason);
     // One frame of dt after the hook; false when the hook ended the run.

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "support/BuiltAssets.h"
-#include "support/CityWorld.h"
 #include "shell/ModelNumber.h"
 #include "shell/PopupTag.h"
+#include "support/BuiltAssets.h"
+#include "support/CityWorld.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 
 #include "base/Log.h"
 #include "battle/BattleFixture.h"
@@ -152,6 +153,42 @@ TEST_F(ControlHeroAddUpcTest, EnemiesGetOnlyTheirPassivesThenFullHitPoints) {
     // 10 + 0 × n on the first attack, 200 + 14 × 4 on hit points.
     EXPECT_EQ(stats(*u), (std::array<int, 7>{110, 50, 1256, 0, 0, 0, 0}));
     EXPECT_EQ(u->hp, 1256);
+}
+
+TEST_F(ControlHeroAddUpcTest, HugeLevelsAndStatsSaturateInsteadOfWrapping) {
+    addHouse(2, INT_MAX);
+    addHouse(5, INT_MAX);
+    player.character->bk1 = INT_MAX;
+    player.character->bk4 = INT_MAX;
+    SkillObject& s = addSkill(100, 0, 90'000'000, 0);
+    s.upc3 = 90'000'000;
+    own(2, 2, 3);  // a placed bond partner of hero type 1
+    player.heroCatalog.find(1)->hero1 = 2;
+    auto h = hero(1, 1, 1, Stats{INT_MAX - 5, 0, INT_MAX - 5, 0, 0, 0});
+    h->skstatic1 = 100;
+    h->skup1 = INT_MAX;
+    h->skup1_equip = INT_MAX;
+    MonterObject u;
+    u.upc[1] = h->upc1;
+    u.upc[3] = h->upc3;
+    u.upc[4] = 7;
+    bonus.addHero(*h, u);
+    EXPECT_EQ(u.upc[1], INT_MAX);
+    EXPECT_EQ(u.upc[3], INT_MAX);
+    EXPECT_EQ(u.hp, INT_MAX);
+    EXPECT_EQ(u.upc[4], INT_MAX) << "manual levels times the growth row";
+}
+
+TEST(MonterObjectWait, AnySpeedGivesAWaitOfAtLeastThirtyWithoutOverflow) {
+    const struct {
+        int speed;
+        int wait;  // with a draw of 0.5
+    } cases[] = {{0, 145}, {100, 45}, {130, 30}, {INT_MAX, 30}, {INT_MIN, INT_MAX}};
+    for (const auto& c : cases) {
+        eng::Random random;
+        random.queueUniform(0.5);
+        EXPECT_EQ(MonterObject::waitCounterFor(c.speed, random), c.wait) << c.speed;
+    }
 }
 
 }  // namespace

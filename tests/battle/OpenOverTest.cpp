@@ -5,8 +5,10 @@
 #include "BattleFlowFixture.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
+#include "shell/Saturating.h"
 #include "shell/SaveStore.h"
 
 namespace {
@@ -224,6 +226,24 @@ TEST_F(ResultPopup, AHeroNeverRisesAboveTheCharacter) {
     EXPECT_GT(placed.exp, root->getExp(placed.lv)) << "the rest stays as experience";
 }
 
+TEST_F(ResultPopup, TalliesStopAtTheTopOfTheirRangeInsteadOfWrapping) {
+    CharObject& c = character();
+    HeroObject& placed = addHero(1, 5);
+    c.gold = INT_MAX;
+    c.lv = 9999;
+    c.exp = 1'999'999'990;
+    placed.lv = 9999;
+    placed.exp = INT_MAX - 5;
+    c.atkcupwin = 100;
+    c.thecup = INT_MAX - 10;
+    open(2, 0, true, 6, 5000, 5000, 1, 1);
+    EXPECT_EQ(c.gold, sat::kAmount.hi) << "never wrapped below zero";
+    EXPECT_EQ(c.exp, sat::kAmount.hi);
+    EXPECT_EQ(c.lv, 9999) << "the top level is never passed";
+    EXPECT_EQ(placed.exp, sat::kAmount.hi);
+    EXPECT_EQ(c.thecup, sat::kScore.hi);
+}
+
 TEST_F(ResultPopup, TheDuelPaysItsStakeByKillsAndMovesTheCups) {
     CharObject& c = character();
     struct Case {
@@ -273,6 +293,27 @@ TEST_F(ResultPopup, BossAndArenaAttackGrantRandomTalliesAndTheArenaWritesTheRoun
             EXPECT_EQ(relay->count({28, 0}), 0);
         }
         popup->removeFromParent();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResultPopup, TheFullScreenAdvertisementComesOnlyWithTheAdsFlagAndPastLevelSeven) {
+    struct Case {
+        bool ads;
+        int lv;
+        int shown;
+    };
+    for (const Case& k : {Case{true, 7, 0}, Case{true, 8, 1}, Case{false, 20, 0}}) {
+        model().adsOn = k.ads;
+        model().character->lv = k.lv;
+        const int before = bridge.count("showInterstitialAd");
+        open(1, 1, true, 3, 0, 0);
+        EXPECT_EQ(bridge.count("showInterstitialAd") - before, k.shown) << k.ads << " " << k.lv;
+        popup->removeFromParent();
+        popup = nullptr;
     }
 }
 

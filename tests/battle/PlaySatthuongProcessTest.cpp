@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "battle/BattleFixture.h"
+#include "shell/Saturating.h"
 
 namespace {
 
@@ -269,6 +271,23 @@ TEST_F(DamageTest, ArenaScoreCountsFullDamageAndShieldsAddNothing) {
     EXPECT_EQ(player.character->bosshp, 0);
     EXPECT_EQ(shielded->hp, 1000);
     EXPECT_TRUE(shielded->effects.empty());
+}
+
+TEST_F(DamageTest, HugeStatsSaturateEveryStepInsteadOfWrapping) {
+    player.battleMode = 11;
+    player.damageScore = 1'999'999'000;
+    MonterObject* a = place(true, 1, 1, 1);
+    a->upc[1] = a->upc[2] = INT_MAX;
+    a->upc[6] = 1000;  // always critical
+    a->upc[9] = a->upc[10] = INT_MAX;
+    give(a, 44, 1);  // +50 %
+    MonterObject* t = place(false, 11, 3, 1);
+    t->hp = -2'000'000'000;  // a survivor far below zero still takes the blow
+    t->upc[3] = INT_MAX;
+    queue({0.0, 0.0, 0.5, 0.5});
+    damage.updateSatthuong(0, field, a, field.units(false));
+    EXPECT_TRUE(field.units(false).empty()) << "struck down, its hit points held at the bottom of int";
+    EXPECT_EQ(player.damageScore, sat::kScore.hi);
 }
 
 TEST_F(DamageTest, AnOwnUnitKilledByAnEnemyBooksNoReward) {

@@ -80,7 +80,8 @@ TEST_F(CityRouterOnANewCity, EveryOpenerAddsItsPopupAndTheCloseReportRemovesExac
 TEST_F(CityRouterOnANewCity, AnOpenerWhosePopupIsNotBuiltChangesNothing) {
     size_t children = c->children().size();
     int clicks = w.clicks();
-    for (const OpenCase& k : kOpeners) (c->*k.opener)(nullptr);
+    for (const OpenCase& k : kOpeners)
+        if (!c->routes().popup(k.tag)) (c->*k.opener)(nullptr);
     EXPECT_EQ(c->children().size(), children);
     EXPECT_EQ(w.clicks(), clicks);
     EXPECT_TRUE(c->isEnable());

@@ -5,12 +5,12 @@
 
 #include <map>
 
-#include "support/BuiltAssets.h"
-#include "support/CityWorld.h"
 #include "city/PanelView.h"
 #include "modes/WorldView.h"
 #include "scene/Label.h"
 #include "shell/PopupTag.h"
+#include "support/BuiltAssets.h"
+#include "support/CityWorld.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/BuiltAssets.h"
-#include "support/FrontEndWorld.h"
 #include "city/SinhkhacView.h"
 #include "city/createchar.h"
+#include "support/BuiltAssets.h"
+#include "support/FrontEndWorld.h"
 
 using frontend::World;
 

@@ -10,11 +10,11 @@
 
 #include <pugixml.hpp>
 
-#include "support/BuiltAssets.h"
-#include "support/FrontEndWorld.h"
 #include "city/city.h"
 #include "city/createchar.h"
 #include "shell/SaveStore.h"
+#include "support/BuiltAssets.h"
+#include "support/FrontEndWorld.h"
 #include "widgets/DialogItemGet.h"
 
 using frontend::World;
@@ -254,8 +254,8 @@ TEST_P(createcharOpeningKnown, AMissingOrDamagedHeroFileOpensEmptyAndLosesNothin
     EXPECT_TRUE(m.heroes.empty());
     EXPECT_TRUE(m.store.empty()) << "a known character gets no starting goods";
     EXPECT_TRUE(w.files().exists(heroPath)) << "an empty hero file is made";
-    EXPECT_EQ(w.saved(SaveStore::characterFileName("hero", 1)).value_or("<a").find("<a"), std::string::npos)
-        << "it holds no hero";
+    EXPECT_EQ(w.saved(SaveStore::characterFileName("hero", 1)), std::optional<std::string>("<?xml version=\"1.0\"?>\n<at />\n"))
+        << "it holds a root without heroes";
     if (c.heroFile) {
         // The damaged file's bytes are still in the save directory, and the player is told.
         bool kept = false;

@@ -8,11 +8,11 @@
 
 #include <pugixml.hpp>
 
+#include "city/createchar.h"
+#include "shell/SaveStore.h"
 #include "support/BuiltAssets.h"
 #include "support/FrontEndWorld.h"
-#include "city/createchar.h"
 #include "widgets/DialogItemGet.h"
-#include "shell/SaveStore.h"
 
 using frontend::World;
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "city/OpenLanguge.h"
-#include "runner/Application.h"
 #include "city/menu.h"
+#include "runner/Application.h"
 #include "support/BuiltAssets.h"
 #include "support/FrontEndWorld.h"
 

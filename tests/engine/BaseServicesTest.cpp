@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -108,6 +110,18 @@ TEST(FileSystem, UncommittedWriteLeavesTheOldFileIntact) {
     }  // interrupted before the rename
     EXPECT_EQ(files.readWhole(path).value(), "old contents");
     EXPECT_FALSE(fs::exists(temp));
+}
+
+TEST(FileSystem, TemporaryNamesAreRecognisedWithTheirWritersId) {
+    TempDir dir;
+    eng::PendingWrite w(dir.path + "/save.xml");
+    long pid = 0;
+    const std::string temp = fs::path(w.tempPath()).filename().string();
+    EXPECT_TRUE(eng::PendingWrite::isTemporaryName(temp, &pid)) << temp;
+    EXPECT_EQ(pid, static_cast<long>(getpid()));
+    for (const char* name : {"save.xml", "save.xml.tmp", "save.xml.tmp12", "save.xml.tmp12_", "save.xml.tmp_3",
+                             "save.xml.tmp1x_3", ".tmp1_2", "save.xml.tmp1_2.corrupt"})
+        EXPECT_FALSE(eng::PendingWrite::isTemporaryName(name)) << name;
 }
 
 TEST(FileSystem, FailedWriteReportsItsStep) {

@@ -18,6 +18,7 @@
 #include "base/Random.h"
 #include "modes/RankClass.h"
 #include "shell/PlayerClass.h"
+#include "shell/Saturating.h"
 #include "shell/SaveStore.h"
 #include "support/TempDir.h"
 
@@ -238,9 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
         AgingCase{"lowCupsKept", 30, 5, 150000, 50, 0, {0.9, 0.9, 0.9, 0.9}, 150000, 5, 50, true},
         AgingCase{"lowCupsRolled", 30, 5, 150000, 50, 0, {0.9, 0.9, 0.1, 1.0, 0.9}, 150000, 5, 100, true},
         AgingCase{"powerDown", 30, 60, 150000, 4000, 0, {0.1, 0.0, 0.9, 0.9, 0.9}, 149500, 60, 4000, true},
-        // A damaged power near the top of int saturates instead of wrapping.
-        AgingCase{"powerSaturates", 30, 60, INT_MAX - 100, 4000, 0, {0.1, 0.99, 0.9, 0.9, 0.9}, INT_MAX, 60, 4000,
-                  true}),
+        // A damaged power near the top of int is held to the top of its range instead of wrapping.
+        AgingCase{"powerSaturates", 30, 60, INT_MAX - 100, 4000, 0, {0.1, 0.99, 0.9, 0.9, 0.9}, sat::kScore.hi, 60,
+                  4000, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(RankClassTest, AHeroRedrawReplacesTheSlotsWithDistinctCatalogHeroes) {
@@ -265,18 +266,15 @@ TEST_F(RankClassTest, ADamagedOrRootlessFileGivesNoRivalsAndIsNotWrittenOver) {
     for (const Case& c : {Case{"damaged", "<at><a id=\"1\" name=\"Broken"}, Case{"rootless", "<ranks><a id=\"1\"/></ranks>"}}) {
         SCOPED_TRACE(c.label);
         writeRank(c.bytes);
+        store.clearKeptAside();
         eng::LogCapture log;
         run();
         EXPECT_TRUE(player.ranking.empty());
         EXPECT_TRUE(log.contains("no rivals this start"));
-        if (std::string(c.label) == "rootless") {
-            EXPECT_EQ(rankFile(), std::optional<std::string>(c.bytes)) << "left as it is";
-        } else {
-            // The damaged bytes are kept aside by the store, never written over.
-            ASSERT_EQ(store.keptAside().size(), 1u);
-            EXPECT_EQ(fs.readWhole(store.keptAside()[0]), std::optional<std::string>(c.bytes));
-            EXPECT_FALSE(rankFile()) << "no ranking was written in its place";
-        }
+        // The damaged bytes are kept aside by the store, never written over.
+        ASSERT_EQ(store.keptAside().size(), 1u);
+        EXPECT_EQ(fs.readWhole(store.keptAside()[0]), std::optional<std::string>(c.bytes));
+        EXPECT_FALSE(rankFile()) << "no ranking was written in its place";
     }
 }
 

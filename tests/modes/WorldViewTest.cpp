@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/BuiltAssets.h"
-#include "support/CityWorld.h"
 #include "modes/WorldView.h"
 #include "modes/WorldViewGo.h"
+#include "support/BuiltAssets.h"
+#include "support/CityWorld.h"
 
 namespace {
 

@@ -232,12 +232,19 @@ TEST_F(CharacterFiles, MissingWarBagAndOwnedFilesAreMadeEmpty) {
     store.loadItemIn(player);
     EXPECT_TRUE(player.heroes.empty());
     EXPECT_TRUE(player.warBagLoaded);
+    // A file of no records still has its root: an empty document would be damaged.
     for (const char* f : {"belqorin5hero_5.xml", "belqorin5item_5.xml", "belqorin5iteminbag_5.xml"})
-        EXPECT_EQ(saved(f), std::optional<std::string>("<?xml version=\"1.0\"?>\n")) << f;
+        EXPECT_EQ(saved(f), std::optional<std::string>("<?xml version=\"1.0\"?>\n<at />\n")) << f;
 
     store.saveHeroOpen(player);
     EXPECT_EQ(saved("belqorin5hero_5.xml"), std::optional<std::string>("<?xml version=\"1.0\"?>\n<at />\n"))
         << "an empty list leaves an \"at\" without records";
+    PlayerClass again;
+    SaveStore reader(fs);
+    reader.iniPlayer(again);
+    again.beginCharacter(again.slots[4]);
+    EXPECT_TRUE(reader.readOwnedFiles(again)) << "the store reads its own empty files as whole";
+    EXPECT_TRUE(reader.keptAside().empty());
 }
 
 TEST_F(CharacterFiles, MissingTemplateMakesNoEmptyCopy) {

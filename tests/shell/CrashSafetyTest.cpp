@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -215,6 +218,35 @@ TEST_F(CrashSafety, DamagedDataFileAtStartIsKeptAsideAndSlotsStartFresh) {
         EXPECT_EQ(store.keptAside().size(), 1u);
         tmp.remove(saveName("belqorin5data.xml.corrupt"));
     }
+}
+
+TEST_F(CrashSafety, TemporaryFilesOfInterruptedSavesAreRemovedAtStart) {
+    // A process that has ended: its temporary files can be nobody's save in progress.
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child);
+    const std::string self = std::to_string(getpid());
+    const struct {
+        std::string name;
+        bool removed;
+    } files[] = {
+        {"belqorin5hero_2.xml.tmp" + dead + "_0", true},
+        {"belqorin5data.xml.tmp" + self + "_7", true},  // an earlier run that had this process's id
+        {"belqorin5cf.xml.tmp1_3", false},              // a running process may be saving
+        {"belqorin5hero_2.xml.corrupt", false},
+        {"belqorin5hero_2.xml.tmpfoo", false},
+        {"notes.xml.tmp" + dead + "_0", false},  // not the store's
+    };
+    for (const auto& f : files) writeSaved(f.name, "<at>");
+    tmp.write("save/other.tmp" + dead + "_1", "x");
+
+    PlayerClass player;
+    SaveStore(fs).iniPlayer(player);
+    for (const auto& f : files) EXPECT_EQ(saved(f.name).has_value(), !f.removed) << f.name;
+    EXPECT_TRUE(tmp.exists("save/other.tmp" + dead + "_1"));
+    EXPECT_EQ(player.slots.size(), 5u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "net/FakeHttpClient.h"
@@ -63,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, RootScaling,
 TEST(RootLayer, ExperienceCurve) {
     World w;
     GameControl& root = w.launch();
-    const std::vector<std::pair<int, int>> cases = {{0, 200}, {1, 260}, {2, 380}, {10, 3500}, {50, 76700}};
+    // A huge stored level asks for the most experience there is, never a wrapped amount.
+    const std::vector<std::pair<int, int>> cases = {{0, 200},      {1, 260},          {2, 380},
+                                                    {10, 3500},    {50, 76700},       {8000, 1920240200},
+                                                    {9999, 2'000'000'000}, {INT_MAX, 2'000'000'000}};
     for (auto [level, exp] : cases) EXPECT_EQ(root.getExp(level), exp) << "level " << level;
 }
 

@@ -139,7 +139,8 @@ TEST_F(StartUp, SaveConfigOnFreshDirectoryCopiesTemplateThenUpdates) {
     EXPECT_STREQ(a.attribute("languge").value(), "0");
     EXPECT_STREQ(a.attribute("soundeff").value(), "true");
     EXPECT_STREQ(a.attribute("sound").value(), "false");
-    EXPECT_EQ(attributeNames(a), (std::vector<std::string>{"auto", "sound", "soundeff", "languge"}));
+    EXPECT_STREQ(a.attribute("noads").value(), "false");
+    EXPECT_EQ(attributeNames(a), (std::vector<std::string>{"auto", "sound", "soundeff", "languge", "noads"}));
 }
 
 TEST_F(StartUp, LongNameIsCutAtCharacterBoundary) {

@@ -77,13 +77,16 @@ using testsupport::builtAssets;
 
 class World {
 public:
-    // Launches the game and runs the loading scene; without built assets
-    // nothing is launched (the test skips itself with NEED_ASSETS).
-    World() : harness_(options()) {
+    // A world whose game sends over that HTTP client (none: nothing is sent)
+    // to that gateway address (empty: the setting's). It launches the game
+    // and runs the loading scene; without built assets nothing is launched
+    // (the test skips itself with NEED_ASSETS).
+    explicit World(eng::HttpClient* http = nullptr, std::string gateway = "") : harness_(options()) {
         audio_.setTimeSource([this] { return harness_.director().elapsedTime(); });
         if (!assetsBuilt()) return;
         app_ = std::make_unique<AppDelegate>(
-            GameServices{harness_.files(), harness_.random(), harness_.clock(), audio_}, &bridge_);
+            GameServices{harness_.files(), harness_.random(), harness_.clock(), audio_, http, std::move(gateway)},
+            &bridge_);
         EXPECT_TRUE(app_->launch(harness_.director()));
         harness_.advance(5.0);
     }

@@ -1,8 +1,8 @@
 // The real HTTP client against a local HTTPS server with a CA made by the
 // test: bodies arrive byte for byte, answers come back once each on the
 // game thread, failures deliver empty bodies, keep-alive targets are held
-// until delivery and let go on the game thread, and shutdown drops what is
-// still pending.
+// until delivery and let go on the game thread, shutdown drops what is
+// still pending, plain http never leaves and answers past the cap fail.
 
 #include <gtest/gtest.h>
 
@@ -113,7 +113,9 @@ TEST_F(CurlHttpClientTest, PostBodiesArriveByteForByteAndAnswersComeBackInOrderO
     std::vector<std::shared_ptr<Seen>> seen;
     std::vector<int> order;
     {
-        eng::CurlHttpClient client(queue_.poster(), trustingTestCa());
+        auto settings = trustingTestCa();
+        settings.maxBodyBytes = 2 * 1024 * 1024;  // the big body comes back whole
+        eng::CurlHttpClient client(queue_.poster(), settings);
         for (size_t i = 0; i < bodies.size(); ++i) {
             auto s = std::make_shared<Seen>();
             seen.push_back(s);
@@ -218,6 +220,65 @@ TEST_F(CurlHttpClientTest, FailedTransfersDeliverOneEmptyAnswer) {
         EXPECT_FALSE(seen->response.error.empty());
         if (c.server == Server::Silent) {
             EXPECT_EQ(server->received().size(), 1u) << "the request did go out";
+        }
+    }
+}
+
+TEST_F(CurlHttpClientTest, PlainHttpIsRefusedBeforeAnythingIsSent) {
+    TlsTestServer server(pki().serverCert(), pki().serverKey(), TlsTestServer::Behaviour::Echo);
+    ASSERT_TRUE(server.ok());
+    const std::string https = server.url();
+    for (const std::string& url : {"http" + https.substr(5), "HTTP" + https.substr(5), "ftp" + https.substr(5)}) {
+        SCOPED_TRACE(url);
+        auto seen = std::make_shared<Seen>();
+        eng::CurlHttpClient client(queue_.poster(), trustingTestCa());
+        client.send(request(url, "pin_card=1234", "plain", seen));
+        ASSERT_TRUE(queue_.runUntil([&] { return seen->calls > 0; }, kWait));
+        EXPECT_EQ(seen->response.transferCode, eng::HttpResponse::kUnsupportedProtocol);
+        EXPECT_NE(seen->response.error.find("only https"), std::string::npos) << seen->response.error;
+        EXPECT_TRUE(seen->response.body.empty());
+    }
+    EXPECT_TRUE(server.received().empty()) << "no byte went out";
+    EXPECT_EQ(server.handshakeFailures(), 0);
+    // The same server is reached by its https address, whatever the case of the scheme.
+    auto seen = std::make_shared<Seen>();
+    eng::CurlHttpClient client(queue_.poster(), trustingTestCa());
+    client.send(request("HTTPS" + https.substr(5), "ok", "upper", seen));
+    ASSERT_TRUE(queue_.runUntil([&] { return seen->calls > 0; }, kWait));
+    EXPECT_EQ(seen->response.body, "ok") << seen->response.error;
+}
+
+TEST_F(CurlHttpClientTest, AnAnswerPastTheBodyCapFailsClearlyAndKeepsNoBytes) {
+    struct Case {
+        const char* name;
+        TlsTestServer::Behaviour behaviour;
+        size_t bytes;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"sized, at the cap", TlsTestServer::Behaviour::Echo, 1000, true},
+        {"sized, past the cap", TlsTestServer::Behaviour::Echo, 1001, false},
+        {"unsized, at the cap", TlsTestServer::Behaviour::EchoUnsized, 1000, true},
+        {"unsized, far past the cap", TlsTestServer::Behaviour::EchoUnsized, 300 * 1000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TlsTestServer server(pki().serverCert(), pki().serverKey(), c.behaviour);
+        ASSERT_TRUE(server.ok());
+        auto settings = trustingTestCa();
+        settings.maxBodyBytes = 1000;
+        auto seen = std::make_shared<Seen>();
+        eng::CurlHttpClient client(queue_.poster(), settings);
+        client.send(request(server.url(), std::string(c.bytes, 'a'), "cap", seen));
+        ASSERT_TRUE(queue_.runUntil([&] { return seen->calls > 0; }, kWait));
+        if (c.fits) {
+            EXPECT_EQ(seen->response.transferCode, eng::HttpResponse::kTransferOk) << seen->response.error;
+            EXPECT_EQ(seen->response.body.size(), c.bytes);
+        } else {
+            EXPECT_EQ(seen->response.transferCode, eng::HttpResponse::kAnswerTooLarge) << seen->response.error;
+            EXPECT_NE(seen->response.error.find("1000-byte cap"), std::string::npos) << seen->response.error;
+            EXPECT_TRUE(seen->response.body.empty());
+            EXPECT_FALSE(seen->response.transferred());
         }
     }
 }

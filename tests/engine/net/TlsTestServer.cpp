@@ -114,6 +114,12 @@ bool TlsTestServer::waitForRequests(size_t n, std::chrono::milliseconds maxWait)
     return changed_.wait_for(lock, maxWait, [&] { return received_.size() >= n; });
 }
 
+void TlsTestServer::setAnswer(long status, std::string body) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    fixedStatus_ = status;
+    fixedBody_ = std::move(body);
+}
+
 void TlsTestServer::openGate() {
     std::lock_guard<std::mutex> lock(mutex_);
     gateOpen_ = true;
@@ -210,6 +216,16 @@ void TlsTestServer::handle(int fd) {
             answer = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
                      std::to_string(got.body.size()) + "\r\nConnection: close\r\n\r\n" + got.body;
             break;
+        case Behaviour::EchoUnsized:
+            answer = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n" + got.body;
+            break;
+        case Behaviour::Fixed: {
+            std::lock_guard<std::mutex> lock(mutex_);
+            answer = "HTTP/1.1 " + std::to_string(fixedStatus_) + (fixedStatus_ == 200 ? " OK" : " Error") +
+                     "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(fixedBody_.size()) +
+                     "\r\nConnection: close\r\n\r\n" + fixedBody_;
+            break;
+        }
         case Behaviour::Redirect:
             answer = "HTTP/1.1 302 Found\r\nLocation: " + url("/elsewhere") +
                      "\r\nContent-Length: 5\r\nConnection: close\r\n\r\nmoved";

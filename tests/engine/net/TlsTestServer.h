@@ -20,9 +20,11 @@ class TlsTestServer {
 public:
     enum class Behaviour {
         Echo,      // 200 with the request's body as the answer
+        EchoUnsized,  // the same without a Content-Length (the close ends it)
         Redirect,  // 302 to another path on this server
         Silent,    // reads the request and never answers
         Gated,     // answers like Echo once openGate() is called
+        Fixed,     // the status and body given to setAnswer (200 and empty at first)
     };
 
     struct Received {
@@ -51,6 +53,8 @@ public:
     int handshakeFailures() const { return handshakeFailures_.load(); }
     // Lets a gated server answer.
     void openGate();
+    // What a Fixed server answers from now on.
+    void setAnswer(long status, std::string body);
 
 private:
     void serve();
@@ -68,6 +72,8 @@ private:
     mutable std::condition_variable changed_;
     std::vector<Received> received_;
     bool gateOpen_ = false;
+    long fixedStatus_ = 200;
+    std::string fixedBody_;
     std::thread thread_;
 };
 

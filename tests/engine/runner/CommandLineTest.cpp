@@ -78,7 +78,7 @@ TEST(CommandLine, GoodLinesSetWhatTheyName) {
     };
 
     auto o = parse(split("--headless --size 1600x960 --save-dir /tmp/s --assets /a --seed 4294967295 "
-                         "--time 1767225600 --tz 25200 --ca /etc/ca.pem --script run.txt"));
+                         "--time 1767225600 --tz 25200 --ca /etc/ca.pem --gateway https://127.0.0.1:8443/pay --script run.txt"));
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.width, 1600);
     EXPECT_EQ(o.height, 960);
@@ -88,6 +88,7 @@ TEST(CommandLine, GoodLinesSetWhatTheyName) {
     EXPECT_EQ(o.epoch, 1767225600);
     EXPECT_EQ(o.tzOffsetSeconds, 25200);
     EXPECT_EQ(o.caFile, "/etc/ca.pem");
+    EXPECT_EQ(o.gatewayUrl, "https://127.0.0.1:8443/pay");
     EXPECT_EQ(o.script, LaunchOptions::Script::File);
     EXPECT_EQ(o.scriptValue, "run.txt");
 
@@ -148,6 +149,8 @@ TEST(CommandLine, BadLinesAreUsageErrorsNamingTheFault) {
         {{"--tz", "+19:00"}, "--tz"},
         {{"--tz", "64801"}, "--tz"},
         {{"--ca", ""}, "--ca needs a non-empty value"},
+        {{"--gateway", "http://127.0.0.1/pay"}, "--gateway: 'http://127.0.0.1/pay' is not an https:// address"},
+        {{"--gateway", ""}, "--gateway needs a non-empty value"},
         {{"--script", "a.txt", "--script-inline", "quit"}, "cannot be used together"},
         {{"--script-inline", "quit", "--script", "a.txt"}, "cannot be used together"},
         {{"--script-inline"}, "--script-inline needs a value"},
@@ -166,7 +169,7 @@ TEST(CommandLine, UsageNamesEveryOptionAndScriptCommand) {
     EXPECT_EQ(text.rfind("usage: demo [--headless]", 0), 0u) << text;
     EXPECT_NE(text.find("$XDG_DATA_HOME/demosaves/"), std::string::npos);
     for (const char* word : {"--headless", "--size WxH", "--save-dir DIR", "--assets DIR", "--seed N", "--time EPOCH",
-                             "--tz OFFSET", "+HH:MM", "--ca FILE", "--script FILE", "--script-inline", "--help",
+                             "--tz OFFSET", "+HH:MM", "--ca FILE", "--gateway URL", "--script FILE", "--script-inline", "--help",
                              "wait S", "frames N", "tap X Y", "tapnode PATH", "drag X1 Y1 X2 Y2 S", "key back",
                              "type PATH TEXT", "shot FILE.png", "background", "foreground", "quit"}) {
         EXPECT_NE(text.find(word), std::string::npos) << word;

@@ -1,15 +1,26 @@
 // The run-script reader: commands by line and by ';', comments and blank
 // lines, line numbers kept for every command, typed text byte for byte, and
-// malformed commands reported with their line and text.
+// malformed commands or numbers beyond the script bounds reported with their
+// line and text.
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
+#include "backend/TextureStore.h"
+#include "harness/Harness.h"
 #include "runner/ScriptParser.h"
+#include "runner/ScriptRunner.h"
 
+using eng::Harness;
+using eng::scriptOpName;
+using eng::ScriptCommand;
 using eng::ScriptOp;
 using eng::ScriptParser;
+using eng::ScriptRunner;
+using eng::TextureStore;
+using eng::Vec2;
 
 namespace {
 
@@ -132,6 +143,14 @@ TEST(ScriptParser, MalformedCommandsNameTheirLineAndText) {
         {"shot a.png b.png", 1, "shot a.png b.png"},
         {"quit now", 1, "quit now"},
         {"frames 1 ; background please # why", 1, "background please"},
+        // Numbers beyond the script bounds would overflow the frame arithmetic.
+        {"wait 1e300", 1, "wait 1e300"},
+        {"wait 1e18", 1, "wait 1e18"},
+        {"wait 86400.5", 1, "wait 86400.5"},
+        {"frames 5184001", 1, "frames 5184001"},
+        {"drag 1 2 3 4 1e300", 1, "drag 1 2 3 4 1e300"},
+        {"drag 1e300 2 3 4 1", 1, "drag 1e300 2 3 4 1"},
+        {"tap 5 -1e39", 1, "tap 5 -1e39"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -144,6 +163,48 @@ TEST(ScriptParser, MalformedCommandsNameTheirLineAndText) {
         EXPECT_EQ(text.rfind("line " + std::to_string(c.line) + ": '" + c.command + "': ", 0), 0u) << text;
         EXPECT_GT(r.error.reason.size(), 0u);
     }
+}
+
+TEST(ScriptParser, TheBoundsThemselvesAreAccepted) {
+    auto r = ScriptParser::parse("wait 86400; frames 5184000; drag -100000 0 100000 1 86400; tap 100000 -100000");
+    ASSERT_TRUE(r.ok) << r.error.describe();
+    ASSERT_EQ(r.commands.size(), 4u);
+    EXPECT_EQ(r.commands[0].seconds, ScriptCommand::kMaxSeconds);
+    EXPECT_EQ(r.commands[1].frames, ScriptCommand::kMaxFrames);
+}
+
+TEST(ScriptRunner, CommandsBuiltWithoutTheParserAreHeldToTheSameBounds) {
+    Harness harness;
+    TextureStore textures(harness.files());
+    ScriptRunner runner(harness, textures);
+    int frames = 0;
+    runner.setFrameHook([&frames] { return ++frames < 10; });
+    auto command = [](ScriptOp op, double seconds, int n, Vec2 at) {
+        ScriptCommand c;
+        c.op = op;
+        c.line = 4;
+        c.source = scriptOpName(op);
+        c.seconds = seconds;
+        c.frames = n;
+        c.at = at;
+        return c;
+    };
+    const ScriptCommand refused[] = {
+        command(ScriptOp::Wait, 1e300, 0, {}),
+        command(ScriptOp::Wait, -1, 0, {}),
+        command(ScriptOp::Drag, std::numeric_limits<double>::quiet_NaN(), 0, {}),
+        command(ScriptOp::Frames, 0, -3, {}),
+        command(ScriptOp::Tap, 0, 0, {3e38f, 0}),
+    };
+    for (const ScriptCommand& c : refused) {
+        ScriptRunner::Outcome o = runner.runOne(c);
+        EXPECT_FALSE(o.ok) << c.source;
+        EXPECT_EQ(o.line, 4);
+        EXPECT_EQ(o.message.rfind("line 4: '", 0), 0u) << o.message;
+    }
+    EXPECT_EQ(frames, 0) << "nothing ran";
+    EXPECT_TRUE(runner.runOne(command(ScriptOp::Wait, 0.05, 0, {})).ok);
+    EXPECT_EQ(frames, 3);
 }
 
 TEST(ScriptParser, ShotAcceptsAnyCaseOfPng) {

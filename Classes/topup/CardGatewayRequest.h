@@ -1,0 +1,26 @@
+#pragma once
+// The form a card is sent to the gateway with: the fixed head
+// "func=CardCharge&version=2.0", then merchant id, merchant account, the
+// MD5 digest of the merchant password, PIN, serial, carrier code,
+// reference code and the paying client's three values, in that order.
+// Every value is percent-encoded, so nothing a player types can add or
+// change a field. Stateless helpers.
+
+#include <string>
+
+#include "topup/CardGatewaySettings.h"
+
+class CardGatewayRequest {
+public:
+    // The carrier code of carrier number 1 to 6 ("VIETTEL" ... "GATE"); empty otherwise.
+    static const char* carrierCode(int carrier);
+    // The form body for one card.
+    static std::string body(const CardGatewaySettings& settings, const std::string& pin, const std::string& serial,
+                            int carrier, const std::string& refCode);
+    // The reference code: now plus the whole part of r x 1000, in decimal.
+    static std::string refCode(long long now, float r);
+    // The RFC 1321 digest of the text as 32 lowercase hexadecimal digits.
+    static std::string md5Hex(const std::string& text);
+    // The bytes of the text with every byte but letters, digits and "-._~" as %XX.
+    static std::string formEncode(const std::string& text);
+};

@@ -1,0 +1,51 @@
+#include "support/MemoryFileSystem.h"
+
+MemoryFileSystem::MemoryFileSystem() : eng::FileSystem("/assets", "/save/") {}
+
+bool MemoryFileSystem::exists(const std::string& path) const { return files_.count(path) != 0; }
+
+std::optional<std::string> MemoryFileSystem::readWhole(const std::string& path) const {
+    auto it = files_.find(path);
+    if (it == files_.end()) return std::nullopt;
+    return it->second;
+}
+
+eng::WriteResult MemoryFileSystem::writeAtomic(const std::string& path, std::string_view bytes) {
+    files_[path] = std::string(bytes);
+    eng::WriteResult r;
+    r.ok = true;
+    return r;
+}
+
+bool MemoryFileSystem::rename(const std::string& from, const std::string& to) {
+    auto it = files_.find(from);
+    if (it == files_.end()) return false;
+    std::string bytes = std::move(it->second);
+    files_.erase(it);
+    files_[to] = std::move(bytes);
+    return true;
+}
+
+bool MemoryFileSystem::remove(const std::string& path) { return files_.erase(path) != 0; }
+
+std::vector<std::string> MemoryFileSystem::list(const std::string& dir) const {
+    const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+    std::vector<std::string> names;
+    for (auto it = files_.lower_bound(prefix); it != files_.end() && it->first.rfind(prefix, 0) == 0; ++it) {
+        const std::string name = it->first.substr(prefix.size());
+        if (name.find('/') == std::string::npos) names.push_back(name);
+    }
+    return names;
+}
+
+void MemoryFileSystem::putAsset(const std::string& name, std::string bytes) { files_[assetPath(name)] = std::move(bytes); }
+
+void MemoryFileSystem::putSaved(const std::string& name, std::string bytes) {
+    files_[writablePathFor(name)] = std::move(bytes);
+}
+
+void MemoryFileSystem::clearSaved() {
+    const std::string& prefix = writablePath();
+    for (auto it = files_.lower_bound(prefix); it != files_.end() && it->first.rfind(prefix, 0) == 0;)
+        it = files_.erase(it);
+}
