@@ -80,8 +80,10 @@ TEST_F(CityRouterOnANewCity, EveryOpenerAddsItsPopupAndTheCloseReportRemovesExac
 TEST_F(CityRouterOnANewCity, AnOpenerWhosePopupIsNotBuiltChangesNothing) {
     size_t children = c->children().size();
     int clicks = w.clicks();
-    for (const OpenCase& k : kOpeners)
-        if (!c->routes().popup(k.tag)) (c->*k.opener)(nullptr);
+    city* host = c;
+    for (const OpenCase& k : kOpeners) {
+        if (!host->routes().popup(k.tag)) (host->*k.opener)(nullptr);
+    }
     EXPECT_EQ(c->children().size(), children);
     EXPECT_EQ(w.clicks(), clicks);
     EXPECT_TRUE(c->isEnable());
