@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "battle/BattleMath.h"
 #include "battle/MonterObject.h"
+#include "shell/BondRule.h"
 #include "shell/PlayerClass.h"
 #include "shell/Saturating.h"
 #include "shell/TypeGrowthTable.h"
@@ -71,9 +72,8 @@ void ControlHeroAddUpc::addHero(const HeroObject& hero, MonterObject& unit) {
     addPassives(hero, unit);
 
     if (open) {
-        const int partners[7] = {open->hero1, open->hero2, open->hero3, open->hero4,
-                                 open->hero5, open->hero6, open->hero7};
-        for (int k = 1; k <= 7; ++k) addKyduyen(unit, partners[k - 1], k);
+        const auto partners = BondRule::partners(*open);
+        for (int k = 1; k <= BondRule::kPartners; ++k) addKyduyen(unit, partners[k - 1], k);
     }
     unit.hp = unit.upc[3];
 }
@@ -113,11 +113,6 @@ void ControlHeroAddUpc::addSkill(MonterObject& unit, int skillId, int level, int
 }
 
 void ControlHeroAddUpc::addKyduyen(MonterObject& unit, int partnerId, int k) {
-    if (k < 1 || k > 7 || partnerId == 0 || !player_) return;
-    for (const auto& h : player_->heroes) {
-        if (h && h->id == partnerId && h->status > 0) {
-            raise(unit, k, unit.upc[k] * 5LL / 100);
-            return;
-        }
-    }
+    if (k < 1 || k > BondRule::kPartners || !player_) return;
+    if (BondRule::placed(*player_, partnerId)) raise(unit, k, BondRule::bonus(unit.upc[k]));
 }

@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "battle/BattleAction.h"
+#include "battle/playload.h"
 #include "scene/CallFunc.h"
 #include "scene/FadeTo.h"
 #include "scene/Label.h"
@@ -13,6 +14,7 @@
 #include "scene/RotateBy.h"
 #include "scene/Sequence.h"
 #include "shell/ActionDelegate.h"
+#include "shell/ArenaEstimate.h"
 #include "shell/BattleMode.h"
 #include "shell/PlayerClass.h"
 #include "shell/Saturating.h"
@@ -100,7 +102,10 @@ void OpenOver::settleTallies() {
             p.expTally = randomTally(*random_);
             for (const auto& e : p.entrants) {
                 if (!e || e->idname1 != 0) continue;
-                if (int* score = e->roundScore(c.boardid)) *score = p.damageScore;
+                const BoardObjectOpen* opponent = playload::getBoard(&p, e.get());
+                // The damage dealt, in the league's measure; what the popup shows.
+                arenaScore_ = opponent ? ArenaEstimate::roundScore(*e, *opponent, p.damageScore, p.enemyHp) : 0;
+                if (int* score = e->roundScore(c.boardid)) *score = arenaScore_;
                 e->isatk = false;
                 break;
             }
@@ -267,7 +272,7 @@ void OpenOver::setPlayer(PlayerClass* player) {
     } else if (p.battleMode == BattleMode::kDuel) {
         duelBlock();
     } else if (p.battleMode == BattleMode::kBoss || p.battleMode == BattleMode::kArenaAttack) {
-        const int value = p.battleMode == BattleMode::kBoss ? c.bosshp : p.damageScore;
+        const int value = p.battleMode == BattleMode::kBoss ? c.bosshp : arenaScore_;
         eng::RefPtr<eng::Node> line = label(format("%d", value), kNumberFont, 0.8f, eng::Color3B(255, 0, 0));
         line->setPosition(110 + line->contentSize().width * 0.8f / 2, 210);
         addChild(line, 100, 14);
@@ -425,7 +430,7 @@ void OpenOver::menuFBCallback() {
         case BattleMode::kCampaign:
         case BattleMode::kBoss: value = p.battleTarget; break;
         case BattleMode::kDuel: value = p.character->atklv; break;
-        case BattleMode::kArenaAttack: value = p.damageScore; break;
+        case BattleMode::kArenaAttack: value = arenaScore_; break;
         default: return;
     }
     InterfaceJNI::openDialogShare(p.win ? 1 : 2, p.battleMode, value, p.languge);

@@ -90,4 +90,5 @@ private:
     std::vector<eng::RefPtr<ControlObject>> dropSlots_;
     std::vector<eng::RefPtr<ControlObject>> heroSlots_;
     bool levelledUp_ = false;
+    int arenaScore_ = 0;  // the arena round's score an arena attack wrote
 };

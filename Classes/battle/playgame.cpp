@@ -209,6 +209,9 @@ void playgame::updateBegin() {
     player_->goldTally = 0;
     player_->damageScore = 0;
     player_->enemyCount = static_cast<int>(field_->units(false).size());
+    player_->enemyHp = 0;
+    for (const auto& unit : field_->units(false))
+        if (unit) player_->enemyHp += unit->hp;
     turns_->iniViewMonter(*field_);
     // Nobody of the player's side stands on the field: nothing can be fought.
     if (field_->units(true).empty()) {

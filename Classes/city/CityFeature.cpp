@@ -1,9 +1,12 @@
 #include "city/CityFeature.h"
 
+#include "city/OpenName.h"
 #include "city/PanelView.h"
+#include "city/SettingView.h"
 #include "city/city.h"
 #include "city/createchar.h"
 #include "city/menu.h"
+#include "city/team.h"
 #include "shell/ActionCode.h"
 #include "shell/DialogType.h"
 #include "shell/GameControl.h"
@@ -61,6 +64,16 @@ void registerScenes(GameControl& root) {
         scene->setOpenView(argument);
         return scene;
     });
+    root.addScene(ModelNumber::kFormation, [](GameControl& r, int argument) -> eng::RefPtr<GameLayer> {
+        // The formation is the open character's; without one there is nothing to place.
+        if (!r.model().character) return nullptr;
+        eng::RefPtr<team> scene = team::create();
+        if (!scene) return nullptr;
+        scene->setDelegate(&r);
+        scene->setTagNext(argument);
+        scene->setPlayer(&r.model());
+        return scene;
+    });
 }
 
 void registerRoutes(RouteTable& r) {
@@ -97,7 +110,31 @@ void registerRoutes(RouteTable& r) {
         if (h.delegate()) h.delegate()->checkArchi(quest);
     });
 
-    // ---- rename (its popup joins here) and settings (its popup joins here) ----
+    // ---- rename and settings ----
+    PopupRow rename;
+    rename.z = 1000;
+    rename.make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+        eng::RefPtr<OpenName> p = OpenName::create();
+        if (!p) return nullptr;
+        p->setDelegate(&h.popupDelegate());
+        p->setPlayer(h.player());
+        return p;
+    };
+    rename.confirm = [](eng::Node* p) {
+        if (auto* popup = dynamic_cast<OpenName*>(p)) popup->sendChangeName();
+    };
+    rename.enable = [](eng::Node* p, bool on) {
+        if (auto* popup = dynamic_cast<OpenName*>(p)) popup->setEnable(on);
+    };
+    r.addPopup(PopupTag::kRename, rename);
+    r.addPopup(PopupTag::kSettings, {800, [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+                                         eng::RefPtr<SettingView> p = SettingView::create();
+                                         if (!p) return nullptr;
+                                         p->setDelegate(&h.popupDelegate());
+                                         p->setAudio(&h.services().audio);
+                                         p->setPlayer(h.player());
+                                         return p;
+                                     }});
     r.addAction(PopupTag::kRename, cityRow([](city& c, int v) {
         c.closeStep(PopupTag::kRename, 0);
         if (v < 1 || !c.player() || !c.player()->character) return;

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "anim/Armature.h"
-#include "anim/SkeletonNode.h"
 #include "base/Log.h"
 #include "scene/Label.h"
 #include "scene/ParticleRain.h"
@@ -21,7 +20,6 @@
 #include "shell/PopupTag.h"
 #include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
-#include "shell/SkeletonStandIn.h"
 #include "shell/SkillAction.h"
 #include "topup/InterfaceJNI.h"
 #include "widgets/ControlObject.h"
@@ -209,14 +207,7 @@ void city::buildDisplay() {
     for (float x : {550.0f, 250.0f}) {
         eng::RefPtr<eng::Node> idle = getAnimation(1, 3, x, 0);
         // The idle figures loop one move instead of the skill-then-stand start.
-        if (auto* skeleton = dynamic_cast<eng::SkeletonNode*>(idle.get())) {
-            skeleton->setCompletionListener({});
-            skeleton->clearTracks();
-            skeleton->setAnimation(0, kIdleMove, true);
-        } else if (auto* stand = dynamic_cast<SkeletonStandIn*>(idle.get())) {
-            stand->setAnimation(2, "", false);
-            stand->setAnimation(0, kIdleMove, true);
-        }
+        playOnly(idle.get(), kIdleMove);
         addChild(idle, 40);
     }
     eng::RefPtr<eng::ParticleRain> rain = eng::ParticleRain::create(kRainSeed);
@@ -280,8 +271,9 @@ void city::setModel(int part) {
     case DisplayPart::kName:
         if (auto* l = label(kNameTag)) {
             l->setString(c->name);
-            // After a rename the name sits by its unscaled width.
-            l->setPosition(l->contentSize().width / 2 + 110, l->position().y);
+            // Placed as when built, by its left edge beside the level badge,
+            // so a renamed name stays clear of the cups on its right.
+            placeByLeftEdge(l, 45);
         }
         break;
     case DisplayPart::kPower:
@@ -419,8 +411,8 @@ bool city::openPopup(int tag, const PopupArgs& args, bool click, bool disable) {
 void city::removePopup(int tag) {
     eng::Node* popup = getChildByTag(tag);
     if (!popup) return;
-    // Items moved into the war bag live only in memory until its file is written.
-    if (tag == PopupTag::kWarBag && delegate_) delegate_->saveItemIn();
+    eng::RefPtr<eng::Node> keep(popup);
+    if (const PopupRow* row = routes_.popup(tag); row && row->removing) row->removing(popup);
     removeChild(popup, true);
 }
 

@@ -1,9 +1,52 @@
 #include "items/ItemsFeature.h"
 
+#include "items/BagView.h"
+#include "items/ItemProcess.h"
 #include "shell/ActionCode.h"
 #include "shell/GameControl.h"
+#include "shell/GameServices.h"
+#include "shell/ItemAction.h"
 #include "shell/PanelCode.h"
 #include "shell/PopupTag.h"
+
+namespace {
+
+// The war bag (tag 2010): moves on item actions 11 and 12, reloads its
+// picker after a sale, merge or box, and writes what moved when it goes.
+PopupRow warBagRow() {
+    PopupRow row;
+    row.z = BagView::kZ;
+    row.make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+        eng::RefPtr<BagView> bag = BagView::create(h.services().random);
+        if (!bag) return nullptr;
+        bag->setDelegate(&h.popupDelegate());
+        GameplayDelegate* root = h.delegate();
+        bag->setLoader([root](PlayerClass&) {
+            if (root) root->loadItemIn();
+        });
+        bag->setPlayer(h.player());
+        return bag;
+    };
+    row.enable = [](eng::Node* popup, bool on) {
+        if (auto* bag = dynamic_cast<BagView*>(popup)) bag->setEnable(on);
+    };
+    row.item = [](eng::Node* popup, int code, ItemObject* item) {
+        auto* bag = dynamic_cast<BagView*>(popup);
+        if (!bag) return;
+        if (code == ItemAction::kIntoWarBag || code == ItemAction::kOutOfWarBag)
+            bag->updateItemIn(item, code);
+        else
+            bag->updateBag();
+    };
+    // Removed by the city (the forge or a hero card opened from its picker)
+    // the war bag still writes both files, as its own close does.
+    row.removing = [](eng::Node* popup) {
+        if (auto* bag = dynamic_cast<BagView*>(popup)) bag->commitMoves();
+    };
+    return row;
+}
+
+}  // namespace
 
 void registerItems(GameControl& root) {
     RouteTable& r = root.routes();
@@ -16,7 +59,18 @@ void registerItems(GameControl& root) {
     // a follow-up of the panel (no click, the city is off already).
     r.addClose(PopupTag::kForge);
     r.addPanel(PanelCode::kForge, [](PopupHost& h) { return h.openPopup(PopupTag::kForge, PopupArgs{1}, false, false); });
-    // The war bag (tag 2010, z 500) joins here.
+
+    r.addPopup(PopupTag::kWarBag, warBagRow());
     r.addClose(PopupTag::kWarBag);
     r.addPanel(PanelCode::kWarBag, [](PopupHost& h) { return h.openPopup(PopupTag::kWarBag); });
+
+    // Selling, merging and opening a box, each by a processor made for the one call.
+    r.setItemProcess([](PopupHost& h, int code, ItemObject* item) {
+        ItemProcess process(h.services().random);
+        process.setDelegate(&h.popupDelegate());
+        process.setPlayer(h.player());
+        if (code == ItemAction::kSell) process.receiveItemSell(item, 1);
+        if (code == ItemAction::kMerge) process.receiveItemGhep(item);
+        if (code == ItemAction::kOpenBox) process.receiveItemIdentity(item);
+    });
 }

@@ -2,10 +2,12 @@
 
 #include "modes/WorldView.h"
 #include "modes/WorldViewGo.h"
+#include "modes/board.h"
 #include "shell/ActionCode.h"
 #include "shell/BattleMode.h"
 #include "shell/GameControl.h"
 #include "shell/GameplayDelegate.h"
+#include "shell/ModelNumber.h"
 #include "shell/PanelCode.h"
 #include "shell/PlayerClass.h"
 #include "shell/PopupTag.h"
@@ -80,6 +82,15 @@ void quests(RouteTable& r) {
 }  // namespace
 
 void registerModes(GameControl& root) {
+    root.addScene(ModelNumber::kArena, [](GameControl& g, int) -> eng::RefPtr<GameLayer> {
+        eng::RefPtr<board> scene = board::create(g.services());
+        if (!scene) return nullptr;
+        scene->setDelegate(&g);
+        scene->setPlayer(&g.model());
+        // Without an open character there is no league to show.
+        if (!scene->isBuilt()) return nullptr;
+        return scene;
+    });
     RouteTable& r = root.routes();
     campaign(r);
     duel(r);

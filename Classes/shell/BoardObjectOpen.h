@@ -38,6 +38,11 @@ struct BoardObjectOpen {
     int* heroId(int slot);
     // The hero level field `herolv1_<slot>` for slot 1..5, null otherwise.
     int* heroLv(int slot);
+    // The same four fields, read only.
+    const int* roundOpponent(int round) const { return const_cast<BoardObjectOpen*>(this)->roundOpponent(round); }
+    const int* roundScore(int round) const { return const_cast<BoardObjectOpen*>(this)->roundScore(round); }
+    const int* heroId(int slot) const { return const_cast<BoardObjectOpen*>(this)->heroId(slot); }
+    const int* heroLv(int slot) const { return const_cast<BoardObjectOpen*>(this)->heroLv(slot); }
 
     // Every attribute of the arena file, "id" first.
     static const RecordTable<BoardObjectOpen>& readFields();

@@ -133,6 +133,8 @@ bool GameControl::saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) {
     return saved(store_->saveRank(ranking));
 }
 
+void GameControl::loadItemIn() { store_->loadItemIn(*model_); }
+
 void GameControl::addModel(int model, int argument) {
     currentModel_ = model;
     auto it = factories_.find(model);

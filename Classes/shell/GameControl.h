@@ -98,9 +98,11 @@ public:
     bool save(SaveKind kind) override;
     bool saveOnClose() override;
     bool saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) override;
+    void loadItemIn() override;
     void addModel(int model, int argument) override;
     bool hasModel(int model) const override;
     void removeModel(int model, bool flagA, bool flagB) override;
+    void displayLucchien(int, int) override {}
     int checkArchi(int questId) override;
     void openMessage(const char* text) override;
 

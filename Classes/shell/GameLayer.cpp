@@ -54,6 +54,17 @@ eng::RefPtr<eng::Node> GameLayer::getAnimation(int kind, int id, float x, float 
     return node;
 }
 
+void GameLayer::playOnly(eng::Node* figure, const std::string& move) {
+    if (auto* skeleton = dynamic_cast<eng::SkeletonNode*>(figure)) {
+        skeleton->setCompletionListener({});
+        skeleton->clearTracks();
+        if (!move.empty()) skeleton->setAnimation(0, move, true);
+    } else if (auto* stand = dynamic_cast<SkeletonStandIn*>(figure)) {
+        stand->setAnimation(2, "", false);
+        stand->setAnimation(0, move, !move.empty());
+    }
+}
+
 void GameLayer::movefinish(eng::Node* node) {
     if (node) node->stopAllActions();
 }

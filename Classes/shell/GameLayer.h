@@ -45,6 +45,9 @@ public:
     // id outside the chosen list, or a skeleton that did not load, gives a
     // visible placeholder (logged).
     eng::RefPtr<eng::Node> getAnimation(int kind, int id, float x, float y) const;
+    // Replaces an animation's skill-then-stand start: it loops `move` on
+    // track 0, or, with an empty move, holds its still setup pose.
+    static void playOnly(eng::Node* figure, const std::string& move);
     // Stops every action of the node.
     void movefinish(eng::Node* node);
     // Stops the node's actions, removes its children and removes it from its parent.

@@ -56,6 +56,8 @@ public:
     bool saveItemIn() { return save(SaveKind::WarBag); }
     // Writes the ranking file from a ranking list (see save).
     virtual bool saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) = 0;
+    // Reads the open character's war-bag file into the war bag, once per character start.
+    virtual void loadItemIn() = 0;
     // Creates and adds the root scene of that model number.
     virtual void addModel(int model, int argument) = 0;
     // Whether addModel would show a scene for that model number; callers
@@ -66,6 +68,9 @@ public:
     }
     // Removes the root scene of that model number; the flags mean nothing.
     virtual void removeModel(int model, bool flagA, bool flagB) = 0;
+    // The formation scene reports a change of combat power (old, new) here;
+    // the city redraws its own, so the root layer does nothing with it.
+    virtual void displayLucchien(int before, int after) = 0;
     // Completes the quest once: its id when it did, else 0.
     virtual int checkArchi(int questId) = 0;
     // The four-second toast.

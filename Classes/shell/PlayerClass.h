@@ -7,6 +7,7 @@
 // names. Created once by the root layer and deleted only with it; scenes and
 // popups keep a plain pointer and read and change the members in place.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,7 @@ public:
     int killCount = 0;
     int enemyCount = 0;
     int damageScore = 0;
+    int64_t enemyHp = 0;  // the enemy side's hit points when the battle began
     List<BossObject> bossRanking;
     List<RankObject> ranking;
     List<WorldObject> worlds;

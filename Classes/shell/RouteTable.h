@@ -34,6 +34,9 @@ struct PopupRow {
     std::function<void(eng::Node* popup, int code)> skill;
     // A store purchase was credited while the popup is open (the package's value).
     std::function<void(eng::Node* popup, int value)> recharge;
+    // The host is about to remove the popup (after its close report or on
+    // its own): the popup's last chance to commit what lives only in memory.
+    std::function<void(eng::Node* popup)> removing;
 };
 
 class RouteTable {

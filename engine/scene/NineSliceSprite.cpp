@@ -1,6 +1,7 @@
 #include "scene/NineSliceSprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "scene/DrawList.h"
 
@@ -13,7 +14,11 @@ RefPtr<NineSliceSprite> NineSliceSprite::create(const std::string& frameName, Re
 bool NineSliceSprite::init(const std::string& frameName, Rect centre) {
     Sprite::init(frameName);
     Size fs = spriteFrame() ? spriteFrame()->size() : Size();
-    if (centre.empty()) centre = Rect(fs.width / 3, fs.height / 3, fs.width / 3, fs.height / 3);
+    if (centre.empty()) {
+        // Whole pixels: a cut inside a pixel leaves a seam where the pieces meet.
+        const float x = std::floor(fs.width / 3), y = std::floor(fs.height / 3);
+        centre = Rect(x, y, fs.width - 2 * x, fs.height - 2 * y);
+    }
     // Keep the centre inside the frame.
     float x0 = std::clamp(centre.minX(), 0.0f, fs.width), y0 = std::clamp(centre.minY(), 0.0f, fs.height);
     float x1 = std::clamp(centre.maxX(), x0, fs.width), y1 = std::clamp(centre.maxY(), y0, fs.height);

@@ -270,14 +270,24 @@ TEST_F(ResultPopup, TheDuelPaysItsStakeByKillsAndMovesTheCups) {
 TEST_F(ResultPopup, BossAndArenaAttackGrantRandomTalliesAndTheArenaWritesTheRoundScore) {
     PlayerClass& m = model();
     for (int mode : {4, 11}) {
+        // The player's entrant (one level-10 hero) meets entrant 502 (one level-10 hero) in round 4.
         auto own = std::make_shared<BoardObjectOpen>();
         own->id = 501;
         own->idname1 = 0;
         own->isatk = true;
+        own->heroid1_1 = 1, own->herolv1_1 = 10;
+        own->atk4 = 502;
+        auto rival = std::make_shared<BoardObjectOpen>();
+        rival->id = 502;
+        rival->idname1 = 3;
+        rival->heroid1_1 = 2, rival->herolv1_1 = 10;
         m.entrants.clear();
         m.entrants.insert(501, own);
+        m.entrants.insert(502, rival);
         character().boardid = 4;
+        // Half of the opponent's hit points taken.
         m.damageScore = 4321;
+        m.enemyHp = 8642;
         h->random().queueUniform(0.0);
         h->random().queueUniform(0.999);
         relay->reports.clear();
@@ -285,9 +295,13 @@ TEST_F(ResultPopup, BossAndArenaAttackGrantRandomTalliesAndTheArenaWritesTheRoun
         EXPECT_EQ(m.goldTally, 10) << mode;
         EXPECT_EQ(m.expTally, 99) << "the top of 10..99, mode " << mode;
         if (mode == 11) {
-            EXPECT_EQ(own->atkscore4, 4321);
+            // The opponent's mean estimate against the player: 4500 + 3000 / 2 − 200 / 2 = 5900; half of it.
+            EXPECT_EQ(own->atkscore4, 2950);
             EXPECT_FALSE(own->isatk);
             EXPECT_EQ(relay->count({28, 0}), 1);
+            auto* shown = dynamic_cast<eng::Label*>(popup->getChildByTag(14));
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->getString(), "2950");
         } else {
             EXPECT_TRUE(own->isatk);
             EXPECT_EQ(relay->count({28, 0}), 0);

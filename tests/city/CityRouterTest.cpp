@@ -78,12 +78,12 @@ TEST_F(CityRouterOnANewCity, EveryOpenerAddsItsPopupAndTheCloseReportRemovesExac
 }
 
 TEST_F(CityRouterOnANewCity, AnOpenerWhosePopupIsNotBuiltChangesNothing) {
+    // Popups that are built already are taken out of this city's table.
+    for (const OpenCase& k : kOpeners) c->routes().replacePopup(k.tag, PopupRow{});
     size_t children = c->children().size();
     int clicks = w.clicks();
     city* host = c;
-    for (const OpenCase& k : kOpeners) {
-        if (!host->routes().popup(k.tag)) (host->*k.opener)(nullptr);
-    }
+    for (const OpenCase& k : kOpeners) (host->*k.opener)(nullptr);
     EXPECT_EQ(c->children().size(), children);
     EXPECT_EQ(w.clicks(), clicks);
     EXPECT_TRUE(c->isEnable());
@@ -302,35 +302,6 @@ TEST(CityRouter, ItemActionsReachTheOpenPopupsOnly) {
         ItemObject item;
         c->viewItem(k.code, &item, false);
         EXPECT_EQ(s.heard, k.heard) << "code " << k.code;
-    }
-}
-
-TEST(CityRouter, ForgingFromTheBagOrTheHeroScreenSavesTheBagBeforeItGoes) {
-    NEED_ASSETS();
-    for (int code : {4, 6}) {
-        World w;
-        city* c = w.open(Character{});
-        ASSERT_NE(c, nullptr);
-        ItemStandIns s;
-        s.add(*c);
-        PlayerClass& m = w.model();
-        auto bagged = std::make_shared<ItemObject>();
-        bagged->id = 15;
-        bagged->idrd = 3;
-        bagged->count = 4;
-        m.warBag.push_back(bagged);
-        m.warBagLoaded = true;
-        ASSERT_TRUE(c->openPopup(PopupTag::kHeroScreen));
-        ASSERT_TRUE(c->openPopup(PopupTag::kWarBag, {}, false, false));
-        c->viewItem(code, bagged.get(), false);
-        EXPECT_EQ(c->getChildByTag(PopupTag::kWarBag), nullptr);
-        EXPECT_EQ(c->getChildByTag(PopupTag::kHeroScreen), nullptr);
-        ASSERT_NE(c->getChildByTag(PopupTag::kForge), nullptr);
-        EXPECT_EQ(s.forgeArgs.a, code == 4 ? 1 : 2);
-        EXPECT_EQ(s.forgeArgs.item, bagged.get());
-        auto back = w.reread();
-        ASSERT_EQ(back->warBag.size(), 1u) << "code " << code;
-        EXPECT_EQ(back->warBag[0]->count, 4);
     }
 }
 

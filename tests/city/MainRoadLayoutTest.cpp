@@ -1,6 +1,7 @@
 // The main road walked with taps only, from the title through the slots,
 // the city, the two feature panels, the world list, a world's stages, the
-// battle, its pause popup and its result, at 800x480 and 1600x960 in both
+// battle, its pause popup and its result, and the city's formation,
+// settings and rename screens, at 800x480 and 1600x960 in both
 // languages. On every screen no text may stand half on a plate: a label
 // that touches a plate's drawn part must lie within its text area
 // (support/TextPlates.h). Boxes are measured, not pixels.
@@ -166,6 +167,31 @@ TEST_P(MainRoad, NoTextStandsHalfOnAPlateFromTheTitleToTheBattleResult) {
     harness_->advance(6.0);  // the quest-done banner of a first win goes
     ASSERT_NE(battle->getChildByTag(playgame::kResultTag), nullptr);
     checkScreen("battle result");
+}
+
+// The city's own screens, reached with taps (and one drag) from the title:
+// the formation, the settings and the rename popup.
+TEST_P(MainRoad, NoTextStandsHalfOnAPlateOnTheFormationTheSettingsAndTheRename) {
+    tap(500, 190, 1.0);  // play
+    tap(680, 50, 3.0);   // start
+    ASSERT_EQ(root().currentModel(), 2);
+    tap(60, 60, 2.0);    // the town panel
+    tap(700, 220, 1.0);  // its team button
+    ASSERT_EQ(root().currentModel(), 11);
+    checkScreen("formation");
+    tap(515, 170, 0.5);  // the starting hero off place 5
+    harness_->drag({55, 385}, {350, 100}, 0.5, 5);  // and onto place 9
+    harness_->advance(0.5);
+    ASSERT_EQ(root().model().heroes.front()->status, 9);
+    checkScreen("formation, hero on place 9");
+    tap(754, 454, 2.0);  // close
+    ASSERT_EQ(root().currentModel(), 2);
+    tap(754, 454, 1.0);  // the city's settings
+    ASSERT_NE(root().getChildByTag(2)->getChildByTag(1800), nullptr);
+    checkScreen("settings");
+    tap(467.5f, 315, 1.0);  // its rename button
+    ASSERT_NE(root().getChildByTag(2)->getChildByTag(100), nullptr);
+    checkScreen("rename");
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, MainRoad,

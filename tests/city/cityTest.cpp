@@ -137,7 +137,8 @@ TEST(City, OnlyTheFirstFivePlacedHeroesStandAndATapOpensNothingWithoutTheHeroScr
     EXPECT_EQ(c->getChildByTag(PopupTag::kHeroScreen), nullptr);
 }
 
-TEST(City, ARenameMovesTheNameLabelAndALevelChangeKeepsItsScale) {
+// The renamed name keeps its left edge beside the level badge, clear of the cup.
+TEST(City, ARenamedNameKeepsItsPlaceAndALevelChangeKeepsItsScale) {
     NEED_ASSETS();
     World w;
     Character ch;
@@ -153,7 +154,8 @@ TEST(City, ARenameMovesTheNameLabelAndALevelChangeKeepsItsScale) {
     c->actionDelegate(1, 2);
     c->actionDelegate(1, 4);  // changes nothing
     EXPECT_EQ(labelText(c, city::kNameTag), "Thanh Long");
-    EXPECT_FLOAT_EQ(name->position().x, name->contentSize().width / 2 + 110);
+    EXPECT_FLOAT_EQ(name->position().x, 0.8f * name->contentSize().width / 2 + 45);
+    EXPECT_GT(name->contentSize().width, w0);
     EXPECT_EQ(labelText(c, city::kLevelTag), "10");
     EXPECT_FLOAT_EQ(c->getChildByTag(city::kLevelTag)->scale(), 1.0f);
 }
@@ -338,8 +340,8 @@ TEST_F(CityOnANewCity, TheBackKeyIsIgnoredWhileAPopupHasTheCityOff) {
     EXPECT_EQ(w.scene(), c);
 }
 
-// The formation (11) and arena (12) scenes are not in this build: choosing
-// them on the town or adventure panel keeps the city on screen and playable instead
+// A formation (11) or arena (12) scene that is not in the build: choosing
+// it on the town or adventure panel keeps the city on screen and playable instead
 // of leaving an empty window; once a scene exists for the number, the city
 // gives way to it.
 TEST(City, ASwitchToAMissingSceneKeepsTheCityPlayable) {
@@ -355,12 +357,15 @@ TEST(City, ASwitchToAMissingSceneKeepsTheCityPlayable) {
         World w;
         city* c = w.open(Character{});
         ASSERT_NE(c, nullptr);
+        // A stand-in scene, or none at all (a build without the feature).
         if (k.sceneExists)
             w.root().setSceneFactory(k.model, [](GameControl& r, int) {
                 eng::RefPtr<GameLayer> scene = eng::makeRef<GameLayer>();
                 scene->setDelegate(&r);
                 return scene;
             });
+        else
+            w.root().setSceneFactory(k.model, nullptr);
         ASSERT_TRUE(w.harness().tap(c->getChildByTag(city::kDisplayMenuTag)->children().at(k.panelButton).get()))
             << w.harness().lastError();
         auto* panel = dynamic_cast<PanelView*>(c->getChildByTag(PanelView::kReportCode));

@@ -86,12 +86,15 @@ public:
         return texts_.back().c_str();
     }
     void openMessage(const char* text) override { note("message", 0, 0, nullptr, text); }
-    int getExp(int) override { return 0; }
+    int getExp(int n) override { return 30 * n * (n + 1) + 200; }
     eng::Node* getAnimationDelegate(int, int, float, float) override { return nullptr; }
     void viewDialog(int, int, const char*, bool) override {}
     HeroObject* newHero(HeroObjectOpen*) override { return nullptr; }
-    ItemObject* newItem(ItemObjectOpen* entry, int level, int count, int, int) override {
-        return entry && factory ? factory->newItem(*entry, level, count) : nullptr;
+    ItemObject* newItem(ItemObjectOpen* entry, int level, int count, int index, int total) override {
+        ItemObject* made = entry && factory ? factory->newItem(*entry, level, count) : nullptr;
+        // One toast per item given, numbered index of total.
+        if (made) note("toast", index, total, made);
+        return made;
     }
     bool checkCountItem(int type, int needed, int capacity) override {
         return !factory || factory->checkCountItem(type, needed, capacity);

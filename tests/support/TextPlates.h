@@ -25,6 +25,8 @@ inline const std::vector<Plate>& plates() {
         {"mvtitle.png", 200, 60, 0, 10, 200, 47, 24, 8, 176, 49},
         {"npctitle.png", 150, 30, 0, 0, 150, 30, 5, -4, 145, 34},
         {"btoptiontab1.png", 100, 110, 8, 0, 92, 108, 11, -4, 89, 106},
+        {"bttab.png", 144, 56, 10, 2, 134, 56, 16, 4, 128, 54},
+        {"bttab_dis.png", 144, 56, 10, 2, 134, 56, 16, 4, 128, 54},
     };
     return kPlates;
 }
@@ -72,6 +74,26 @@ inline const std::vector<PlateText>& plateTexts() {
         {228, "npctitle.png", kButton, 0.8f},
         {229, "npctitle.png", kButton, 0.8f},
         {242, "npctitle.png", kButton, 0.8f},
+        // The hero screen: release, list, level-up; the skill, bond and hero-card rows.
+        {121, "btsmall.png", kButton, 0.8f},
+        {23, "btsmall.png", kButton, 0.8f},
+        {120, "btsmall.png", kButton, 0.8f},
+        {24, "btsmall.png", kButton, 0.8f},
+        {148, "btsmall.png", kButton, 0.8f},
+        {17, "btsmall.png", kButton, 0.8f},
+        {191, "btsmall.png", kButton, 0.8f},
+        // Its three tab buttons and the hero list's ribbon.
+        {9, "bttab.png", kButton, 0.8f},
+        {10, "bttab.png", kButton, 0.8f},
+        {11, "bttab.png", kButton, 0.8f},
+        {23, "mvtitle.png", kButton, 0.8f},
+        // The formation's attack button and title; the settings' and rename's buttons and titles.
+        {191, "mvtitle.png", kButton, 0.8f},
+        {97, "mvtitle.png", kButton, 0.8f},
+        {3, "mvtitle.png", kButton, 0.8f},
+        {3, "btsmall.png", kButton, 0.8f},
+        {57, "btsmall.png", kButton, 0.8f},
+        {362, "btsmall.png", kButton, 0.8f},
         // The city's share and invite pennants.
         {167, "btoptiontab1.png", kButton, 0.7f},
         {168, "btoptiontab1.png", kButton, 0.7f},

@@ -18,7 +18,10 @@
 #include "city/OpenLanguge.h"
 #include "city/SinhkhacView.h"
 #include "city/city.h"
+#include "items/ItemViewSelect.h"
+#include "items/ListItemByType.h"
 #include "harness/Harness.h"
+#include "modes/board.h"
 #include "shell/ActionDelegate.h"
 #include "shell/ArchiObjectOpen.h"
 #include "shell/GameControl.h"
@@ -194,6 +197,10 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
               });
     }
 
+    // The formation scene over the city, on the character's five placed heroes.
+    check("formation scene", [&] { root->addModel(ModelNumber::kFormation, ModelNumber::kCity); },
+          [&] { root->removeModel(ModelNumber::kFormation, false, true); });
+
     // The message and the confirm dialog.
     for (bool two : {false, true}) {
         check(two ? "confirm dialog" : "message dialog", [&] { c->viewDialog(1, 0, m.getText(1), two); },
@@ -257,6 +264,25 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
             return eng::RefPtr<eng::Node>(p);
         });
     }
+    // The item chooser and the list of one type, as their owners hold them:
+    // with stacks to show (every catalog item was given above) and without.
+    for (int type : {11, 12, 99}) {
+        checkChild("item chooser " + std::to_string(type), [&] {
+            eng::RefPtr<ItemViewSelect> p = ItemViewSelect::create();
+            p->setDelegate(c);
+            p->setNaptheDelegate(&owner);
+            p->setPlayer(&m);
+            p->openWorld(type);
+            return eng::RefPtr<eng::Node>(p);
+        });
+        checkChild("item list " + std::to_string(type), [&] {
+            eng::RefPtr<ListItemByType> p = ListItemByType::create();
+            p->setDelegate(c);
+            p->setPlayer(&m);
+            p->setItemType(type);
+            return eng::RefPtr<eng::Node>(p);
+        });
+    }
     BattleStandIn battle(*root);
     checkChild("pause popup", [&] {
         eng::RefPtr<OpenPause> p = OpenPause::create();
@@ -280,6 +306,13 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
             return eng::RefPtr<eng::Node>(p);
         });
     }
+
+    // The arena, a root scene of its own, with the rounds popup of an entrant.
+    check("arena", [&] { c->cityBoardCallback(); }, [] {});
+    auto* arena = dynamic_cast<board*>(root->getChildByTag(ModelNumber::kArena));
+    ASSERT_NE(arena, nullptr);
+    check("arena rounds popup", [&] { arena->menuBoardCallback(); },
+          [&] { arena->actionDelegate(board::kRoundsPopupTag, 0); });
     EXPECT_GT(built, 0);
 }
 

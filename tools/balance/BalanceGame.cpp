@@ -9,12 +9,15 @@
 #include "battle/playload.h"
 #include "city/city.h"
 #include "city/createchar.h"
+#include "modes/board.h"
 #include "shell/BattleMode.h"
 #include "shell/GameControl.h"
 #include "shell/HeroObjectOpen.h"
 #include "shell/ItemObjectOpen.h"
 #include "shell/ModelNumber.h"
+#include "shell/PanelCode.h"
 #include "shell/PlayerClass.h"
+#include "shell/PopupTag.h"
 #include "shell/TypeGrowthTable.h"
 
 namespace {
@@ -198,6 +201,93 @@ void BalanceGame::growLevels(const std::vector<int>& levelsBefore) {
         const HeroObjectOpen* entry = m.heroCatalog.find(hero.id);
         if (hero.lv > levelsBefore[i]) TypeGrowthTable::addLevels(hero, entry ? entry->type : 0, hero.lv - levelsBefore[i]);
     }
+}
+
+void BalanceGame::makeTeam(int level, int size) {
+    PlayerClass& m = model();
+    character().lv = level;
+    m.heroes.clear();
+    std::vector<HeroObjectOpen*> pool;
+    for (const auto& entry : m.heroCatalog.items())
+        if (entry) pool.push_back(entry.get());
+    const int places = std::min<int>(size, static_cast<int>(std::size(kPlaces)));
+    for (int k = 0; k < places && !pool.empty(); ++k) {
+        size_t i = static_cast<size_t>(harness_->random().uniform() * static_cast<float>(pool.size()));
+        if (i >= pool.size()) i = 0;
+        HeroObject* hero = root_->newHero(pool[i]);
+        pool.erase(pool.begin() + static_cast<long>(i));
+        if (!hero) continue;
+        hero->status = kPlaces[k];
+        hero->lv = level;
+    }
+    // Every level above 1 with its type's growth row.
+    growLevels(std::vector<int>(m.heroes.size(), 1));
+}
+
+ArenaSeason BalanceGame::playArenaSeason() {
+    ArenaSeason out;
+    eng::Harness& h = *harness_;
+    PlayerClass& m = model();
+    auto* town = dynamic_cast<city*>(root_->getChildByTag(city::kModel));
+    if (!town) {
+        ENG_LOGE("balance: no city to open the arena from");
+        return out;
+    }
+    character().boardid = 0;
+    town->actionDelegate(PopupTag::kPanel, PanelCode::kArena);
+    h.advance(0.1);
+    auto arena = [&] { return dynamic_cast<board*>(root_->getChildByTag(board::kModel)); };
+    for (int round = 1; round <= BoardLeague::kRounds; ++round) {
+        h.advance(1.05);
+        board* a = arena();
+        if (!a || character().boardid != round || !a->attackButton()->isEnabled()) {
+            ENG_LOGE("balance: arena round %d: no attack to make", round);
+            return out;
+        }
+        m.autoBattle = true;
+        a->menuAtkCallback();
+        h.advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.1);
+        auto battle = [&] { return dynamic_cast<playgame*>(root_->getChildByTag(playgame::kModel)); };
+        for (int s = 0; s < kBattleLimitSeconds && battle() && !battle()->ended(); ++s) h.advance(1.0);
+        playgame* b = battle();
+        auto* over = b ? dynamic_cast<OpenOver*>(b->getChildByTag(playgame::kResultTag)) : nullptr;
+        if (!over) {
+            ENG_LOGE("balance: arena round %d: the battle did not end with a result popup", round);
+            return out;
+        }
+        out.wins += m.win;
+        over->menuCloseCallback();
+        h.advance(11 * playload::kStepSeconds + 0.2);
+        a = arena();
+        if (!a) {
+            ENG_LOGE("balance: arena round %d: the way out did not return to the arena", round);
+            return out;
+        }
+        // Every computer fight of the round falls due.
+        int64_t due = 0;
+        for (const auto& e : m.entrants) due = std::max<int64_t>(due, e->timeup);
+        h.clock().set(due + 1);
+    }
+    h.advance(1.05);
+    board* a = arena();
+    if (!a || !a->rewardButton()->isEnabled()) {
+        ENG_LOGE("balance: the arena season did not end");
+        return out;
+    }
+    out.rank = a->league().ownRank();
+    for (const auto& e : m.entrants) {
+        const long total = static_cast<long>(BoardLeague::totalScore(*e));
+        if (e.get() == a->league().own()) {
+            out.playerScore = total;
+        } else {
+            out.computerScore += total;
+            ++out.computerEntrants;
+        }
+    }
+    a->menuCloseCallback();
+    h.advance(0.1);
+    out.ran = root_->currentModel() == city::kModel;
+    return out;
 }
 
 PlayerClass& BalanceGame::model() { return root_->model(); }

@@ -33,6 +33,16 @@ struct BattleOutcome {
     int gold = 0;       // gold the result popup paid
 };
 
+// What one arena season gave the player.
+struct ArenaSeason {
+    bool ran = false;          // false: the season could not be played to its end
+    int rank = 0;              // the player's final rank, 1..24
+    long playerScore = 0;      // the player's 23 round scores summed
+    long computerScore = 0;    // every computer entrant's 23 round scores summed
+    int computerEntrants = 0;  // how many computer entrants that sum covers
+    int wins = 0;              // the player's battles won
+};
+
 // The open character, its heroes and its store, copied to be put back.
 struct CharacterSnapshot {
     CharObject character;
@@ -66,6 +76,15 @@ public:
     void pickTeam(int size);
     // Adds the type's growth row for every level a hero has above the level recorded before.
     void growLevels(const std::vector<int>& levelsBefore);
+    // Gives the character level `level` and a new team of `size` catalog
+    // heroes (distinct, drawn from the seed) at that level with their type's
+    // growth for every level, as the hero screen's level-ups make them.
+    void makeTeam(int level, int size);
+    // Opens the arena from the city with a fresh season and plays its 23
+    // rounds: each round the player's attack battle in automatic mode, then
+    // the clock moves past every computer fight; closes back to the city.
+    ArenaSeason playArenaSeason();
+
     // The heroes' levels in roster order.
     std::vector<int> heroLevels() const;
 

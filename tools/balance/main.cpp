@@ -25,8 +25,17 @@
 //      the gold, re-picks the team and tries again; after --tries losses
 //      on one stage the seed stops there (counted as not cleared).
 //
+// The arena mode (--arena) plays instead, for each character level of
+// --levels, one whole arena season per seed: the fresh character is given
+// that level and a team of --team catalog heroes at that level (with their
+// type's growth for every level, as the hero screen's level-ups give), opens
+// the arena from the city on a new season and fights its attack battle of
+// every round in automatic mode while the computer entrants' fights fall
+// due; it prints the player's final rank and the round scores by level.
+//
 // Usage: balance [--assets DIR] [--stages N] [--seeds N] [--first-seed S]
 //                [--jobs N] [--grind N] [--tries N] [--team N] [--level-growth] [--no-fresh]
+//                [--arena [--levels L,L,...]]
 // Log lines go to stderr; the table to stdout.
 
 #include <sys/wait.h>
@@ -39,6 +48,7 @@
 #include <string>
 #include <vector>
 
+#include "ArenaTable.h"
 #include "BalanceGame.h"
 #include "BalanceTable.h"
 #include "shell/CharObject.h"
@@ -57,6 +67,8 @@ struct Options {
     int team = 5;
     bool growth = false;
     bool fresh = true;
+    bool arena = false;
+    std::vector<int> levels = {1, 5, 10, 15, 20, 25, 30, 40};
 };
 
 constexpr int kDrawPrice = 6000;
@@ -68,6 +80,25 @@ bool number(const char* text, int low, int& out) {
     if (!text[0] || *end || v < low || v > 100000) return false;
     out = static_cast<int>(v);
     return true;
+}
+
+// A comma-separated list of levels 1..200.
+bool levelList(const char* text, std::vector<int>& out) {
+    std::vector<int> read;
+    std::string item;
+    for (const char* p = text;; ++p) {
+        if (*p == ',' || *p == 0) {
+            int v = 0;
+            if (!number(item.c_str(), 1, v) || v > 200) return false;
+            read.push_back(v);
+            item.clear();
+            if (*p == 0) break;
+        } else {
+            item += *p;
+        }
+    }
+    out = read;
+    return !out.empty();
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -91,10 +122,18 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--team") { if (!value(1, o.team)) return false; }
         else if (a == "--level-growth") o.growth = true;
         else if (a == "--no-fresh") o.fresh = false;
+        else if (a == "--arena") o.arena = true;
+        else if (a == "--levels" && hasValue) {
+            if (!levelList(argv[++i], o.levels)) {
+                std::fprintf(stderr, "balance: --levels needs levels 1..200 separated by commas\n");
+                return false;
+            }
+        }
         else {
             std::fprintf(stderr,
                          "usage: balance [--assets DIR] [--stages N] [--seeds N] [--first-seed S] [--jobs N]\n"
-                         "               [--grind N] [--tries N] [--team N] [--level-growth] [--no-fresh]\n");
+                         "               [--grind N] [--tries N] [--team N] [--level-growth] [--no-fresh]\n"
+                         "               [--arena [--levels L,L,...]]\n");
             return false;
         }
     }
@@ -185,13 +224,84 @@ bool runSeed(const Options& o, uint32_t seed, BalanceTable& table) {
     return true;
 }
 
+// One seed of the arena mode: a season at each level. False when the game could not run.
+bool runArenaSeed(const Options& o, uint32_t seed, ArenaTable& table) {
+    BalanceGame g(o.assets, seed);
+    if (!g.start()) return false;
+    const CharacterSnapshot fresh = g.snapshot();
+    for (int level : o.levels) {
+        g.restore(fresh);
+        g.makeTeam(level, o.team);
+        const ArenaSeason s = g.playArenaSeason();
+        if (!s.ran) return false;
+        table.addSeason(level, s.rank, s.playerScore, s.computerScore, s.computerEntrants, s.wins);
+    }
+    return true;
+}
+
+bool runSeedOf(const Options& o, uint32_t seed, BalanceTable& table) { return runSeed(o, seed, table); }
+bool runSeedOf(const Options& o, uint32_t seed, ArenaTable& table) { return runArenaSeed(o, seed, table); }
+
 // Runs the seeds with index ≡ job (mod jobs).
-bool runShare(const Options& o, int job, BalanceTable& table) {
+template <class Table>
+bool runShare(const Options& o, int job, Table& table) {
     bool ok = true;
     for (int i = job; i < o.seeds; i += o.jobs) {
         const uint32_t seed = static_cast<uint32_t>(o.firstSeed + i);
-        if (!runSeed(o, seed, table)) {
+        if (!runSeedOf(o, seed, table)) {
             std::fprintf(stderr, "balance: seed %u could not be played; it is left out\n", seed);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// Plays every seed, in --jobs processes when asked, into the table; false when a seed or job failed.
+template <class Table>
+bool runAll(const Options& o, Table& table, const Table& empty) {
+    if (o.jobs == 1) return runShare(o, 0, table);
+    bool ok = true;
+    // Each job plays its share of the seeds in its own process and sends its sums back on a pipe.
+    std::vector<std::pair<pid_t, int>> children;
+    for (int job = 0; job < o.jobs; ++job) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            std::perror("balance: pipe");
+            return false;
+        }
+        const pid_t pid = fork();
+        if (pid < 0) {
+            std::perror("balance: fork");
+            return false;
+        }
+        if (pid == 0) {
+            close(fds[0]);
+            Table mine = empty;
+            const bool childOk = runShare(o, job, mine);
+            const std::string line = mine.serialize() + "\n";
+            size_t sent = 0;
+            while (sent < line.size()) {
+                const ssize_t n = write(fds[1], line.data() + sent, line.size() - sent);
+                if (n <= 0) break;
+                sent += static_cast<size_t>(n);
+            }
+            close(fds[1]);
+            _exit(childOk ? 0 : 3);
+        }
+        close(fds[1]);
+        children.emplace_back(pid, fds[0]);
+    }
+    for (auto [pid, fd] : children) {
+        std::string line;
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fd, buf, sizeof buf)) > 0) line.append(buf, static_cast<size_t>(n));
+        close(fd);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
+        if (!table.add(line)) {
+            std::fprintf(stderr, "balance: a job's figures were unreadable; its seeds are left out\n");
             ok = false;
         }
     }
@@ -212,56 +322,15 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-    BalanceTable table(o.stages);
-    bool ok = true;
-    if (o.jobs == 1) {
-        ok = runShare(o, 0, table);
-    } else {
-        // Each job plays its share of the seeds in its own process and sends its sums back on a pipe.
-        std::vector<std::pair<pid_t, int>> children;
-        for (int job = 0; job < o.jobs; ++job) {
-            int fds[2];
-            if (pipe(fds) != 0) {
-                std::perror("balance: pipe");
-                return 1;
-            }
-            const pid_t pid = fork();
-            if (pid < 0) {
-                std::perror("balance: fork");
-                return 1;
-            }
-            if (pid == 0) {
-                close(fds[0]);
-                BalanceTable mine(o.stages);
-                const bool childOk = runShare(o, job, mine);
-                const std::string line = mine.serialize() + "\n";
-                size_t sent = 0;
-                while (sent < line.size()) {
-                    const ssize_t n = write(fds[1], line.data() + sent, line.size() - sent);
-                    if (n <= 0) break;
-                    sent += static_cast<size_t>(n);
-                }
-                close(fds[1]);
-                _exit(childOk ? 0 : 3);
-            }
-            close(fds[1]);
-            children.emplace_back(pid, fds[0]);
-        }
-        for (auto [pid, fd] : children) {
-            std::string line;
-            char buf[4096];
-            ssize_t n;
-            while ((n = read(fd, buf, sizeof buf)) > 0) line.append(buf, static_cast<size_t>(n));
-            close(fd);
-            int status = 0;
-            waitpid(pid, &status, 0);
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
-            if (!table.add(line)) {
-                std::fprintf(stderr, "balance: a job's figures were unreadable; its seeds are left out\n");
-                ok = false;
-            }
-        }
+    if (o.arena) {
+        ArenaTable table(o.levels);
+        const bool ok = runAll(o, table, ArenaTable(o.levels));
+        std::printf("balance: arena seasons, seeds %d..%d, team %d\n", o.firstSeed, o.firstSeed + o.seeds - 1, o.team);
+        table.print(stdout);
+        return ok ? 0 : 1;
     }
+    BalanceTable table(o.stages);
+    const bool ok = runAll(o, table, BalanceTable(o.stages));
     std::printf("balance: stages 1..%d, seeds %d..%d, team %d, grind %d, tries %d, level growth %s\n", o.stages,
                 o.firstSeed, o.firstSeed + o.seeds - 1, o.team, o.grind, o.tries, o.growth ? "on" : "off");
     table.print(stdout);

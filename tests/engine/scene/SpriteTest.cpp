@@ -218,4 +218,12 @@ TEST(NineSliceSprite, StretchesEdgesAndCentreKeepingCorners) {
     EXPECT_FLOAT_EQ(area, 273 * 43) << "the pieces tile the box";
 }
 
+TEST(NineSliceSprite, ItsDefaultCutsFallOnWholePixels) {
+    // A cut inside a pixel leaves a seam between the stretched pieces.
+    Harness h;
+    h.director().frameCache().addSheetFromText("c.plist", sheetText("c.png", {{"mvtxt.png", 0, 0, 64, 43}}));
+    auto box = eng::NineSliceSprite::create("mvtxt.png");
+    EXPECT_EQ(box->centre(), Rect(21, 14, 22, 15));
+}
+
 }  // namespace

@@ -1,0 +1,251 @@
+// Renaming the character: the name rules counted in bytes, letters only,
+// rivals refused byte for byte; the rename popup opened from the settings,
+// free from the default name and 200 money otherwise, the confirm dialog
+// or the not-enough message, the stored and saved name shown as plain text.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "city/NameRule.h"
+#include "city/OpenName.h"
+#include "city/SettingView.h"
+#include "scene/Label.h"
+#include "shell/PopupTag.h"
+#include "support/CityWorld.h"
+#include "widgets/OpenDialog.h"
+
+namespace {
+
+using citytest::Character;
+using citytest::World;
+
+TEST(NameRule, LengthIsCountedInBytesLettersMustBePrintableUtf8AndRivalsAreRefusedByteForByte) {
+    const std::vector<std::string> rivals = {"Vũ Lôi", "Kaito"};
+    struct Case {
+        const char* why;
+        std::string name;
+        NameRule::Verdict verdict;
+    } cases[] = {
+        {"3 bytes", "Abc", NameRule::Verdict::Length},
+        {"4 bytes", "Abcd", NameRule::Verdict::Accepted},
+        {"8 bytes", "Abcdefgh", NameRule::Verdict::Accepted},
+        {"9 bytes", "Abcdefghi", NameRule::Verdict::Length},
+        {"four two-byte letters", "ăâđê", NameRule::Verdict::Accepted},
+        {"three three-byte letters", "ữạổ", NameRule::Verdict::Length},
+        {"empty", "", NameRule::Verdict::Length},
+        {"a rival", "Kaito", NameRule::Verdict::Rival},
+        {"a rival with Vietnamese letters", "Vũ Lôi", NameRule::Verdict::Rival},
+        {"a rival in other letter case", "KAITO", NameRule::Verdict::Accepted},
+        {"spaces count", "A  b", NameRule::Verdict::Accepted},
+        {"format signs are letters", "%s%n", NameRule::Verdict::Accepted},
+        {"a control character", std::string("Ab\x01" "cd"), NameRule::Verdict::Letters},
+        {"a line break", "Ab\ncd", NameRule::Verdict::Letters},
+        {"a NUL inside", std::string("Ab\0cd", 5), NameRule::Verdict::Letters},
+        {"DEL", "Ab\x7f" "cd", NameRule::Verdict::Letters},
+        {"a C1 control", "Ab\xc2\x85", NameRule::Verdict::Letters},
+        {"a cut sequence", "Abc\xc3", NameRule::Verdict::Letters},
+        {"a stray continuation byte", "Ab\x80" "cd", NameRule::Verdict::Letters},
+        {"an overlong slash", "Ab\xc0\xaf" "c", NameRule::Verdict::Letters},
+        {"a surrogate", "Ab\xed\xa0\x80", NameRule::Verdict::Letters},
+        {"above U+10FFFF", "A\xf4\x90\x80\x80", NameRule::Verdict::Letters},
+        {"a four-byte letter", "A\xf0\x9f\x98\x80", NameRule::Verdict::Accepted},
+    };
+    for (const Case& k : cases) EXPECT_EQ(NameRule::check(k.name, rivals), k.verdict) << k.why;
+}
+
+// The rename popup, opened from the city's settings as a player would.
+class Rename {
+public:
+    // The character may be adjusted once the texts are loaded (a default name).
+    explicit Rename(Character ch, const std::function<void(Character&, const PlayerClass&)>& adjust = {}) {
+        if (adjust) adjust(ch, w.model());
+        c = w.open(ch);
+        if (!c) return;
+        c->citySoundCallback();
+        w.harness().advance(1.0);
+        auto* settings = dynamic_cast<SettingView*>(c->getChildByTag(PopupTag::kSettings));
+        if (!settings || !w.harness().tap(settings->renameButton())) return;
+        w.harness().advance(1.0);
+        popup = dynamic_cast<OpenName*>(c->getChildByTag(PopupTag::kRename));
+    }
+
+    World w;
+    city* c = nullptr;
+    OpenName* popup = nullptr;
+
+    // Types a name into the box as the keyboard would, then presses OK.
+    void submit(const std::string& name) {
+        ASSERT_TRUE(w.harness().setText(popup->editBox(), "")) << w.harness().lastError();
+        ASSERT_TRUE(w.harness().focus(popup->editBox())) << w.harness().lastError();
+        ASSERT_TRUE(w.harness().type(name));
+        w.harness().key(eng::Key::Enter);
+        ASSERT_TRUE(w.harness().tap(popup->okButton())) << w.harness().lastError();
+    }
+    OpenDialog* dialog() { return dynamic_cast<OpenDialog*>(c->getChildByTag(city::kDialogTag)); }
+    bool dialogSays(int textId) {
+        OpenDialog* d = dialog();
+        return d && w.harness().dump(d).find(w.model().getText(textId)) != std::string::npos;
+    }
+    // Presses the dialog's first button (OK) once its opening has ended.
+    void pressDialog() {
+        w.harness().advance(1.0);
+        ASSERT_NE(dialog(), nullptr);
+        eng::Node* menu = dialog()->panel()->getChildByTag(OpenDialog::kMenuTag);
+        ASSERT_TRUE(w.harness().tap(menu->children().at(0).get())) << w.harness().lastError();
+        w.harness().advance(1.0);
+    }
+    bool usable() { return popup->buttonMenu()->isEnabled() && popup->editBox()->isEnabled(); }
+};
+
+TEST(OpenName, FromTheDefaultNameARenameIsFreeStoredSavedAndShownAsPlainText) {
+    NEED_ASSETS();
+    Character ch;
+    ch.money = 0;
+    Rename r(ch, [](Character& c, const PlayerClass& m) { c.name = m.getText(OpenName::kDefaultNameText); });
+    ASSERT_NE(r.popup, nullptr);
+    EXPECT_EQ(r.popup->editBox()->getText(), r.w.model().getText(OpenName::kDefaultNameText));
+    EXPECT_FALSE(r.popup->priceDue());
+    EXPECT_EQ(r.popup->panel()->getChildByTag(OpenName::kPriceTag), nullptr) << "no price line";
+
+    // Signs that mean something to printf and to XML are letters like any other.
+    const std::string name = "<%s&\"";
+    r.submit(name);
+    ASSERT_NE(r.dialog(), nullptr);
+    EXPECT_EQ(r.dialog()->dialogType(), PopupTag::kRename);
+    EXPECT_TRUE(r.dialogSays(OpenName::kConfirmText));
+    EXPECT_FALSE(r.usable()) << "the popup waits for the answer";
+    r.pressDialog();
+
+    EXPECT_EQ(r.w.model().character->name, name);
+    EXPECT_EQ(r.w.model().character->money, 0);
+    EXPECT_EQ(r.c->getChildByTag(PopupTag::kRename), nullptr);
+    EXPECT_TRUE(r.c->isEnable());
+    auto* label = dynamic_cast<eng::Label*>(r.c->getChildByTag(city::kNameTag));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), name);
+    ASSERT_NE(r.dialog(), nullptr);
+    EXPECT_EQ(r.dialog()->dialogType(), 0);
+    EXPECT_NE(r.w.harness().dump(r.dialog()).find(std::string(r.w.model().getText(8)) + " " + name), std::string::npos);
+    EXPECT_EQ(r.w.reread()->slots.at(0)->name, name);
+}
+
+TEST(OpenName, ARefusedNameEmptiesTheBoxSaysWhyAndLeavesThePopupUsable) {
+    NEED_ASSETS();
+    Rename r(Character{});
+    ASSERT_NE(r.popup, nullptr);
+    std::string rival;
+    for (const std::string& n : r.w.model().rivalNames)
+        if (n.size() >= NameRule::kMinBytes && n.size() <= NameRule::kMaxBytes) {
+            rival = n;
+            break;
+        }
+    ASSERT_FALSE(rival.empty()) << "the rival list has a name a player could type";
+    struct Case {
+        std::string name;
+        int hint;
+    } cases[] = {
+        {"Abc", OpenName::kLengthText},
+        {"ữạổ", OpenName::kLengthText},
+        {rival, OpenName::kRivalText},
+        {"Ab\tcd", OpenName::kLettersText},
+    };
+    EXPECT_EQ(r.popup->hint()->getString(), r.w.model().getText(OpenName::kPlaceholderText));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        r.submit(k.name);
+        EXPECT_EQ(r.popup->hint()->getString(), r.w.model().getText(k.hint));
+        EXPECT_EQ(r.popup->editBox()->getText(), "");
+        EXPECT_EQ(r.dialog(), nullptr);
+        EXPECT_TRUE(r.usable());
+        EXPECT_EQ(r.w.model().character->name, "Lan");
+        // Every reason fits the panel, clear of the close button and the box.
+        EXPECT_LE(r.popup->hint()->contentSize().width * r.popup->hint()->scaleX(), OpenName::kHintRoom);
+        const eng::Rect hint = r.w.harness().info(r.popup->hint()).worldBox;
+        eng::Node* close = r.popup->buttonMenu()->children().back().get();
+        for (eng::Node* other : {close, static_cast<eng::Node*>(r.popup->editBox())}) {
+            const eng::Rect both = hint.intersect(r.w.harness().info(other).worldBox);
+            EXPECT_TRUE(both.size.width <= 0 || both.size.height <= 0) << r.w.harness().info(other).type;
+        }
+    }
+}
+
+TEST(OpenName, AwayFromTheDefaultNameARenameCostsTwoHundredAndShortMoneyIsRefused) {
+    NEED_ASSETS();
+    struct Case {
+        const char* why;
+        std::string name;  // "": the default name of the language not shown
+        int money;
+        std::string wanted;
+        bool renamed;
+    } cases[] = {
+        {"exactly the price", "Lan", 200, "Minh Anh", true},
+        {"one short", "Lan", 199, "Minh Anh", false},
+        {"the other language's default name pays", "", 200, "Minh Anh", true},
+        {"the same name again pays too", "Minh", 350, "Minh", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        Character ch;
+        ch.name = k.name;
+        ch.money = k.money;
+        Rename r(ch, [](Character& c, const PlayerClass& m) {
+            if (c.name.empty()) c.name = m.languge == 1 ? "Traveller" : "Lữ Khách";
+        });
+        ASSERT_NE(r.popup, nullptr);
+        const std::string before = r.w.model().character->name;
+        EXPECT_TRUE(r.popup->priceDue());
+        EXPECT_NE(r.popup->panel()->getChildByTag(OpenName::kPriceTag), nullptr) << "the price line shows";
+        r.submit(k.wanted);
+        ASSERT_NE(r.dialog(), nullptr);
+        EXPECT_TRUE(r.dialogSays(k.renamed ? OpenName::kConfirmText : OpenName::kShortText));
+        r.pressDialog();
+        if (k.renamed) {
+            EXPECT_EQ(r.w.model().character->name, k.wanted);
+            EXPECT_EQ(r.w.model().character->money, k.money - 200);
+            EXPECT_EQ(r.w.reread()->slots.at(0)->money, k.money - 200);
+            auto* money = dynamic_cast<eng::Label*>(r.c->getChildByTag(city::kMoneyTag));
+            ASSERT_NE(money, nullptr);
+            EXPECT_EQ(money->getString(), std::to_string(k.money - 200));
+        } else {
+            EXPECT_EQ(r.w.model().character->name, before);
+            EXPECT_EQ(r.w.model().character->money, k.money);
+            EXPECT_EQ(r.c->getChildByTag(PopupTag::kRename), r.popup);
+            EXPECT_TRUE(r.usable()) << "the message's close turns the popup on again";
+            EXPECT_EQ(r.popup->editBox()->getText(), k.wanted) << "the typed name stays";
+        }
+    }
+}
+
+TEST(OpenName, CancellingTheConfirmOrClosingThePopupChangesNothing) {
+    NEED_ASSETS();
+    for (bool closePopup : {false, true}) {
+        SCOPED_TRACE(closePopup ? "close" : "cancel");
+        Character ch;
+        ch.money = 500;
+        Rename r(ch);
+        ASSERT_NE(r.popup, nullptr);
+        if (closePopup) {
+            eng::Node* menu = r.popup->panel()->getChildByTag(OpenName::kMenuTag);
+            ASSERT_TRUE(r.w.harness().tap(menu->children().back().get())) << r.w.harness().lastError();
+            EXPECT_EQ(r.c->getChildByTag(PopupTag::kRename), r.popup) << "the closing plays first";
+            r.w.harness().advance(0.5);
+            EXPECT_EQ(r.c->getChildByTag(PopupTag::kRename), nullptr);
+            EXPECT_TRUE(r.c->isEnable());
+        } else {
+            r.submit("Minh Anh");
+            r.w.harness().advance(1.0);
+            eng::Node* menu = r.dialog()->panel()->getChildByTag(OpenDialog::kMenuTag);
+            ASSERT_TRUE(r.w.harness().tap(menu->children().at(1).get())) << r.w.harness().lastError();
+            r.w.harness().advance(1.0);
+            EXPECT_EQ(r.dialog(), nullptr);
+            EXPECT_TRUE(r.usable());
+            EXPECT_FALSE(r.c->isEnable()) << "the popup is on, the city still off";
+        }
+        EXPECT_EQ(r.w.model().character->name, "Lan");
+        EXPECT_EQ(r.w.model().character->money, 500);
+    }
+}
+
+}  // namespace

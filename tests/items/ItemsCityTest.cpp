@@ -1,0 +1,234 @@
+// The item screens inside the real game: the road from the title to the war
+// bag with taps only, a stack carried into the war bag and read back after
+// the character is started again, the city's sale, merge and box actions,
+// and the two files agreeing when the city removes the war bag itself.
+
+#include <gtest/gtest.h>
+
+#include "city/PanelView.h"
+#include "city/city.h"
+#include "items/BagView.h"
+#include "items/ItemLists.h"
+#include "items/OpenBag.h"
+#include "shell/ItemAction.h"
+#include "shell/ItemViewCode.h"
+#include "shell/PopupTag.h"
+#include "shell/SaveStore.h"
+#include "support/CityWorld.h"
+#include "support/FrontEndWorld.h"
+#include "widgets/ItemView.h"
+
+namespace {
+
+constexpr int kStone = 15, kSword = 1;
+
+city* town(GameControl& root) { return dynamic_cast<city*>(root.getChildByTag(2)); }
+BagView* bagOf(city* c) { return c ? dynamic_cast<BagView*>(c->getChildByTag(PopupTag::kWarBag)) : nullptr; }
+ItemView* itemPopup(city* c) { return c ? dynamic_cast<ItemView*>(c->getChildByTag(city::kItemTag)) : nullptr; }
+
+// A stack put into the store (a test's set-up, not a tap).
+ItemObject* give(PlayerClass& m, int id, int count, int lv, int idrd) {
+    auto it = std::make_shared<ItemObject>();
+    it->id = id;
+    it->count = count;
+    it->lv = lv;
+    it->star = lv;
+    it->idrd = idrd;
+    if (id == kStone) it->upc1 = 50 * lv;
+    m.store.push_back(it);
+    return it.get();
+}
+
+// Taps from the title to a started character in slot 1: the city is current.
+city* startFromTitle(frontend::World& w) {
+    menu* title = w.title();
+    if (!title) return nullptr;
+    EXPECT_TRUE(w.harness().tap(title->playButton())) << w.harness().lastError();
+    w.harness().advance(1.0);
+    createchar* slots = w.slots();
+    if (!slots) return nullptr;
+    // The first slot is preselected; another would be chosen with a tap.
+    EXPECT_FALSE(slots->slotButtons()[0]->isEnabled());
+    EXPECT_TRUE(w.harness().tap(slots->startButton())) << w.harness().lastError();
+    w.harness().advance(3.0);
+    return town(w.root());
+}
+
+// Taps the town panel's button, then the war bag's: the war bag is open.
+BagView* openBagByTaps(eng::Harness& h, city* c) {
+    EXPECT_TRUE(h.tap(c->getChildByTag(city::kDisplayMenuTag)->children().at(3).get())) << h.lastError();
+    auto* panel = dynamic_cast<PanelView*>(c->getChildByTag(PopupTag::kPanel));
+    if (!panel) return nullptr;
+    h.advance(1.0);
+    EXPECT_TRUE(h.tap(panel->button(4))) << h.lastError();
+    h.advance(1.0);
+    return bagOf(c);
+}
+
+// Taps the button of the item popup now shown (opened from viewCode for the
+// item) that answers the item action; false when the popup offers none.
+bool tapAction(eng::Harness& h, city* c, int viewCode, ItemObject* item, int action) {
+    ItemView* view = itemPopup(c);
+    const ItemObjectOpen* entry = c->player()->itemCatalog.find(item->id);
+    if (!view || !view->buttonMenu() || !entry) return false;
+    std::vector<ItemButton> buttons = ItemView::buttonsFor(viewCode, *item, *entry);
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i].code == action) return h.tap(view->buttonMenu()->children().at(i).get());
+    return false;
+}
+
+// Taps a stack in the war bag's picker (its tab first) and then the popup's button.
+bool pickAndAct(eng::Harness& h, city* c, BagView* bag, int tab, ItemObject* item, int action) {
+    eng::MenuItem* tabButton = bag->picker()->tabs().at(static_cast<size_t>(tab));
+    if (tabButton->isEnabled() && !h.tap(tabButton)) return false;
+    for (const auto& slot : bag->picker()->slots())
+        if (slot->value == item->idrd) {
+            if (!h.tap(slot.get())) return false;
+            return tapAction(h, c, ItemViewCode::kStoreBesideBag, item, action);
+        }
+    return false;
+}
+
+// Opens the city on a character of that level and gold with an empty store.
+city* openWithEmptyStore(citytest::World& w, int lv, int gold = 0) {
+    citytest::Character ch;
+    ch.lv = lv;
+    ch.gold = gold;
+    city* c = w.open(ch);
+    w.model().store.clear();
+    return c;
+}
+
+}  // namespace
+
+TEST(ItemsInTheCity, FromTheTitleToTheWarBagAndBackWithTapsOnly) {
+    NEED_ASSETS();
+    frontend::World w;
+    w.toTitle();
+    city* c = startFromTitle(w);
+    ASSERT_NE(c, nullptr);
+    PlayerClass& m = w.root().model();
+    // The war bag is offered from level 5.
+    m.character->lv = 5;
+    const std::string bagFile = SaveStore::characterFileName("iteminbag", m.character->id);
+    ASSERT_FALSE(w.saved(bagFile));
+
+    BagView* bag = openBagByTaps(w.harness(), c);
+    ASSERT_NE(bag, nullptr);
+    EXPECT_FALSE(c->isEnable());
+    EXPECT_TRUE(w.saved(bagFile)) << "the first opening makes the war-bag file";
+    EXPECT_EQ(bag->capacity(), 8);
+
+    // Carry a stack in through its item popup, then close.
+    ItemObject* stones = give(m, kStone, 7, 2, 4242);
+    bag->updateBag();
+    ASSERT_TRUE(pickAndAct(w.harness(), c, bag, 2, stones, ItemAction::kIntoWarBag)) << w.harness().lastError();
+    ASSERT_EQ(m.warBag.size(), 1u);
+    EXPECT_EQ(bag->slots()[0]->label->string(), "7");
+    ASSERT_TRUE(w.harness().tap(bag->getChildByTag(PopupFrame::kPanelTag)->getChildByTag(BagView::kButtonMenuTag)->children().at(1).get()))
+        << w.harness().lastError();
+    w.harness().advance(1.0);
+    EXPECT_EQ(bagOf(c), nullptr);
+    EXPECT_TRUE(c->isEnable());
+    const int bagId = m.warBag[0]->idrd;
+
+    // Leave for the slots and start the character again: the stack comes back from the file.
+    w.harness().back();
+    ASSERT_EQ(w.root().currentModel(), 10);
+    w.harness().advance(1.0);
+    ASSERT_TRUE(w.harness().tap(w.slots()->startButton())) << w.harness().lastError();
+    w.harness().advance(3.0);
+    c = town(w.root());
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(m.warBag.empty()) << "a start forgets the war bag in memory";
+    EXPECT_FALSE(m.warBagLoaded);
+    m.character->lv = 5;
+    for (const auto& it : m.store)
+        EXPECT_FALSE(it->id == kStone && it->lv == 2 && it->count == 7) << "the store file has no copy of it";
+    bag = openBagByTaps(w.harness(), c);
+    ASSERT_NE(bag, nullptr);
+    ASSERT_EQ(m.warBag.size(), 1u);
+    EXPECT_EQ(m.warBag[0]->idrd, bagId);
+    EXPECT_EQ(m.warBag[0]->count, 7);
+    EXPECT_EQ(m.warBag[0]->lv, 2);
+    EXPECT_EQ(bag->counter()->string(), std::string(m.getText(193)) + ": 1/8");
+}
+
+TEST(ItemsInTheCity, SaleMergeAndBoxFromTheWarBagsPickerReloadIt) {
+    NEED_ASSETS();
+    citytest::World w;
+    city* c = openWithEmptyStore(w, 5, 10);
+    ASSERT_NE(c, nullptr);
+    PlayerClass& m = w.model();
+    // A merge needs an entry that allows it.
+    m.itemCatalog.find(kStone)->isghep = true;
+    ItemObject* stones = give(m, kStone, 5, 1, 11);
+    const int stoneBox = 22;  // type 26
+    ItemObject* box = give(m, stoneBox, 1, 2, 12);
+    c->cityBagCallback();
+    BagView* bag = bagOf(c);
+    ASSERT_NE(bag, nullptr);
+    w.harness().advance(1.0);
+
+    ASSERT_TRUE(pickAndAct(w.harness(), c, bag, 2, stones, ItemAction::kSell)) << w.harness().lastError();
+    EXPECT_EQ(stones->count, 4);
+    EXPECT_EQ(m.character->gold, 10 + m.itemCatalog.find(kStone)->pricesell);
+    EXPECT_EQ(bag->picker()->slots()[0]->label->string(), "4") << "the picker reloaded";
+
+    ASSERT_TRUE(pickAndAct(w.harness(), c, bag, 2, stones, ItemAction::kMerge)) << w.harness().lastError();
+    EXPECT_FALSE(ItemLists::contains(m.store, stones));
+    ASSERT_EQ(m.store.back()->id, kStone);
+    EXPECT_EQ(m.store.back()->lv, 2);
+    EXPECT_EQ(bag->picker()->slots()[0]->value, m.store.back()->idrd);
+
+    ASSERT_TRUE(pickAndAct(w.harness(), c, bag, 0, box, ItemAction::kOpenBox)) << w.harness().lastError();
+    EXPECT_FALSE(ItemLists::contains(m.store, box));
+    EXPECT_GE(m.store.back()->count, 2) << "the level-2 stones joined the merged stone";
+    EXPECT_EQ(bag->picker()->slots()[0]->value, 0) << "the box tab is empty now";
+}
+
+TEST(ItemsInTheCity, MovesBeforeTheCityRemovesTheWarBagReachBothFiles) {
+    NEED_ASSETS();
+    citytest::World w;
+    city* c = openWithEmptyStore(w, 10);
+    ASSERT_NE(c, nullptr);
+    PlayerClass& m = w.model();
+    ItemObject* stones = give(m, kStone, 7, 2, 21);
+    ItemObject* sword = give(m, kSword, 1, 3, 22);
+    w.root().saveItemOpen();
+    // The forge stands in: the city removes the war bag to open it.
+    citytest::FakePopups fakes;
+    fakes.add(*c, PopupTag::kForge);
+    c->cityBagCallback();
+    ASSERT_NE(bagOf(c), nullptr);
+    c->viewItem(ItemAction::kIntoWarBag, stones, false);
+    ASSERT_EQ(m.warBag.size(), 1u);
+    c->viewItem(ItemAction::kForge, sword, false);
+    EXPECT_EQ(bagOf(c), nullptr);
+    ASSERT_NE(c->getChildByTag(PopupTag::kForge), nullptr);
+
+    // A kill now: the next start reads both files and finds the stack once.
+    std::unique_ptr<PlayerClass> next = w.reread();
+    ASSERT_EQ(next->warBag.size(), 1u);
+    EXPECT_EQ(next->warBag[0]->idrd, stones->idrd);
+    EXPECT_EQ(next->warBag[0]->count, 7);
+    ASSERT_EQ(next->store.size(), 1u);
+    EXPECT_EQ(next->store[0]->idrd, 22);
+}
+
+TEST(ItemsInTheCity, TheWarBagWithoutHouseFourStillOpensWithEightSlots) {
+    NEED_ASSETS();
+    citytest::World w;
+    city* c = openWithEmptyStore(w, 5);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(w.model().houses.find(4), nullptr) << "the template has house 4";
+    w.model().houses.find(4)->lv = 3;
+    c->cityBagCallback();
+    ASSERT_NE(bagOf(c), nullptr);
+    EXPECT_EQ(bagOf(c)->capacity(), 11);
+    c->removePopup(PopupTag::kWarBag);
+    w.model().houses.clear();
+    c->cityBagCallback();
+    ASSERT_NE(bagOf(c), nullptr);
+    EXPECT_EQ(bagOf(c)->capacity(), 8);
+}
