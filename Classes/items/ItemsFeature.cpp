@@ -3,6 +3,7 @@
 #include "items/BagView.h"
 #include "items/ItemProcess.h"
 #include "items/LorenView.h"
+#include "items/ShopView.h"
 #include "shell/ActionCode.h"
 #include "shell/GameControl.h"
 #include "shell/GameServices.h"
@@ -82,7 +83,20 @@ PopupRow forgeRow() {
 
 void registerItems(GameControl& root) {
     RouteTable& r = root.routes();
-    // The shop (tag 300, z 500) joins here.
+    PopupRow shop;
+    shop.z = 500;
+    shop.make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+        eng::RefPtr<ShopView> p = ShopView::create();
+        if (!p) return nullptr;
+        p->setDelegate(&h.popupDelegate());
+        p->setServices(&h.services());
+        p->setPlayer(h.player());
+        return p;
+    };
+    shop.call = [](eng::Node* p, int id) { static_cast<ShopView*>(p)->checkBuyItem(id); };
+    shop.confirm = [](eng::Node* p) { static_cast<ShopView*>(p)->sendRefreshItem(); };
+    shop.enable = [](eng::Node* p, bool on) { static_cast<ShopView*>(p)->setEnable(on); };
+    r.addPopup(PopupTag::kShop, std::move(shop));
     r.addClose(PopupTag::kShop);
     r.addAction(ActionCode::kShopRow, [](PopupHost& h, int row) { h.callPopup(PopupTag::kShop, row); });
     r.addAskedDialog(PopupTag::kShop);

@@ -1,5 +1,8 @@
 #include "modes/ModesFeature.h"
 
+#include "base/Log.h"
+#include "modes/HouseView.h"
+#include "modes/OpenHouseGo.h"
 #include "modes/WorldView.h"
 #include "modes/WorldViewGo.h"
 #include "modes/board.h"
@@ -57,7 +60,32 @@ void ranking(RouteTable& r) {
 }
 
 void houses(RouteTable& r) {
-    // The house list (tag 2014, z 1000) and the house upgrade (2003, z 500) join here.
+    r.addPopup(PopupTag::kHouseList, {1000, [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+                                          eng::RefPtr<HouseView> p = HouseView::create();
+                                          if (!p) return nullptr;
+                                          p->setDelegate(&h.popupDelegate());
+                                          p->setPlayer(h.player());
+                                          return p;
+                                      }});
+    PopupRow upgrade;
+    upgrade.z = 500;
+    upgrade.make = [](PopupHost& h, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
+        HouseObjectOpen* house = h.player() ? h.player()->houses.find(a.a) : nullptr;
+        if (!house) {
+            ENG_LOGW("houses: the character has no house %d; no upgrade popup", a.a);
+            return nullptr;
+        }
+        eng::RefPtr<OpenHouseGo> p = OpenHouseGo::create();
+        if (!p) return nullptr;
+        p->setDelegate(&h.popupDelegate());
+        p->setServices(&h.services());
+        p->setPlayer(h.player());
+        if (!p->openHouse(house)) return nullptr;
+        return p;
+    };
+    upgrade.confirm = [](eng::Node* p) { static_cast<OpenHouseGo*>(p)->updateFinishOk(); };
+    upgrade.enable = [](eng::Node* p, bool on) { static_cast<OpenHouseGo*>(p)->setEnable(on); };
+    r.addPopup(PopupTag::kHouseUpgrade, std::move(upgrade));
     r.addLead(PopupTag::kHouseList, [](PopupHost& h, int house) {
         if (h.player()) h.player()->battleTarget = house;
         return h.openPopup(PopupTag::kHouseUpgrade, PopupArgs{house});

@@ -110,6 +110,13 @@ inline const std::vector<PlateText>& plateTexts() {
         {133, "bttab.png", kButton, 0.7f},
         {144, "btsmall.png", kButton, 0.8f},
         {133, "btsmall.png", kButton, 0.8f},
+        // The shop, its purchase popup, the house list and the house upgrade.
+        {25, "mvtitle.png", kButton, 0.8f},
+        {229, "mvtitle.png", kButton, 0.8f},
+        {42, "btsmall.png", kButton, 0.8f},
+        {44, "btsmall.png", kButton, 0.8f},
+        {39, "btsmall.png", kButton, 0.8f},
+        {111, "btsmall.png", kButton, 0.7f},
         // The city's share and invite pennants.
         {167, "btoptiontab1.png", kButton, 0.7f},
         {168, "btoptiontab1.png", kButton, 0.7f},

@@ -21,6 +21,8 @@
 #include "items/ItemViewSelect.h"
 #include "items/ListItemByType.h"
 #include "harness/Harness.h"
+#include "items/ShopView.h"
+#include "items/ShopViewGo.h"
 #include "modes/board.h"
 #include "shell/ActionDelegate.h"
 #include "shell/ArchiObjectOpen.h"
@@ -183,11 +185,12 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
     for (int tag : {PopupTag::kRename, PopupTag::kHeroList, PopupTag::kShop, PopupTag::kRecruit,
                     PopupTag::kDrawResult, PopupTag::kQuests, PopupTag::kRanking, PopupTag::kWorldList,
                     PopupTag::kBuySilver, PopupTag::kSettings, PopupTag::kCardTopUp, PopupTag::kGiftCode,
-                    PopupTag::kHouseUpgrade, PopupTag::kDuel, PopupTag::kMedals, PopupTag::kHeroScreen,
+                    PopupTag::kDuel, PopupTag::kMedals, PopupTag::kHeroScreen,
                     PopupTag::kForge, PopupTag::kWarBag, PopupTag::kManuals, PopupTag::kHouseList,
                     PopupTag::kBoss, PopupTag::kStore})
         rows.push_back({tag, {}});
     for (const auto& world : m.worlds) rows.push_back({PopupTag::kStageList, {world->id}});
+    for (const auto& house : m.houses) rows.push_back({PopupTag::kHouseUpgrade, {house->id}});
     for (const Row& r : rows) {
         if (!c->routes().popup(r.tag)) continue;  // not part of this build yet
         check("city popup " + std::to_string(r.tag) + " (" + std::to_string(r.args.a) + ")",
@@ -264,6 +267,23 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
             p->openWorld(marked);
             return eng::RefPtr<eng::Node>(p);
         });
+    }
+    // The shop's purchase popup of every entry the shop sells, at its lowest and highest level.
+    for (const auto& entry : m.itemCatalog) {
+        if (entry->type < ShopView::kFirstType) continue;
+        for (int level : {entry->lvmin, entry->lvmax}) {
+            checkChild("shop purchase " + std::to_string(entry->id) + " level " + std::to_string(level), [&] {
+                entry->lvshop = level;
+                entry->countshop = 3;
+                entry->isshop = true;
+                eng::RefPtr<ShopViewGo> p = ShopViewGo::create();
+                p->setDelegate(c);
+                p->setNaptheDelegate(&owner);
+                p->setPlayer(&m);
+                EXPECT_TRUE(p->openWorld(entry->id));
+                return eng::RefPtr<eng::Node>(p);
+            });
+        }
     }
     // The item chooser and the list of one type, as their owners hold them:
     // with stacks to show (every catalog item was given above) and without.
