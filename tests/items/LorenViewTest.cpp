@@ -312,7 +312,7 @@ TEST(LorenView, SplittingUndoesTheUpgradeAndGivesTheStones) {
 
     // A refund stack shows as a stone of its level with its count, without buttons.
     ASSERT_TRUE(f.w.harness().tap(f.forge->slots()[0].get()));
-    const auto& shown = f.w.host().of("item").back();
+    const itemstest::Report shown = f.w.host().of("item").back();
     EXPECT_EQ(shown.a, 10011);
     EXPECT_EQ(shown.b, 0);
     const auto* preview = static_cast<const ItemObject*>(shown.ptr);
