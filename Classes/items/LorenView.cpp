@@ -164,9 +164,8 @@ void LorenView::setItem(ItemObject* item, int tab) {
                                                          ItemSlot::kEmptyFrame, x, y, 55,
                                                          [this](eng::MenuItem* s) { menuItemControlCallback(s); });
         slot->setIcon("mvitemlock.png");
-        // The forge's counts (refund stacks) stand near the upper left corner.
-        slot->label->setAnchorPoint({0, 0.5f});
-        slot->label->setPosition(10, 50);
+        // The forge's counts (refund stacks) are blue, in the lower right
+        // corner like the picker's: the upper left one holds the level.
         slot->label->setColor(kCountBlue);
         slotMenu->addChild(slot, 0, i);
         slots_.push_back(slot);
