@@ -110,6 +110,20 @@ inline const std::vector<PlateText>& plateTexts() {
         {133, "bttab.png", kButton, 0.7f},
         {144, "btsmall.png", kButton, 0.8f},
         {133, "btsmall.png", kButton, 0.8f},
+        // The recruit popup's draw buttons and title; the draw result's buttons.
+        {18, "btsmall.png", kButton, 0.8f},
+        {19, "btsmall.png", kButton, 0.8f},
+        {20, "btsmall.png", kButton, 0.8f},
+        {17, "mvtitle.png", kButton, 0.8f},
+        {21, "btsmall.png", kButton, 0.8f},
+        {22, "btsmall.png", kButton, 0.8f},
+        {100, "mvtitle.png", kButton, 0.8f},
+        {101, "mvtitle.png", kButton, 0.8f},
+        {102, "mvtitle.png", kButton, 0.8f},
+        // The manuals' title, train and feed buttons.
+        {200, "mvtitle.png", kButton, 0.8f},
+        {139, "btsmall.png", kButton, 0.75f},
+        {440, "btsmall.png", kButton, 0.8f},
         // The shop, its purchase popup, the house list and the house upgrade.
         {25, "mvtitle.png", kButton, 0.8f},
         {229, "mvtitle.png", kButton, 0.8f},
