@@ -109,13 +109,14 @@ bool SaveFile::saveBytes(eng::FileSystem& fs, const std::string& path, const std
     return true;
 }
 
-std::string SaveFile::keepAside(eng::FileSystem& fs, const std::string& path) {
+std::string SaveFile::keepAside(eng::FileSystem& fs, const std::string& path, const char* suffix) {
     for (int n = 0; n < 1000; ++n) {
-        std::string aside = path + ".corrupt" + (n == 0 ? std::string() : std::to_string(n));
+        std::string aside = path + suffix + (n == 0 ? std::string() : std::to_string(n));
         if (fs.exists(aside)) continue;
         if (fs.rename(path, aside)) return aside;
         break;
     }
-    ENG_LOGE("could not keep the damaged file %s aside", path.c_str());
+    ENG_LOGE("could not keep the %sfile %s aside", std::string_view(suffix) == ".corrupt" ? "damaged " : "",
+             path.c_str());
     return std::string();
 }
