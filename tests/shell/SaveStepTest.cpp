@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "base/Log.h"
 #include "shell/PlayerClass.h"
@@ -179,9 +182,21 @@ TEST_F(SaveStepTest, WritesFromTheDocumentItHoldsWithoutReadingTheFileAgain) {
 }
 
 TEST_F(SaveStepTest, TheWriterThreadKeepsTheOrderAndEverySaveIsOnDiskWhenTheStoreEnds) {
+    // A disk that can be made slow, so the last save is surely still on its
+    // way when the store ends.
+    class SlowDisk : public eng::FileSystem {
+    public:
+        using eng::FileSystem::FileSystem;
+        eng::WriteResult writeTemporary(const std::string& target, std::string_view bytes, std::string* temp) override {
+            if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            return eng::FileSystem::writeTemporary(target, bytes, temp);
+        }
+        std::atomic<bool> slow{false};
+    };
+    SlowDisk disk(fs.assetRoot(), fs.writablePath());
     PlayerClass player;
     {
-        SaveStore store(fs, SaveStore::Writing::Background);
+        SaveStore store(disk, SaveStore::Writing::Background);
         ASSERT_TRUE(store.writesInBackground());
         openSlot2(player, store);
         for (int gold = 1; gold <= 20; ++gold) {
@@ -194,6 +209,7 @@ TEST_F(SaveStepTest, TheWriterThreadKeepsTheOrderAndEverySaveIsOnDiskWhenTheStor
         EXPECT_EQ(reread.slotById(2)->gold, 20);
 
         // Asked for just before the end: on disk once the store is gone.
+        disk.slow = true;
         player.character->gold = 777;
         player.heroes[0]->exp = 4242;
         battleResult(player, store);
