@@ -8,6 +8,7 @@
 #include "shell/GameServices.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveRequest.h"
+#include "shell/SaveStep.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -264,6 +265,7 @@ void OpenHouseGo::menuNap1Callback(eng::MenuItem*) {
     showLevel(kDescriptionTop - 20);
     if (delegate_) {
         delegate_->actionDelegate(ActionCode::kDisplay, DisplayPart::kPurse);
+        SaveStep step(delegate_);
         delegate_->actionDelegate(SaveRequest::kCharacters, 0);
         delegate_->actionDelegate(SaveRequest::kHouses, 0);
     }
@@ -309,9 +311,11 @@ void OpenHouseGo::finishUp() {
         house_->lv += 1;
         updateLc(house_->lv * kPowerPerLevel);
         if (delegate_) {
-            // The level and the combat power it gave belong together: both files.
+            // The level and the combat power it gave belong together: both files, one step.
+            SaveStep step(delegate_);
             delegate_->actionDelegate(SaveRequest::kHouses, 0);
             delegate_->actionDelegate(SaveRequest::kCharacters, 0);
+            step.end();
             delegate_->actionDelegate(kTag, house_->id);
         }
     }
