@@ -60,7 +60,7 @@ std::string SaveStore::characterFileName(const std::string& kind, int id) {
 
 SaveFile::LoadResult SaveStore::load(const std::string& path, pugi::xml_document& doc) {
     // A write of this file may still be on its way to the disk.
-    writer_->flush();
+    waitForWriter(path);
     SaveFile::LoadResult r = SaveFile::load(fs_, path, doc);
     if (r.status == SaveFile::Status::Corrupt) {
         keptAside_.push_back(r.asidePath.empty() ? path : r.asidePath);
@@ -153,6 +153,14 @@ bool SaveStore::endStep() {
 
 void SaveStore::flush() { writer_->flush(); }
 
+void SaveStore::waitForWriter(const std::string& path) {
+    const std::string& dir = fs_.writablePath();
+    if (path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
+        !writer_->holds(path.substr(dir.size())))
+        return;
+    writer_->flush();
+}
+
 bool SaveStore::save(SaveKind kind, const PlayerClass& player) {
     const SavedFile& file = SavedFiles::of(kind);
     if (!file.write) {
@@ -178,7 +186,7 @@ bool SaveStore::saveOnClose(const PlayerClass& player) {
 }
 
 std::string SaveStore::keepAsideDamaged(const std::string& path, const char* why) {
-    writer_->flush();
+    waitForWriter(path);
     forget(path);
     std::string aside = SaveFile::keepAside(fs_, path);
     keptAside_.push_back(aside.empty() ? path : aside);
@@ -662,10 +670,10 @@ void SaveStore::loadItemIn(PlayerClass& player) {
 
 int SaveStore::keepAsideBeforeFirstStart(int slotId) {
     if (slotId < 1 || slotId > kSlotCount) return 0;
-    writer_->flush();
     int kept = 0;
     for (SaveKind kind : {SaveKind::Heroes, SaveKind::Items}) {
         const std::string path = pathOf(SavedFiles::fileName(kind, slotId));
+        waitForWriter(path);
         std::optional<std::string> bytes = fs_.readWhole(path);
         if (!bytes) continue;
         pugi::xml_document doc;

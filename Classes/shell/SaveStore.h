@@ -204,6 +204,8 @@ private:
     void remember(const std::string& path, const pugi::xml_document& doc);
     // Forgets the path's document (the file was moved aside).
     void forget(const std::string& path) { docs_.erase(path); }
+    // Waits for the writer when it still holds a write of the path.
+    void waitForWriter(const std::string& path);
     // A save that could not be made: inside a step, the step writes nothing. False.
     bool failInStep();
     // The one write step of the save store: the bytes go to the path

@@ -40,6 +40,16 @@ void WriteQueue::flush() {
     idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
 }
 
+bool WriteQueue::holds(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const std::string& n : writing_)
+        if (n == name) return true;
+    for (const auto& batch : queue_)
+        for (const FileBatch::File& f : batch)
+            if (f.name == name) return true;
+    return false;
+}
+
 uint64_t WriteQueue::written() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return written_;
@@ -82,11 +92,14 @@ void WriteQueue::run() {
             files = std::move(queue_.front());
             queue_.pop_front();
             busy_ = true;
+            writing_.clear();
+            for (const FileBatch::File& f : files) writing_.push_back(f.name);
         }
         write(files);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             busy_ = false;
+            writing_.clear();
         }
         idle_.notify_all();
     }

@@ -47,6 +47,8 @@ public:
     bool submit(std::vector<FileBatch::File> files);
     // Waits until every batch handed in so far has been written or has failed.
     void flush();
+    // Whether a batch naming the file is waiting or being written.
+    bool holds(const std::string& name) const;
     // Whether a worker thread writes.
     bool threaded() const { return worker_.joinable(); }
     // Batches written whole so far.
@@ -66,6 +68,7 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<std::vector<FileBatch::File>> queue_;
+    std::vector<std::string> writing_;  // the names of the batch being written
     bool busy_ = false;
     bool stopping_ = false;
     uint64_t written_ = 0;

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/FileBatch.h"
@@ -163,6 +166,30 @@ TEST(WriteQueue, BatchesLandInOrderOnDiskAndTheEndFlushesTheLast) {
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"a", "b", "c"})) << "no temporary file or journal is left";
+}
+
+TEST(WriteQueue, TellsWhichFilesItStillHoldsUntilTheyAreOnDisk) {
+    // A disk that holds every write until the test opens it.
+    class GatedDisk : public eng::FileSystem {
+    public:
+        using eng::FileSystem::FileSystem;
+        eng::WriteResult writeTemporary(const std::string& target, std::string_view bytes, std::string* temp) override {
+            while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return eng::FileSystem::writeTemporary(target, bytes, temp);
+        }
+        std::atomic<bool> open{false};
+    };
+    TempDir dir;
+    GatedDisk disk(dir.path(), dir.path());
+    eng::WriteQueue queue(disk, dir.path(), kJournal, true);
+    queue.submit({{"a", "1"}});
+    queue.submit({{"b", "2"}, {"c", "3"}});
+    for (const char* name : {"a", "b", "c"}) EXPECT_TRUE(queue.holds(name)) << name;
+    EXPECT_FALSE(queue.holds("d"));
+    disk.open = true;
+    queue.flush();
+    for (const char* name : {"a", "b", "c"}) EXPECT_FALSE(queue.holds(name)) << name;
+    EXPECT_EQ(dir.read("c"), std::optional<std::string>("3"));
 }
 
 TEST(WriteQueue, AFailedBatchIsReportedAndChangesNothing) {
