@@ -10,18 +10,16 @@
 #include <set>
 #include <tuple>
 
-#include "city/CityTestWorld.h"
 #include "items/ShopView.h"
 #include "items/ShopViewGo.h"
 #include "scene/Label.h"
+#include "shell/ModelNumber.h"
+#include "support/CityWorld.h"
 
 namespace {
 
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "the built assets are missing"
 
 // Entries of the catalogue every case uses: a chest sold for money at level 1
 // only, and a second chest.
@@ -504,7 +502,7 @@ TEST(Shop, TheShopAndItsPurchasePopupAreReachedFromTheTitleByTaps) {
     NEED_ASSETS();
     World w;
     eng::Harness& h = w.harness();
-    ASSERT_EQ(w.root().currentModel(), 1);
+    ASSERT_EQ(w.root().currentModel(), ModelNumber::kTitle);
     auto tap = [&h](float x, float y, double wait = 1.0) {
         h.tapAt({x, y});
         h.advance(wait);
