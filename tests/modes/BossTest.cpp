@@ -180,7 +180,7 @@ TEST(Boss, TheClaimGrantsTheRewardsThePoolReachesAndStartsAgainFromZero) {
         m.character->bosshp = t.pool;
         m.character->bosscount = 3;
         m.store.clear();
-        w.root().saveData(m.slots);  // the pool on file, for the claim to clear
+        w.root().saveData();  // the pool on file, for the claim to clear
         ASSERT_TRUE(c->openPopup(PopupTag::kBoss));
         BossView* b = boss(c);
         ASSERT_NE(b, nullptr);
