@@ -368,7 +368,9 @@ void ShopView::CancelNap() {
 
 void ShopView::OpenMess(const char* message) {
     setEnable(false);
-    if (delegate_) delegate_->viewDialog(DialogType::kMessage, 0, message ? message : "", false);
+    asking_ = true;
+    // Under the shop's own dialog type, so that closing the message turns the shop on again.
+    if (delegate_) delegate_->viewDialog(kTag, 0, message ? message : "", false);
 }
 
 void ShopView::OkNap(int id, int count) {
