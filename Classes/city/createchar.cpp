@@ -452,7 +452,9 @@ void createchar::tellDamaged(bool owned, bool progress) {
     for (const std::string& path : store_->keptAside()) ENG_LOGW("character files: %s was damaged and kept aside", path.c_str());
     if (!store_->keptAside().empty()) {
         // The store never writes over a damaged file: it is kept beside the new one.
-        delegate_->openMessage(delegate_->getText(kDamagedFileText));
+        // A rebuilt slot record whose character's files were kept says so.
+        const bool kept = !store_->keptCharacters().empty();
+        delegate_->openMessage(delegate_->getText(kept ? kRebuiltSlotText : kDamagedFileText));
         store_->clearKeptAside();
     }
 }

@@ -30,6 +30,7 @@ public:
     static constexpr int kModel = ModelNumber::kCharacterSlots;
     // The toast telling that a damaged save file was kept aside.
     static constexpr int kDamagedFileText = 254;
+    static constexpr int kRebuiltSlotText = 270;
     static constexpr int kBackgroundTag = 30;
     static constexpr int kTitleTag = 5;
     static constexpr int kMenuTag = 6, kMenuZ = 100;

@@ -130,8 +130,25 @@ void SaveStore::readSlots(PlayerClass& player) {
         return;
     }
     applyFirstRunValues(doc);
+    if (r.status == SaveFile::Status::Corrupt) keepPlayedCharacters(doc);
     if (r.status == SaveFile::Status::Missing || !r.asidePath.empty()) SaveFile::save(fs_, path, doc);
     fillSlots(doc, player);
+}
+
+void SaveStore::keepPlayedCharacters(pugi::xml_document& doc) {
+    for (pugi::xml_node a : doc.child("at").children("a")) {
+        const int id = a.attribute("id").as_int(0);
+        if (id < 1 || id > kSlotCount) continue;
+        const bool played = fs_.exists(pathOf(characterFileName("hero", id))) ||
+                            fs_.exists(pathOf(characterFileName("item", id)));
+        if (!played) continue;
+        // Its record is new, but the character was played: opening it reads
+        // its heroes and items instead of writing a first start over them.
+        pugi::xml_attribute created = a.attribute("iscreate");
+        (created ? created : a.append_attribute("iscreate")).set_value(true);
+        keptCharacters_.push_back(id);
+        ENG_LOGW("save slot %d was rebuilt; its hero and item files are kept", id);
+    }
 }
 
 void SaveStore::fillSlots(const pugi::xml_document& doc, PlayerClass& player) {

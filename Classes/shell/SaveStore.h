@@ -98,8 +98,14 @@ public:
 
     // The save files kept aside as damaged since the last clear, by path.
     const std::vector<std::string>& keptAside() const { return keptAside_; }
-    // Forgets the kept-aside list (after the player was told).
-    void clearKeptAside() { keptAside_.clear(); }
+    // The save slots whose record was rebuilt while their hero and item
+    // files were kept, since the last clear.
+    const std::vector<int>& keptCharacters() const { return keptCharacters_; }
+    // Forgets both lists (after the player was told).
+    void clearKeptAside() {
+        keptAside_.clear();
+        keptCharacters_.clear();
+    }
 
 private:
     enum class Opened { Ok, Made, Failed };
@@ -116,10 +122,13 @@ private:
     void saveEmpty(const std::string& path);
     // Adds the save slots of the data document to the player.
     void fillSlots(const pugi::xml_document& doc, PlayerClass& player);
+    // Marks the rebuilt records of characters whose files exist as played.
+    void keepPlayedCharacters(pugi::xml_document& doc);
     void rewriteItems(const std::string& path, const PlayerClass::List<ItemObject>& items, bool foldReserved);
     void buildBlankRanking(pugi::xml_document& doc);
     const CharObject* activeCharacter(const PlayerClass& player, const char* what) const;
 
     eng::FileSystem& fs_;
     std::vector<std::string> keptAside_;
+    std::vector<int> keptCharacters_;
 };

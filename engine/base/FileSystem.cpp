@@ -23,12 +23,12 @@ std::string directoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-void syncDirectory(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+bool fsyncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 }  // namespace
@@ -87,6 +87,17 @@ bool PendingWrite::write(std::string_view bytes) {
     return true;
 }
 
+WriteResult PendingWrite::finish() {
+    if (status_.ok && ::fsync(fd_) != 0) fail("fsync");
+    if (fd_ >= 0) {
+        if (::close(fd_) != 0 && status_.ok) fail("close");
+        fd_ = -1;
+    }
+    // Kept on success; a failed one is removed by the destructor.
+    committed_ = status_.ok;
+    return status_;
+}
+
 WriteResult PendingWrite::commit() {
     if (status_.ok && ::fsync(fd_) != 0) fail("fsync");
     if (fd_ >= 0) {
@@ -98,7 +109,7 @@ WriteResult PendingWrite::commit() {
             fail("rename");
         } else {
             committed_ = true;
-            syncDirectory(directoryOf(target_));
+            fsyncDirectory(directoryOf(target_));
         }
     }
     if (!status_.ok) {
@@ -153,6 +164,16 @@ bool FileSystem::rename(const std::string& from, const std::string& to) {
 }
 
 bool FileSystem::remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+WriteResult FileSystem::writeTemporary(const std::string& target, std::string_view bytes, std::string* tempPath) {
+    PendingWrite w(target);
+    w.write(bytes);
+    WriteResult r = w.finish();
+    if (r && tempPath) *tempPath = w.tempPath();
+    return r;
+}
+
+bool FileSystem::syncDirectory(const std::string& dir) { return fsyncDirectory(dir); }
 
 std::vector<std::string> FileSystem::list(const std::string& dir) const {
     std::vector<std::string> names;

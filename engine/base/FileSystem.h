@@ -18,7 +18,7 @@ namespace eng {
 // The outcome of a write: on failure, the step that failed and errno.
 struct WriteResult {
     bool ok = false;
-    std::string failedStep;  // "open", "write", "fsync", "close", "rename"
+    std::string failedStep;  // "open", "write", "fsync", "close", "rename", "journal"
     int error = 0;
     explicit operator bool() const { return ok; }
 };
@@ -38,6 +38,9 @@ public:
     bool write(std::string_view bytes);
     // Flushes, closes and renames the temporary file over the target.
     WriteResult commit();
+    // Flushes and closes the temporary file and keeps it (no rename): the
+    // caller renames it later, or removes it.
+    WriteResult finish();
     // The first failure so far (ok while nothing failed).
     const WriteResult& status() const { return status_; }
     // The temporary file's path.
@@ -77,6 +80,11 @@ public:
     virtual bool rename(const std::string& from, const std::string& to);
     // Removes a file; false when it was not there or could not be removed.
     virtual bool remove(const std::string& path);
+    // Writes the bytes to a new temporary file beside the target, flushed to
+    // disk and closed; *tempPath receives its path. On failure nothing is left.
+    virtual WriteResult writeTemporary(const std::string& target, std::string_view bytes, std::string* tempPath);
+    // Makes the directory's entries (renames, new files) durable.
+    virtual bool syncDirectory(const std::string& dir);
     // The names of the regular files in a directory (empty when it cannot be read).
     virtual std::vector<std::string> list(const std::string& dir) const;
 

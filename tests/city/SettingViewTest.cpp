@@ -126,6 +126,24 @@ TEST(SettingView, RenameAndLeaveHandOverAtOnceCancelAndCloseAfterTheClosing) {
     }
 }
 
+TEST(SettingView, TheNameStartsAtItsLeftEdgeAndALongOneShrinksClearOfTheRenameButton) {
+    NEED_ASSETS();
+    for (const char* name : {"Minh", "Hoa Mai", "Nguyễn Thị Minh Khai Hoàng Lan"}) {
+        SCOPED_TRACE(name);
+        World w;
+        Character ch;
+        ch.name = name;
+        city* c = w.open(ch);
+        ASSERT_NE(c, nullptr);
+        SettingView* s = openSettings(w, c);
+        ASSERT_NE(s, nullptr);
+        const eng::Rect label = w.harness().info(s->panel()->getChildByTag(SettingView::kNameTag)).worldBox;
+        const eng::Rect panel = w.harness().info(s->panel()).worldBox;
+        EXPECT_NEAR(label.minX() - panel.minX(), SettingView::kNameLeft, 0.5f);
+        EXPECT_LT(label.maxX(), w.harness().info(s->renameButton()).worldBox.minX());
+    }
+}
+
 TEST(SettingView, ItAsksForTheBannerOnlyWithAdvertsOnAndAlwaysRemovesIt) {
     NEED_ASSETS();
     for (bool ads : {true, false}) {

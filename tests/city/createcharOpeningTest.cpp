@@ -288,4 +288,30 @@ TEST(createcharOpening, AStartingHeroMissingFromTheCatalogIsLeftOutAndTheGoodsSt
     EXPECT_TRUE(w.harness().logged("no starting hero 999"));
 }
 
+TEST(createcharOpening, ADamagedDataFileRebuildsTheSlotAndKeepsTheCharactersFiles) {
+    NEED_ASSETS();
+    // A character played earlier: its hero (with its experience) and its items on disk.
+    const std::string heroes =
+        "<?xml version=\"1.0\"?>\n<at>\n\t<a lc=\"300\" id=\"1\" idrd=\"4242\" status=\"5\" lv=\"7\" exp=\"123\" />\n</at>\n";
+    const std::string items = "<?xml version=\"1.0\"?>\n<at>\n\t<a id=\"18\" idrd=\"77\" lv=\"1\" count=\"9\" />\n</at>\n";
+    World w;
+    w.files().writeAtomic(w.files().writablePathFor(SaveStore::characterFileName("hero", 1)), heroes);
+    w.files().writeAtomic(w.files().writablePathFor(SaveStore::characterFileName("item", 1)), items);
+    w.files().writeAtomic(w.files().writablePathFor(SaveStore::fileName("data")), "<at><a id=\"1\" lv=");
+    w.toTitle();
+    PlayerClass& m = w.root().model();
+    ASSERT_EQ(m.slots.size(), 5u);
+    EXPECT_TRUE(m.slots[0]->iscreate) << "the rebuilt record knows the character was played";
+    showSlot(w, 1);
+    EXPECT_EQ(w.toast(), w.root().getText(createchar::kRebuiltSlotText)) << "the player is told, on the slot scene";
+    start(w);
+    ASSERT_EQ(m.heroes.size(), 1u) << "no first start over the kept files";
+    EXPECT_EQ(m.heroes[0]->idrd, 4242);
+    EXPECT_EQ(m.heroes[0]->exp, 123);
+    ASSERT_EQ(m.store.size(), 1u);
+    EXPECT_EQ(m.store[0]->count, 9);
+    EXPECT_EQ(w.saved(SaveStore::characterFileName("hero", 1)), std::optional<std::string>(heroes));
+    EXPECT_EQ(w.saved(SaveStore::characterFileName("item", 1)), std::optional<std::string>(items));
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/MemoryFileSystem.h"
 
+#include <unistd.h>
+
 MemoryFileSystem::MemoryFileSystem() : eng::FileSystem("/assets", "/save/") {}
 
 bool MemoryFileSystem::exists(const std::string& path) const { return files_.count(path) != 0; }
@@ -37,6 +39,19 @@ std::vector<std::string> MemoryFileSystem::list(const std::string& dir) const {
     }
     return names;
 }
+
+eng::WriteResult MemoryFileSystem::writeTemporary(const std::string& target, std::string_view bytes,
+                                                 std::string* tempPath) {
+    // Named as the real temporary files are, so the same sweeps find them.
+    const std::string temp = target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter_++);
+    files_[temp] = std::string(bytes);
+    if (tempPath) *tempPath = temp;
+    eng::WriteResult r;
+    r.ok = true;
+    return r;
+}
+
+bool MemoryFileSystem::syncDirectory(const std::string&) { return true; }
 
 void MemoryFileSystem::putAsset(const std::string& name, std::string bytes) { files_[assetPath(name)] = std::move(bytes); }
 

@@ -24,6 +24,8 @@ public:
     bool rename(const std::string& from, const std::string& to) override;
     bool remove(const std::string& path) override;
     std::vector<std::string> list(const std::string& dir) const override;
+    eng::WriteResult writeTemporary(const std::string& target, std::string_view bytes, std::string* tempPath) override;
+    bool syncDirectory(const std::string& dir) override;
 
     // Puts an asset under its asset-relative name.
     void putAsset(const std::string& name, std::string bytes);
@@ -36,4 +38,5 @@ public:
 
 private:
     std::map<std::string, std::string> files_;
+    unsigned counter_ = 0;
 };
