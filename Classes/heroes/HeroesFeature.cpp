@@ -1,13 +1,59 @@
 #include "heroes/HeroesFeature.h"
 
+#include "heroes/HeroView.h"
+#include "heroes/ListHero.h"
 #include "shell/ActionCode.h"
 #include "shell/ActionDelegate.h"
 #include "shell/GameControl.h"
+#include "shell/ItemAction.h"
 #include "shell/ModelNumber.h"
 #include "shell/PanelCode.h"
 #include "shell/PopupTag.h"
+#include "shell/SkillAction.h"
 
 namespace {
+
+HeroView* heroView(eng::Node* popup) { return dynamic_cast<HeroView*>(popup); }
+
+// The hero screen (tag 2008): the city's item, skill and dialog answers come back to it.
+PopupRow heroScreenRow() {
+    PopupRow row;
+    row.z = 500;
+    row.make = [](PopupHost& h, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
+        eng::RefPtr<HeroView> view = HeroView::create();
+        if (!view) return nullptr;
+        view->setDelegate(&h.popupDelegate());
+        view->setPlayer(h.player());
+        // Only an owned hero with a catalog entry can be shown.
+        if (!view->setHeroInfoView(a.a)) return nullptr;
+        return view;
+    };
+    row.call = [](eng::Node* popup, int slot) {
+        if (HeroView* v = heroView(popup)) v->setSkillSelect(slot);
+    };
+    row.confirm = [](eng::Node* popup) {
+        if (HeroView* v = heroView(popup)) v->xathaiOk();
+    };
+    row.enable = [](eng::Node* popup, bool on) {
+        if (HeroView* v = heroView(popup)) v->setEnable(on);
+    };
+    row.item = [](eng::Node* popup, int code, ItemObject* item) {
+        HeroView* v = heroView(popup);
+        if (!v) return;
+        switch (code) {
+            case ItemAction::kWear: v->receiveItemEquip(item); break;
+            case ItemAction::kSell: v->receiveItemSell(item, 1); break;
+            case ItemAction::kMerge: v->receiveItemGhep(item); break;
+            case ItemAction::kOpenBox: v->receiveItemIdentity(item); break;
+            default: break;
+        }
+    };
+    row.skill = [](eng::Node* popup, int code) {
+        HeroView* v = heroView(popup);
+        if (v && code == SkillAction::kUpgrade) v->setSkillOpenUp();
+    };
+    return row;
+}
 
 void recruit(RouteTable& r) {
     // The recruit popup (tag 500, z 500) and the draw result (501, z 500) join here.
@@ -20,7 +66,16 @@ void recruit(RouteTable& r) {
 }
 
 void heroList(RouteTable& r) {
-    // The hero list (tag 200, z 500) and the hero screen (2008, z 500) join here.
+    PopupRow heroList;
+    heroList.make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+        eng::RefPtr<ListHero> list = ListHero::create();
+        if (!list) return nullptr;
+        list->setDelegate(&h.popupDelegate());
+        list->setPlayer(h.player());
+        return list;
+    };
+    r.addPopup(PopupTag::kHeroList, heroList);
+    r.addPopup(PopupTag::kHeroScreen, heroScreenRow());
     r.addLead(PopupTag::kHeroList,
               [](PopupHost& h, int idrd) { return h.openPopup(PopupTag::kHeroScreen, PopupArgs{idrd}, false, true); });
     r.addLead(PopupTag::kHeroScreen, [](PopupHost& h, int v) {
@@ -34,7 +89,8 @@ void heroList(RouteTable& r) {
     });
     r.addAction(ActionCode::kBondToFormation, [](PopupHost& h, int) {
         h.removePopup(PopupTag::kHeroScreen);
-        h.leaveFor(ModelNumber::kFormation);
+        // Without the formation scene the city would stay off with nothing open.
+        if (!h.leaveFor(ModelNumber::kFormation)) h.setEnable(true);
     });
     r.addPanel(PanelCode::kHeroList, [](PopupHost& h) { return h.openPopup(PopupTag::kHeroList); });
 }

@@ -20,6 +20,12 @@
 //      the character's level takes no hero experience, so its stats stay;
 //      --level-growth adds the row for every level gained, as the hero
 //      screen's level-up would, to show what that growth is worth.
+//      --hero-screen instead grows the placed heroes on the hero screen
+//      between battles, as a player would: the store's boxes opened, then
+//      for each placed hero its potions up to the character's level, star
+//      crystals, skill books into empty slots, skill scrolls, and the best
+//      free equipment of each slot worn, all through the screen's own
+//      operations; then the strongest five are placed again.
 //   3. After a win: next stage. After a loss: it replays the highest stage
 //      won up to --grind times (the rewards stay), opens cards, draws with
 //      the gold, re-picks the team and tries again; after --tries losses
@@ -34,8 +40,8 @@
 // due; it prints the player's final rank and the round scores by level.
 //
 // Usage: balance [--assets DIR] [--stages N] [--seeds N] [--first-seed S]
-//                [--jobs N] [--grind N] [--tries N] [--team N] [--level-growth] [--no-fresh]
-//                [--arena [--levels L,L,...]]
+//                [--jobs N] [--grind N] [--tries N] [--team N] [--level-growth] [--hero-screen]
+//                [--no-fresh] [--arena [--levels L,L,...]]
 // Log lines go to stderr; the table to stdout.
 
 #include <sys/wait.h>
@@ -66,6 +72,7 @@ struct Options {
     int tries = 6;
     int team = 5;
     bool growth = false;
+    bool heroScreen = false;
     bool fresh = true;
     bool arena = false;
     std::vector<int> levels = {1, 5, 10, 15, 20, 25, 30, 40};
@@ -121,6 +128,7 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--tries") { if (!value(1, o.tries)) return false; }
         else if (a == "--team") { if (!value(1, o.team)) return false; }
         else if (a == "--level-growth") o.growth = true;
+        else if (a == "--hero-screen") o.heroScreen = true;
         else if (a == "--no-fresh") o.fresh = false;
         else if (a == "--arena") o.arena = true;
         else if (a == "--levels" && hasValue) {
@@ -132,7 +140,7 @@ bool parse(int argc, char** argv, Options& o) {
         else {
             std::fprintf(stderr,
                          "usage: balance [--assets DIR] [--stages N] [--seeds N] [--first-seed S] [--jobs N]\n"
-                         "               [--grind N] [--tries N] [--team N] [--level-growth] [--no-fresh]\n"
+                         "               [--grind N] [--tries N] [--team N] [--level-growth] [--hero-screen] [--no-fresh]\n"
                          "               [--arena [--levels L,L,...]]\n");
             return false;
         }
@@ -145,6 +153,10 @@ int strengthen(BalanceGame& g, const Options& o) {
     g.openHeroCards();
     const int draws = g.goldDraws(kDrawPrice, kMaxHeroes);
     g.pickTeam(o.team);
+    if (o.heroScreen) {
+        g.growOnHeroScreen();
+        g.pickTeam(o.team);
+    }
     return draws;
 }
 
@@ -331,8 +343,9 @@ int main(int argc, char** argv) {
     }
     BalanceTable table(o.stages);
     const bool ok = runAll(o, table, BalanceTable(o.stages));
-    std::printf("balance: stages 1..%d, seeds %d..%d, team %d, grind %d, tries %d, level growth %s\n", o.stages,
-                o.firstSeed, o.firstSeed + o.seeds - 1, o.team, o.grind, o.tries, o.growth ? "on" : "off");
+    std::printf("balance: stages 1..%d, seeds %d..%d, team %d, grind %d, tries %d, level growth %s, hero screen %s\n",
+                o.stages, o.firstSeed, o.firstSeed + o.seeds - 1, o.team, o.grind, o.tries, o.growth ? "on" : "off",
+                o.heroScreen ? "on" : "off");
     table.print(stdout);
     return ok ? 0 : 1;
 }
