@@ -1,17 +1,26 @@
 #include "heroes/HeroesFeature.h"
 
+#include "base/Log.h"
+#include "heroes/BikipView.h"
+#include "heroes/HeroDraw.h"
 #include "heroes/HeroView.h"
 #include "heroes/ListHero.h"
+#include "heroes/OpenHero.h"
+#include "heroes/OpenHeroReceive.h"
 #include "shell/ActionCode.h"
 #include "shell/ActionDelegate.h"
 #include "shell/GameControl.h"
 #include "shell/ItemAction.h"
 #include "shell/ModelNumber.h"
 #include "shell/PanelCode.h"
+#include "shell/PlayerClass.h"
 #include "shell/PopupTag.h"
 #include "shell/SkillAction.h"
 
 namespace {
+
+// "Nothing could be drawn; nothing was spent."
+constexpr int kNoDrawText = 421;
 
 HeroView* heroView(eng::Node* popup) { return dynamic_cast<HeroView*>(popup); }
 
@@ -56,11 +65,34 @@ PopupRow heroScreenRow() {
 }
 
 void recruit(RouteTable& r) {
-    // The recruit popup (tag 500, z 500) and the draw result (501, z 500) join here.
+    r.addPopup(PopupTag::kRecruit, {500, [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+                                        eng::RefPtr<OpenHero> p = OpenHero::create();
+                                        if (!p) return nullptr;
+                                        p->setDelegate(&h.popupDelegate());
+                                        p->setServices(&h.services());
+                                        p->setPlayer(h.player());
+                                        return p;
+                                    }});
+    // A draw was charged: the draw result makes, saves and shows its heroes.
     r.addLead(PopupTag::kRecruit, [](PopupHost& h, int drawMode) {
+        if (h.openPopup(PopupTag::kDrawResult, PopupArgs{drawMode}, false, false)) return true;
+        // No hero came of it, so nothing may stay paid.
+        ENG_LOGW("recruit: draw %d made no hero; its charge is given back", drawMode);
+        if (h.player() && h.player()->character) HeroDraw::refund(*h.player()->character, drawMode);
         h.popupDelegate().actionDelegate(ActionCode::kDisplay, DisplayPart::kPurse);
-        return h.openPopup(PopupTag::kDrawResult, PopupArgs{drawMode}, false, false);
+        h.popupDelegate().openMessage(h.popupDelegate().getText(kNoDrawText));
+        return false;
     });
+    // The draw result: a recruit draw (a = DrawMode) or a hero card (a = grade, b = heroes).
+    r.addPopup(PopupTag::kDrawResult, {500, [](PopupHost& h, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
+                                           eng::RefPtr<OpenHeroReceive> p = OpenHeroReceive::create();
+                                           if (!p) return nullptr;
+                                           p->setDelegate(&h.popupDelegate());
+                                           p->setServices(&h.services());
+                                           p->setPlayer(h.player());
+                                           const int made = a.b > 0 ? p->openHeroByABC(a.a, a.b) : p->receiveOpenHero(a.a);
+                                           return made > 0 ? p : nullptr;
+                                       }});
     r.addLead(PopupTag::kDrawResult, [](PopupHost& h, int) { return h.openPopup(PopupTag::kRecruit); });
     r.addPanel(PanelCode::kRecruit, [](PopupHost& h) { return h.openPopup(PopupTag::kRecruit); });
 }
@@ -96,7 +128,14 @@ void heroList(RouteTable& r) {
 }
 
 void manuals(RouteTable& r) {
-    // The manuals (tag 2011, z 500) join here.
+    r.addPopup(PopupTag::kManuals, {500, [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+                                        eng::RefPtr<BikipView> p = BikipView::create();
+                                        if (!p) return nullptr;
+                                        p->setDelegate(&h.popupDelegate());
+                                        p->setServices(&h.services());
+                                        p->setPlayer(h.player());
+                                        return p;
+                                    }});
     r.addClose(PopupTag::kManuals);
     r.addPanel(PanelCode::kManuals, [](PopupHost& h) { return h.openPopup(PopupTag::kManuals); });
 }

@@ -27,6 +27,7 @@
 #include "modes/board.h"
 #include "shell/ActionDelegate.h"
 #include "shell/ArchiObjectOpen.h"
+#include "shell/DrawMode.h"
 #include "shell/GameControl.h"
 #include "shell/ItemObjectOpen.h"
 #include "shell/ItemViewCode.h"
@@ -184,12 +185,15 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
     };
     std::vector<Row> rows = {{PopupTag::kPanel, {0}}, {PopupTag::kPanel, {1}}};
     for (int tag : {PopupTag::kRename, PopupTag::kHeroList, PopupTag::kShop, PopupTag::kRecruit,
-                    PopupTag::kDrawResult, PopupTag::kQuests, PopupTag::kRanking, PopupTag::kWorldList,
+                    PopupTag::kQuests, PopupTag::kRanking, PopupTag::kWorldList,
                     PopupTag::kBuySilver, PopupTag::kSettings, PopupTag::kCardTopUp, PopupTag::kGiftCode,
                     PopupTag::kDuel, PopupTag::kMedals, PopupTag::kHeroScreen,
                     PopupTag::kForge, PopupTag::kWarBag, PopupTag::kManuals, PopupTag::kHouseList,
                     PopupTag::kBoss, PopupTag::kStore})
         rows.push_back({tag, {}});
+    // The draw result: ten heroes of a paid draw, and one of a grade-6 hero card.
+    rows.push_back({PopupTag::kDrawResult, {DrawMode::kMoneyTen}});
+    rows.push_back({PopupTag::kDrawResult, {6, 1}});
     for (const auto& world : m.worlds) rows.push_back({PopupTag::kStageList, {world->id}});
     for (Row& r : rows)
         if (r.tag == PopupTag::kHeroScreen) r.args = {m.heroes.front()->idrd};
