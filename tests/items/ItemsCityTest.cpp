@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "city/CityTestWorld.h"
-#include "city/FrontEndWorld.h"
 #include "city/PanelView.h"
 #include "city/city.h"
 #include "items/BagView.h"
@@ -17,12 +15,11 @@
 #include "shell/ItemViewCode.h"
 #include "shell/PopupTag.h"
 #include "shell/SaveStore.h"
+#include "support/CityWorld.h"
+#include "support/FrontEndWorld.h"
 #include "widgets/ItemView.h"
 
 namespace {
-
-#define NEED_ASSETS() \
-    if (!frontend::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 constexpr int kStone = 15, kSword = 1;
 
