@@ -52,8 +52,8 @@ void ControlHeroAddUpc::addHero(const HeroObject& hero, MonterObject& unit) {
 
     const CharObject* ch = player_->character.get();
     const int tier = CharObject::medalTierOf(ch ? ch->thecup : 0);
-    raise(unit, 1, 3 * tier + tier * tier / 7);
-    raise(unit, 2, 3 * tier + tier * tier / 7);
+    raise(unit, 1, CharObject::medalBonusOf(tier));
+    raise(unit, 2, CharObject::medalBonusOf(tier));
 
     const HeroObjectOpen* open = getHeroOpenById(hero.id);
     if (!open) ENG_LOGW("hero %d: catalog id %d missing, no manual or bond bonus", hero.idrd, hero.id);

@@ -115,6 +115,23 @@ inline const std::vector<PlateText>& plateTexts() {
         {44, "btsmall.png", kButton, 0.8f},
         {39, "btsmall.png", kButton, 0.8f},
         {111, "btsmall.png", kButton, 0.7f},
+        // The duel, the medals and the ranking: titles, buttons and tabs.
+        {228, "mvtitle.png", kButton, 0.8f},
+        {116, "btsmall.png", kButton, 0.8f},
+        {117, "mvtitle.png", kButton, 0.8f},
+        {228, "btsmall.png", kButton, 0.8f},
+        {28, "mvtitle.png", kButton, 0.8f},
+        {16, "btsmall.png", kButton, 0.8f},
+        {15, "btsmall.png", kButton, 0.8f},
+        {117, "btsmall.png", kButton, 0.8f},
+        // The boss event and its ranking; the quests.
+        {220, "mvtitle.png", kButton, 0.8f},
+        {226, "btsmall.png", kButton, 0.8f},
+        {240, "btsmall.png", kButton, 0.8f},
+        {226, "mvtitle.png", kButton, 0.8f},
+        {22, "btsmall.png", kButton, 0.8f},
+        {27, "mvtitle.png", kButton, 0.8f},
+        {60, "btsmall.png", kButton, 0.8f},
         // The city's share and invite pennants.
         {167, "btoptiontab1.png", kButton, 0.7f},
         {168, "btoptiontab1.png", kButton, 0.7f},
