@@ -19,6 +19,7 @@ constexpr eng::Color3B kMagenta{255, 0, 255}, kGreen{0, 255, 0}, kRed{255, 0, 0}
 constexpr float kTextLeft = 320;
 // The explanation lines end inside the inner box.
 constexpr float kTextRoom = 375;
+constexpr float kTimeScale = 0.8f, kTimeRoom = 240;
 
 }  // namespace
 
@@ -157,6 +158,9 @@ void BossView::refresh() {
     BossWindow::split(left_, h, m, s);
     if (WidgetLabel* l = label(kTimeTag)) {
         l->setString(WidgetStyle::line("%s: %02d:%02d:%02d", text(open_ ? kLeftText : kNextText).c_str(), h, m, s));
+        // Centred under the boss, kept clear of the panel's left border.
+        l->setScale(kTimeScale);
+        if (l->scaledWidth() > kTimeRoom) l->setScale(kTimeScale * kTimeRoom / l->scaledWidth());
         l->setColor(open_ ? kGreen : kRed);
     }
     attack_->setEnabled(open_ && c->bosscount < BossWindow::kAttempts);

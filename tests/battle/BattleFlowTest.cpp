@@ -3,6 +3,7 @@
 // the harness's manual clock.
 
 #include "BattleFlowFixture.h"
+#include "shell/ModelNumber.h"
 
 #include "shell/SaveStore.h"
 
@@ -30,7 +31,7 @@ TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSave
 
     startBattle(1, 6);
     ASSERT_NE(transition(), nullptr);
-    EXPECT_EQ(root->currentModel(), 30);
+    EXPECT_EQ(root->currentModel(), ModelNumber::kBattleTransition);
     const size_t enemies = m.enemyTeam.size();
     EXPECT_TRUE(enemies == 1 || enemies == 2) << "stage 6 brings one or two";
     for (const auto& e : m.enemyTeam) {
@@ -47,7 +48,7 @@ TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSave
     h->advance(playload::kStepSeconds);
     playgame* b = battle();
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(root->currentModel(), 31);
+    EXPECT_EQ(root->currentModel(), ModelNumber::kBattle);
     EXPECT_EQ(transition(), nullptr);
     EXPECT_EQ(clockText(), "00:00");
     h->advance(playgame::kMaskSeconds + 0.05);
@@ -98,7 +99,7 @@ TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSave
     ASSERT_NE(transition(), nullptr);
     h->advance(11 * playload::kStepSeconds + 0.05);
     EXPECT_EQ(transition(), nullptr);
-    EXPECT_EQ(root->currentModel(), 2);
+    EXPECT_EQ(root->currentModel(), ModelNumber::kCity);
     EXPECT_TRUE(m.enemyTeam.empty());
     EXPECT_FALSE(d.frameCache().hasSheet("map/mapplay1.plist"));
     EXPECT_TRUE(noArmatureCached(d));
@@ -144,7 +145,7 @@ TEST_F(BattleFlow, AManualTurnCountsDownFromTenAndFiresTheNormalAttackAtZero) {
     // Closing goes back through the transition; map 0's sheet stays.
     result()->menuCloseCallback();
     h->advance(11 * playload::kStepSeconds + 0.1);
-    EXPECT_EQ(root->currentModel(), 2);
+    EXPECT_EQ(root->currentModel(), ModelNumber::kCity);
     EXPECT_TRUE(h->director().frameCache().hasSheet("map/mapplay0.plist"));
 }
 
@@ -230,7 +231,7 @@ TEST_F(BattleFlow, TheBackKeyPausesContinueResumesASecondLaterAndLeaveKeepsTheBo
     EXPECT_EQ(battle(), nullptr);
     EXPECT_NE(transition(), nullptr);
     h->advance(11 * playload::kStepSeconds + 0.05);
-    EXPECT_EQ(root->currentModel(), 2);
+    EXPECT_EQ(root->currentModel(), ModelNumber::kCity);
     EXPECT_EQ(character().bosscount, 1);
     EXPECT_EQ(character().exp, before.exp);
     EXPECT_EQ(character().gold, before.gold);
@@ -309,7 +310,7 @@ TEST_F(BattleFlow, AnArenaReplayFillsBothSidesEndsWithoutAPopupAndReturnsToTheAr
     EXPECT_EQ(character().exp, before.exp);
     EXPECT_EQ(character().gold, before.gold);
     h->advance(11 * playload::kStepSeconds + 0.1);
-    EXPECT_EQ(root->currentModel(), 12);
+    EXPECT_EQ(root->currentModel(), ModelNumber::kArena);
     EXPECT_TRUE(m.enemyTeam.empty());
 }
 

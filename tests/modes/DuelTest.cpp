@@ -14,13 +14,14 @@
 #include "battle/OpenOver.h"
 #include "battle/playgame.h"
 #include "battle/playload.h"
-#include "city/CityTestWorld.h"
 #include "modes/AttackView.h"
 #include "modes/DuelDraw.h"
+#include "modes/TitleRoad.h"
 #include "shell/BattleMode.h"
 #include "shell/ModelNumber.h"
 #include "shell/PanelCode.h"
 #include "shell/RankObject.h"
+#include "support/CityWorld.h"
 #include "widgets/OpenDialog.h"
 #include "widgets/WidgetLabel.h"
 
@@ -28,9 +29,6 @@ namespace {
 
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "the built assets are missing"
 
 // A model with rival names, a hero catalog of ids 1..heroes and a ranking.
 std::unique_ptr<PlayerClass> model(std::vector<std::string> names, int heroes) {
@@ -369,17 +367,8 @@ TEST(Duel, TheRoadFromTheTitleReachesTheDuelAndItsMedalsWithTapsOnly) {
     NEED_ASSETS();
     World w;
     eng::Harness& h = w.harness();
-    CharObject& slot = *w.model().slots.at(0);
-    slot.iscreate = true;
-    slot.name = "Lan";
-    slot.lv = 6;
-    auto tap = [&h](float x, float y) {
-        h.tapAt({x, y});
-        h.advance(1.0);
-    };
-    tap(500, 190);  // the title: on to the character slots
-    tap(680, 50);   // start the first slot
-    city* c = w.scene();
+    auto tap = [&h](float x, float y) { modestest::tapAndWait(h, x, y); };
+    city* c = modestest::startFromTitle(w, 6);
     ASSERT_NE(c, nullptr);
     tap(735, 50);   // the adventure panel
     tap(400, 220);  // its duel island

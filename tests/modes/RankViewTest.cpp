@@ -8,20 +8,18 @@
 
 #include <algorithm>
 
-#include "city/CityTestWorld.h"
 #include "modes/RankClass.h"
 #include "modes/RankView.h"
+#include "modes/TitleRoad.h"
 #include "scene/Label.h"
 #include "shell/RankObject.h"
+#include "support/CityWorld.h"
 #include "widgets/WidgetLabel.h"
 
 namespace {
 
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "the built assets are missing"
 
 RankView* ranking(city* c) { return c ? dynamic_cast<RankView*>(c->getChildByTag(RankView::kTag)) : nullptr; }
 
@@ -165,17 +163,8 @@ TEST(Ranking, TheRoadFromTheTitleReachesTheRankingWithTapsOnly) {
     NEED_ASSETS();
     World w;
     eng::Harness& h = w.harness();
-    CharObject& slot = *w.model().slots.at(0);
-    slot.iscreate = true;
-    slot.name = "Lan";
-    slot.lv = 8;
-    auto tap = [&h](float x, float y) {
-        h.tapAt({x, y});
-        h.advance(1.0);
-    };
-    tap(500, 190);  // the title: on to the character slots
-    tap(680, 50);   // start the first slot
-    city* c = w.scene();
+    auto tap = [&h](float x, float y) { modestest::tapAndWait(h, x, y); };
+    city* c = modestest::startFromTitle(w, 8);
     ASSERT_NE(c, nullptr);
     tap(60, 60);    // the town panel
     tap(400, 220);  // its ranking button (open from level 8)

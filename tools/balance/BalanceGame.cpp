@@ -78,11 +78,37 @@ bool BalanceGame::start() {
     return true;
 }
 
-BattleOutcome BalanceGame::fight(int stage) {
+BattleOutcome BalanceGame::fight(int stage) { return fightBattle(BattleMode::kCampaign, stage, kBattleLimitSeconds); }
+
+BattleOutcome BalanceGame::fightBoss(int limitSeconds) {
+    character().bosscount = 0;  // the first attempt of a window starts the pool at 0
+    character().bosshp = 0;
+    BattleOutcome out = fightBattle(BattleMode::kBoss, 1, limitSeconds);
+    out.bossDamage = character().bosshp;
+    return out;
+}
+
+void BalanceGame::setSkill(int skillId, bool on) {
+    for (const auto& hero : model().heroes) {
+        int* slots[6] = {&hero->skstatic1, &hero->skstatic2, &hero->skdynamic1,
+                         &hero->skdynamic2, &hero->skdynamic3, &hero->skdynamic4};
+        for (int* slot : slots)
+            if (*slot == skillId) *slot = 0;
+    }
+    if (!on) return;
+    for (const auto& hero : model().heroes)
+        if (hero->status > 0) {
+            hero->skdynamic1 = skillId;
+            hero->skupd1 = 1;
+            return;
+        }
+}
+
+BattleOutcome BalanceGame::fightBattle(int battleMode, int stage, int limitSeconds) {
     BattleOutcome out;
     eng::Harness& h = *harness_;
     auto* town = dynamic_cast<city*>(root_->getChildByTag(city::kModel));
-    if (!town || !town->startBattle(BattleMode::kCampaign, stage)) {
+    if (!town || !town->startBattle(battleMode, stage)) {
         ENG_LOGE("balance: stage %d: no city to start the battle from", stage);
         return out;
     }
@@ -97,7 +123,7 @@ BattleOutcome BalanceGame::fight(int stage) {
         return out;
     }
     int s = 0;
-    while (s < kBattleLimitSeconds && battle() && !battle()->ended()) {
+    while (s < limitSeconds && battle() && !battle()->ended()) {
         h.advance(1.0);
         ++s;
     }

@@ -41,6 +41,7 @@ struct BattleOutcome {
     int enemies = 0;
     int seconds = 0;    // battle seconds until the end
     int gold = 0;       // gold the result popup paid
+    int bossDamage = 0; // boss battles: the damage pool the attempt left
 };
 
 // What one arena season gave the player.
@@ -72,6 +73,12 @@ public:
     bool start();
     // Fights campaign stage `stage` automatically from the city and closes the result popup.
     BattleOutcome fight(int stage);
+    // One boss attempt from the city (battle mode 4) on an empty damage
+    // pool, fought automatically up to `limitSeconds`; closes the result popup.
+    BattleOutcome fightBoss(int limitSeconds);
+    // Puts a skill at level 1 into the first attack slot of the first placed
+    // hero (true), or takes it out of every hero's slots (false).
+    void setSkill(int skillId, bool on);
 
     // Copies the character, heroes and store.
     CharacterSnapshot snapshot() const;
@@ -115,6 +122,7 @@ public:
     CharObject& character();
 
 private:
+    BattleOutcome fightBattle(int battleMode, int target, int limitSeconds);
     HeroObject* heroOfGrade(int grade);
     int openBoxes();
     // The first free store stack of an ItemType with units, or null.

@@ -39,9 +39,16 @@
 // every round in automatic mode while the computer entrants' fights fall
 // due; it prints the player's final rank and the round scores by level.
 //
+// The boss mode (--boss) plays instead, for each character level of
+// --levels, --attempts boss attempts (battle mode 4) per seed with a team
+// made as in the arena mode, once as it is (the drain support skill taken
+// out of every hero) and once with the drain in the first placed hero's
+// first attack slot; it prints how often the boss fell, the damage pool an
+// attempt leaves and the battle seconds, by level and team.
+//
 // Usage: balance [--assets DIR] [--stages N] [--seeds N] [--first-seed S]
 //                [--jobs N] [--grind N] [--tries N] [--team N] [--level-growth] [--hero-screen]
-//                [--no-fresh] [--arena [--levels L,L,...]]
+//                [--no-fresh] [--arena | --boss [--attempts N]] [--levels L,L,...]
 // Log lines go to stderr; the table to stdout.
 
 #include <sys/wait.h>
@@ -57,6 +64,7 @@
 #include "ArenaTable.h"
 #include "BalanceGame.h"
 #include "BalanceTable.h"
+#include "BossTable.h"
 #include "shell/CharObject.h"
 #include "shell/PlayerClass.h"
 
@@ -75,6 +83,8 @@ struct Options {
     bool heroScreen = false;
     bool fresh = true;
     bool arena = false;
+    bool boss = false;
+    int attempts = 3;
     std::vector<int> levels = {1, 5, 10, 15, 20, 25, 30, 40};
 };
 
@@ -131,6 +141,8 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--hero-screen") o.heroScreen = true;
         else if (a == "--no-fresh") o.fresh = false;
         else if (a == "--arena") o.arena = true;
+        else if (a == "--boss") o.boss = true;
+        else if (a == "--attempts") { if (!value(1, o.attempts)) return false; }
         else if (a == "--levels" && hasValue) {
             if (!levelList(argv[++i], o.levels)) {
                 std::fprintf(stderr, "balance: --levels needs levels 1..200 separated by commas\n");
@@ -141,7 +153,7 @@ bool parse(int argc, char** argv, Options& o) {
             std::fprintf(stderr,
                          "usage: balance [--assets DIR] [--stages N] [--seeds N] [--first-seed S] [--jobs N]\n"
                          "               [--grind N] [--tries N] [--team N] [--level-growth] [--hero-screen] [--no-fresh]\n"
-                         "               [--arena [--levels L,L,...]]\n");
+                         "               [--arena | --boss [--attempts N]] [--levels L,L,...]\n");
             return false;
         }
     }
@@ -251,7 +263,34 @@ bool runArenaSeed(const Options& o, uint32_t seed, ArenaTable& table) {
     return true;
 }
 
+// The support skill that drains half an enemy's hit points, and how long one boss attempt may last.
+constexpr int kDrainSkill = 46;
+constexpr int kBossLimitSeconds = 1800;
+
+// One seed of the boss mode: the attempts at each level, without the drain and with it.
+bool runBossSeed(const Options& o, uint32_t seed, BossTable& table) {
+    BalanceGame g(o.assets, seed);
+    if (!g.start()) return false;
+    const CharacterSnapshot fresh = g.snapshot();
+    for (int level : o.levels) {
+        g.restore(fresh);
+        g.makeTeam(level, o.team);
+        const CharacterSnapshot team = g.snapshot();
+        for (bool drain : {false, true}) {
+            for (int k = 0; k < o.attempts; ++k) {
+                g.restore(team);
+                g.setSkill(kDrainSkill, drain);
+                const BattleOutcome r = g.fightBoss(kBossLimitSeconds);
+                if (!r.ran) return false;
+                table.addAttempt(level, drain, r.win, r.bossDamage, r.seconds);
+            }
+        }
+    }
+    return true;
+}
+
 bool runSeedOf(const Options& o, uint32_t seed, BalanceTable& table) { return runSeed(o, seed, table); }
+bool runSeedOf(const Options& o, uint32_t seed, BossTable& table) { return runBossSeed(o, seed, table); }
 bool runSeedOf(const Options& o, uint32_t seed, ArenaTable& table) { return runArenaSeed(o, seed, table); }
 
 // Runs the seeds with index ≡ job (mod jobs).
@@ -338,6 +377,14 @@ int main(int argc, char** argv) {
         ArenaTable table(o.levels);
         const bool ok = runAll(o, table, ArenaTable(o.levels));
         std::printf("balance: arena seasons, seeds %d..%d, team %d\n", o.firstSeed, o.firstSeed + o.seeds - 1, o.team);
+        table.print(stdout);
+        return ok ? 0 : 1;
+    }
+    if (o.boss) {
+        BossTable table(o.levels);
+        const bool ok = runAll(o, table, BossTable(o.levels));
+        std::printf("balance: boss attempts, seeds %d..%d, team %d, %d attempts per team and level\n", o.firstSeed,
+                    o.firstSeed + o.seeds - 1, o.team, o.attempts);
         table.print(stdout);
         return ok ? 0 : 1;
     }
