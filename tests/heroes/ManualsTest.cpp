@@ -362,7 +362,7 @@ TEST_F(Manuals, ClosingReportsOnlyAfterTheAnimationAndTurnsTheCityOn) {
 }
 
 TEST(ManualsRoad, TheManualsAreReachedFromTheTitleByTapsAtLevelFifteen) {
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built";
+    NEED_ASSETS();
     for (int lv : {14, 15}) {
         SCOPED_TRACE(lv);
         citytest::World w;
