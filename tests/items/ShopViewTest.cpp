@@ -13,6 +13,7 @@
 #include "items/ShopView.h"
 #include "items/ShopViewGo.h"
 #include "scene/Label.h"
+#include "shell/ModelNumber.h"
 #include "support/CityWorld.h"
 
 namespace {
@@ -501,7 +502,7 @@ TEST(Shop, TheShopAndItsPurchasePopupAreReachedFromTheTitleByTaps) {
     NEED_ASSETS();
     World w;
     eng::Harness& h = w.harness();
-    ASSERT_EQ(w.root().currentModel(), 1);
+    ASSERT_EQ(w.root().currentModel(), ModelNumber::kTitle);
     auto tap = [&h](float x, float y, double wait = 1.0) {
         h.tapAt({x, y});
         h.advance(wait);
