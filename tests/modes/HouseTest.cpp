@@ -24,13 +24,9 @@ namespace {
 
 using citytest::Character;
 using citytest::World;
+using citytest::labelText;
 
 std::string text(World& w, int id) { return w.root().getText(id); }
-
-std::string labelText(eng::Node* parent, int tag) {
-    auto* l = parent ? dynamic_cast<eng::Label*>(parent->getChildByTag(tag)) : nullptr;
-    return l ? l->getString() : "<none>";
-}
 
 eng::Color3B labelColour(eng::Node* parent, int tag) {
     auto* l = parent ? dynamic_cast<eng::Label*>(parent->getChildByTag(tag)) : nullptr;
