@@ -24,13 +24,9 @@ namespace {
 
 using citytest::Character;
 using citytest::World;
+using citytest::labelText;
 
 std::string text(World& w, int id) { return w.root().getText(id); }
-
-std::string labelText(eng::Node* parent, int tag) {
-    auto* l = parent ? dynamic_cast<eng::Label*>(parent->getChildByTag(tag)) : nullptr;
-    return l ? l->getString() : "<none>";
-}
 
 eng::Color3B labelColour(eng::Node* parent, int tag) {
     auto* l = parent ? dynamic_cast<eng::Label*>(parent->getChildByTag(tag)) : nullptr;
@@ -413,7 +409,7 @@ TEST(Houses, TheHouseListAndAnUpgradeAreReachedFromTheTitleByTaps) {
     tap(250, 220);  // its house button
     auto* list = dynamic_cast<HouseView*>(c->getChildByTag(HouseView::kTag));
     ASSERT_NE(list, nullptr);
-    tap(527, 370);  // the main house's button
+    tap(527, 345);  // the main house's button
     auto* upgrade = dynamic_cast<OpenHouseGo*>(c->getChildByTag(OpenHouseGo::kTag));
     ASSERT_NE(upgrade, nullptr);
     EXPECT_EQ(upgrade->house()->id, 1);
