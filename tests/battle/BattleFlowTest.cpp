@@ -5,6 +5,7 @@
 #include "BattleFlowFixture.h"
 #include "shell/ModelNumber.h"
 
+#include "shell/BattleMode.h"
 #include "shell/SaveStore.h"
 
 namespace {
@@ -29,7 +30,7 @@ TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSave
     eng::Director& d = h->director();
     ASSERT_TRUE(noArmatureCached(d));
 
-    startBattle(1, 6);
+    startBattle(BattleMode::kCampaign, 6);
     ASSERT_NE(transition(), nullptr);
     EXPECT_EQ(root->currentModel(), ModelNumber::kBattleTransition);
     const size_t enemies = m.enemyTeam.size();
@@ -103,7 +104,7 @@ TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSave
     EXPECT_TRUE(m.enemyTeam.empty());
     EXPECT_FALSE(d.frameCache().hasSheet("map/mapplay1.plist"));
     EXPECT_TRUE(noArmatureCached(d));
-    EXPECT_EQ(m.battleMode, 1) << "the way out leaves the battle values";
+    EXPECT_EQ(m.battleMode, BattleMode::kCampaign) << "the way out leaves the battle values";
 }
 
 TEST_F(BattleFlow, AManualTurnCountsDownFromTenAndFiresTheNormalAttackAtZero) {
@@ -111,7 +112,7 @@ TEST_F(BattleFlow, AManualTurnCountsDownFromTenAndFiresTheNormalAttackAtZero) {
     m.autoBattle = false;
     addHero(3, 5);
     // A duel opponent without heroes: the own side stands alone.
-    startBattle(2, 0);
+    startBattle(BattleMode::kDuel, 0);
     EXPECT_TRUE(m.enemyTeam.empty());
     h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.1);
     playgame* b = battle();
@@ -153,7 +154,7 @@ TEST_F(BattleFlow, TheClockRunningOutIsALossWithGradeOne) {
     PlayerClass& m = model();
     // Neither side can finish the other in time.
     addHero(1, 5, 0, 200000000);
-    startBattle(1, 1);
+    startBattle(BattleMode::kCampaign, 1);
     for (auto& e : m.enemyTeam) e->upc3 = 200000000;
     h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.1);
     playgame* b = battle();
@@ -187,7 +188,7 @@ TEST_F(BattleFlow, TheBackKeyPausesContinueResumesASecondLaterAndLeaveKeepsTheBo
     addHero(1, 5, 1, 200000000);
     character().bosscount = 0;
     character().bosshp = 777;
-    startBattle(4, 1);
+    startBattle(BattleMode::kBoss, 1);
     ASSERT_EQ(m.enemyTeam.size(), 1u);
     EXPECT_EQ(m.enemyTeam[0]->status, 5);
     EXPECT_EQ(m.enemyTeam[0]->lv, character().id + 10);
@@ -276,7 +277,7 @@ TEST_F(BattleFlow, AnArenaAttackWithoutTheOwnEntrantOrOutsideTheRoundsHasNoEnemi
         if (!c.ownEntrant) m.entrants.find(1)->idname1 = 4;
         character().boardid = c.round;
         m.enemyTeam.clear();
-        startBattle(11, 1);
+        startBattle(BattleMode::kArenaAttack, 1);
         EXPECT_EQ(m.enemyTeam.size(), c.enemies) << "own " << c.ownEntrant << " round " << c.round;
         root->removeModel(playload::kModel, false, false);
         h->advance(0.05);
@@ -287,7 +288,7 @@ TEST_F(BattleFlow, AnArenaReplayFillsBothSidesEndsWithoutAPopupAndReturnsToTheAr
     PlayerClass& m = model();
     m.autoBattle = false;
     twoEntrants(m);
-    startBattle(12, 1);
+    startBattle(BattleMode::kArenaReplay, 1);
     ASSERT_EQ(m.enemyTeam.size(), 3u);
     EXPECT_EQ(m.enemyTeam[0]->isown, 1);
     EXPECT_EQ(m.enemyTeam[1]->isown, 1);
@@ -317,7 +318,7 @@ TEST_F(BattleFlow, AnArenaReplayFillsBothSidesEndsWithoutAPopupAndReturnsToTheAr
 TEST_F(BattleFlow, ThePauseCloseButtonAnswersLikeContinueAndASecondTapReportsNothing) {
     model().adsOn = false;
     addHero(1, 5, 1, 200000000);
-    startBattle(1, 1);
+    startBattle(BattleMode::kCampaign, 1);
     h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 1.1);
     playgame* b = battle();
     ASSERT_NE(b, nullptr);
@@ -348,7 +349,7 @@ TEST_F(BattleFlow, ThePauseCloseButtonAnswersLikeContinueAndASecondTapReportsNot
 TEST_F(BattleFlow, ThePauseShowsTheBannerWhileTheAdsFlagIsSet) {
     model().adsOn = true;
     addHero(1, 5, 1, 200000000);
-    startBattle(1, 1);
+    startBattle(BattleMode::kCampaign, 1);
     h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 1.1);
     ASSERT_NE(battle(), nullptr);
     h->back();
@@ -363,7 +364,7 @@ namespace {
 TEST_F(BattleFlow, WithoutAPlacedOwnHeroTheBattleIsLostAtPlacement) {
     PlayerClass& m = model();
     addHero(1, 0);  // owned but not in the formation
-    startBattle(1, 3);
+    startBattle(BattleMode::kCampaign, 3);
     h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.1);
     playgame* b = battle();
     ASSERT_NE(b, nullptr);

@@ -127,7 +127,9 @@ TEST(Quests, AClaimPaysBothRewardsOnceAndIsSaved) {
     EXPECT_FALSE(o.row().isButtonEnable());
     EXPECT_EQ(stateOf(o.row()), o.w.root().getText(ArchiView::kClaimedText));
     EXPECT_NE(o.row().getChildByTag(ArchiView::kCoverTag), nullptr);
-    EXPECT_TRUE(savedQuests(o.w)->quests.find(kQuest)->isget) << "the quest file is written";
+    std::unique_ptr<PlayerClass> saved = savedQuests(o.w);
+    EXPECT_TRUE(saved->quests.find(kQuest)->isget) << "the quest file is written";
+    EXPECT_EQ(units(*saved), after) << "and so are the rewards";
 
     o.w.harness().advance(1.0);
     EXPECT_FALSE(o.row().button()->isEnabled());
@@ -144,7 +146,7 @@ TEST(Quests, RewardsThatDoNotFitTogetherAreRefusedWhole) {
         ASSERT_NE(o.view, nullptr);
         const std::map<int, int> before = units(*o.m);
         ASSERT_TRUE(o.w.harness().tap(o.row().button())) << o.w.harness().lastError();
-        EXPECT_EQ(modestest::toast(o.w), o.w.root().getText(ArchiView::kNoRoomText));
+        EXPECT_EQ(o.w.toast(), o.w.root().getText(ArchiView::kNoRoomText));
         EXPECT_EQ(units(*o.m), before) << "nothing granted";
         EXPECT_FALSE(o.quest().isget);
         EXPECT_TRUE(o.row().isButtonEnable()) << "still claimable";
