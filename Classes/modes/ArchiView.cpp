@@ -71,7 +71,7 @@ void ArchiView::setPlayer(PlayerClass* player) {
 
     eng::RefPtr<ListApp> list = ListApp::create();
     list->setDelegate(delegate_);
-    list->setTable(660, 370, 20, 20, 660, 75, true, kListTag, true);
+    list->setTable(660, 345, 20, 20, 660, 75, true, kListTag, true);  // ends below the close button
     panel->addChild(list, 10, kListTag);
     list_ = list.get();
     openlistmap();
