@@ -1,19 +1,16 @@
 #include "battle/ControlHeroAddUpc.h"
 
 #include "base/Log.h"
-#include "battle/BattleMath.h"
 #include "battle/MonterObject.h"
 #include "shell/BondRule.h"
+#include "shell/ManualRule.h"
 #include "shell/PlayerClass.h"
 #include "shell/Saturating.h"
-#include "shell/TypeGrowthTable.h"
 
 namespace {
 constexpr int kPassiveSkillType = 0;
 constexpr int kAttackHouse = 2;
 constexpr int kHitPointHouse = 5;
-
-int scaled(float factor, int c) { return battle::truncToInt(factor * static_cast<float>(c)); }
 
 void raise(MonterObject& unit, int stat, long long by) { unit.upc[stat] = sat::add(unit.upc[stat], by); }
 }  // namespace
@@ -55,18 +52,17 @@ void ControlHeroAddUpc::addHero(const HeroObject& hero, MonterObject& unit) {
 
     const CharObject* ch = player_->character.get();
     const int tier = CharObject::medalTierOf(ch ? ch->thecup : 0);
-    raise(unit, 1, 3 * tier + tier * tier / 7);
-    raise(unit, 2, 3 * tier + tier * tier / 7);
+    raise(unit, 1, CharObject::medalBonusOf(tier));
+    raise(unit, 2, CharObject::medalBonusOf(tier));
 
     const HeroObjectOpen* open = getHeroOpenById(hero.id);
     if (!open) ENG_LOGW("hero %d: catalog id %d missing, no manual or bond bonus", hero.idrd, hero.id);
     const int type = open ? open->type : 0;
-    const TypeGrowthTable::Row& c = TypeGrowthTable::row(type);
     if (ch) {
-        updateBkUpc(unit, ch->bk1, c[0], c[1], c[2], c[3], c[4]);
-        updateBkUpc(unit, ch->bk2, scaled(1.5f, c[0]), scaled(1.5f, c[1]), scaled(1.5f, c[2]), c[3], c[4]);
-        updateBkUpc(unit, ch->bk3, 2 * c[0], 2 * c[1], 2 * c[2], c[3], c[4]);
-        updateBkUpc(unit, ch->bk4, scaled(2.5f, c[0]), scaled(2.5f, c[1]), scaled(2.5f, c[2]), c[3], c[4]);
+        for (int n = 1; n <= ManualRule::kManuals; ++n) {
+            const ManualRule::Amounts a = ManualRule::perLevel(type, n);
+            updateBkUpc(unit, ManualRule::levelOf(*ch, n), a[0], a[1], a[2], a[3], a[4]);
+        }
     }
 
     addPassives(hero, unit);

@@ -1,5 +1,6 @@
 #include "battle/OpenOver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -222,8 +223,10 @@ void OpenOver::duelBlock() {
         c.thecup = sat::add(c.thecup, c.atkcupwin, sat::kScore);
         line = label(format("+%d", c.atkcupwin), kNumberFont, 0.8f, eng::Color3B(0, 255, 0));
     } else {
-        c.thecup = sat::add(c.thecup, -static_cast<long long>(c.atkcuplose), sat::kScore);
-        line = label(format("-%d", c.atkcuplose), kNumberFont, 0.8f, eng::Color3B(255, 0, 0));
+        // A loss never takes the cups below 0, whatever the stake says.
+        const int taken = std::clamp(c.atkcuplose, 0, std::max(c.thecup, 0));
+        c.thecup -= taken;
+        line = label(format("-%d", taken), kNumberFont, 0.8f, eng::Color3B(255, 0, 0));
     }
     line->setPosition(110 + line->contentSize().width * 0.8f / 2, 210);
     addChild(line, 100, 14);

@@ -14,6 +14,7 @@
 #include "shell/ActionCode.h"
 #include "shell/DialogType.h"
 #include "shell/GameplayDelegate.h"
+#include "shell/HeroGradePools.h"
 #include "shell/ItemAction.h"
 #include "shell/ItemViewCode.h"
 #include "shell/PlayerClass.h"
@@ -728,25 +729,33 @@ void city::useHeroCard(ItemObject* item) {
         ENG_LOGI("city: the draw result popup is not part of this build; the card stays");
         return;
     }
-    int grade = item->lv;
+    const int grade = item->lv;
+    if (!HeroGradePools::hasGrade(*player_, grade)) {
+        // A card of a grade the catalog lacks gives nothing, so it is not used up.
+        ENG_LOGW("city: hero card %d names grade %d, which has no hero; the card stays", item->idrd, grade);
+        openMessage(getText(kNoGradeText));
+        return;
+    }
     removePopup(PopupTag::kHeroScreen);
     removePopup(PopupTag::kForge);
     removePopup(PopupTag::kWarBag);
-    // The card is used up before the draw, so the item file the draw writes no longer holds it.
+    PopupArgs args;
+    args.a = grade;
+    args.b = 1;
+    // The maker makes the hero (openHeroByABC); nothing made, nothing used.
+    if (!openPopup(PopupTag::kDrawResult, args, false, true)) {
+        openMessage(getText(kNoDrawText));
+        return;
+    }
+    // The card goes before anything is written, so no file holds both the card and its hero.
     item->count -= 1;
     if (item->count <= 0 && item->reserved <= 0) {
         auto& store = player_->store;
         store.erase(std::remove_if(store.begin(), store.end(), [item](const auto& p) { return p.get() == item; }),
                     store.end());
-        item = nullptr;
     }
-    PopupArgs args;
-    args.a = grade;
-    args.b = 1;
-    // The maker runs the draw itself (openHeroByABC).
-    if (!openPopup(PopupTag::kDrawResult, args, false, true)) return;
     if (delegate_) {
-        delegate_->saveItemOpen();
         delegate_->saveHeroOpen();
+        delegate_->saveItemOpen();
     }
 }

@@ -50,6 +50,8 @@ public:
     static constexpr uint32_t kVideoWait = 3600, kShareWait = 900, kInviteWait = 900;
     static constexpr int kStandCount = 5;
     static constexpr int kHeroRoom = 24;
+    // A hero card of a grade without heroes; a draw that made no hero.
+    static constexpr int kNoGradeText = 420, kNoDrawText = 421;
     // The rain has its own generator, so the game's random stream is not drawn from.
     static constexpr uint32_t kRainSeed = 2;
     static constexpr const char* kClick = "sound/click.ogg";

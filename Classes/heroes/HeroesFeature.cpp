@@ -1,26 +1,113 @@
 #include "heroes/HeroesFeature.h"
 
+#include "base/Log.h"
+#include "heroes/BikipView.h"
+#include "heroes/HeroDraw.h"
+#include "heroes/HeroView.h"
+#include "heroes/ListHero.h"
+#include "heroes/OpenHero.h"
+#include "heroes/OpenHeroReceive.h"
 #include "shell/ActionCode.h"
 #include "shell/ActionDelegate.h"
 #include "shell/GameControl.h"
+#include "shell/ItemAction.h"
 #include "shell/ModelNumber.h"
 #include "shell/PanelCode.h"
+#include "shell/PlayerClass.h"
 #include "shell/PopupTag.h"
+#include "shell/SkillAction.h"
 
 namespace {
 
+// "Nothing could be drawn; nothing was spent."
+constexpr int kNoDrawText = 421;
+
+HeroView* heroView(eng::Node* popup) { return dynamic_cast<HeroView*>(popup); }
+
+// The hero screen (tag 2008): the city's item, skill and dialog answers come back to it.
+PopupRow heroScreenRow() {
+    PopupRow row;
+    row.z = 500;
+    row.make = [](PopupHost& h, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
+        eng::RefPtr<HeroView> view = HeroView::create();
+        if (!view) return nullptr;
+        view->setDelegate(&h.popupDelegate());
+        view->setPlayer(h.player());
+        // Only an owned hero with a catalog entry can be shown.
+        if (!view->setHeroInfoView(a.a)) return nullptr;
+        return view;
+    };
+    row.call = [](eng::Node* popup, int slot) {
+        if (HeroView* v = heroView(popup)) v->setSkillSelect(slot);
+    };
+    row.confirm = [](eng::Node* popup) {
+        if (HeroView* v = heroView(popup)) v->xathaiOk();
+    };
+    row.enable = [](eng::Node* popup, bool on) {
+        if (HeroView* v = heroView(popup)) v->setEnable(on);
+    };
+    row.item = [](eng::Node* popup, int code, ItemObject* item) {
+        HeroView* v = heroView(popup);
+        if (!v) return;
+        switch (code) {
+            case ItemAction::kWear: v->receiveItemEquip(item); break;
+            case ItemAction::kSell: v->receiveItemSell(item, 1); break;
+            case ItemAction::kMerge: v->receiveItemGhep(item); break;
+            case ItemAction::kOpenBox: v->receiveItemIdentity(item); break;
+            default: break;
+        }
+    };
+    row.skill = [](eng::Node* popup, int code) {
+        HeroView* v = heroView(popup);
+        if (v && code == SkillAction::kUpgrade) v->setSkillOpenUp();
+    };
+    return row;
+}
+
 void recruit(RouteTable& r) {
-    // The recruit popup (tag 500, z 500) and the draw result (501, z 500) join here.
+    r.addPopup(PopupTag::kRecruit, {500, [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+                                        eng::RefPtr<OpenHero> p = OpenHero::create();
+                                        if (!p) return nullptr;
+                                        p->setDelegate(&h.popupDelegate());
+                                        p->setServices(&h.services());
+                                        p->setPlayer(h.player());
+                                        return p;
+                                    }});
+    // A draw was charged: the draw result makes, saves and shows its heroes.
     r.addLead(PopupTag::kRecruit, [](PopupHost& h, int drawMode) {
+        if (h.openPopup(PopupTag::kDrawResult, PopupArgs{drawMode}, false, false)) return true;
+        // No hero came of it, so nothing may stay paid.
+        ENG_LOGW("recruit: draw %d made no hero; its charge is given back", drawMode);
+        if (h.player() && h.player()->character) HeroDraw::refund(*h.player()->character, drawMode);
         h.popupDelegate().actionDelegate(ActionCode::kDisplay, DisplayPart::kPurse);
-        return h.openPopup(PopupTag::kDrawResult, PopupArgs{drawMode}, false, false);
+        h.popupDelegate().openMessage(h.popupDelegate().getText(kNoDrawText));
+        return false;
     });
+    // The draw result: a recruit draw (a = DrawMode) or a hero card (a = grade, b = heroes).
+    r.addPopup(PopupTag::kDrawResult, {500, [](PopupHost& h, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
+                                           eng::RefPtr<OpenHeroReceive> p = OpenHeroReceive::create();
+                                           if (!p) return nullptr;
+                                           p->setDelegate(&h.popupDelegate());
+                                           p->setServices(&h.services());
+                                           p->setPlayer(h.player());
+                                           const int made = a.b > 0 ? p->openHeroByABC(a.a, a.b) : p->receiveOpenHero(a.a);
+                                           return made > 0 ? p : nullptr;
+                                       }});
     r.addLead(PopupTag::kDrawResult, [](PopupHost& h, int) { return h.openPopup(PopupTag::kRecruit); });
     r.addPanel(PanelCode::kRecruit, [](PopupHost& h) { return h.openPopup(PopupTag::kRecruit); });
 }
 
 void heroList(RouteTable& r) {
-    // The hero list (tag 200, z 500) and the hero screen (2008, z 500) join here.
+    PopupRow heroList;
+    heroList.make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+        eng::RefPtr<ListHero> list = ListHero::create();
+        if (!list) return nullptr;
+        list->setDelegate(&h.popupDelegate());
+        list->setPlayer(h.player());
+        return list;
+    };
+    r.addPopup(PopupTag::kHeroList, heroList);
+    r.addPopup(PopupTag::kHeroScreen, heroScreenRow());
     r.addLead(PopupTag::kHeroList,
               [](PopupHost& h, int idrd) { return h.openPopup(PopupTag::kHeroScreen, PopupArgs{idrd}, false, true); });
     r.addLead(PopupTag::kHeroScreen, [](PopupHost& h, int v) {
@@ -34,13 +121,21 @@ void heroList(RouteTable& r) {
     });
     r.addAction(ActionCode::kBondToFormation, [](PopupHost& h, int) {
         h.removePopup(PopupTag::kHeroScreen);
-        h.leaveFor(ModelNumber::kFormation);
+        // Without the formation scene the city would stay off with nothing open.
+        if (!h.leaveFor(ModelNumber::kFormation)) h.setEnable(true);
     });
     r.addPanel(PanelCode::kHeroList, [](PopupHost& h) { return h.openPopup(PopupTag::kHeroList); });
 }
 
 void manuals(RouteTable& r) {
-    // The manuals (tag 2011, z 500) join here.
+    r.addPopup(PopupTag::kManuals, {500, [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+                                        eng::RefPtr<BikipView> p = BikipView::create();
+                                        if (!p) return nullptr;
+                                        p->setDelegate(&h.popupDelegate());
+                                        p->setServices(&h.services());
+                                        p->setPlayer(h.player());
+                                        return p;
+                                    }});
     r.addClose(PopupTag::kManuals);
     r.addPanel(PanelCode::kManuals, [](PopupHost& h) { return h.openPopup(PopupTag::kManuals); });
 }

@@ -1,8 +1,13 @@
 #include "modes/ModesFeature.h"
 
 #include "base/Log.h"
+#include "modes/ArchiView.h"
+#include "modes/AttackView.h"
+#include "modes/BossView.h"
+#include "modes/CupView.h"
 #include "modes/HouseView.h"
 #include "modes/OpenHouseGo.h"
+#include "modes/RankView.h"
 #include "modes/WorldView.h"
 #include "modes/WorldViewGo.h"
 #include "modes/board.h"
@@ -40,21 +45,53 @@ void campaign(RouteTable& r) {
 }
 
 void duel(RouteTable& r) {
-    // The duel ladder (tag 2006, z 500) and the medal tiers (2007, z 800) join here.
+    PopupRow ladder;
+    ladder.z = 500;
+    ladder.make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+        eng::RefPtr<AttackView> p = AttackView::create();
+        if (!p) return nullptr;
+        p->setDelegate(&h.popupDelegate());
+        p->setServices(&h.services());
+        p->setPlayer(h.player());
+        return p;
+    };
+    ladder.confirm = [](eng::Node* p) { static_cast<AttackView*>(p)->sendRefreshOk(); };
+    ladder.enable = [](eng::Node* p, bool on) { static_cast<AttackView*>(p)->setEnable(on); };
+    r.addPopup(PopupTag::kDuel, std::move(ladder));
     r.addLead(PopupTag::kDuel, [](PopupHost& h, int) { return h.startBattle(BattleMode::kDuel, 0); });
     r.addAskedDialog(PopupTag::kDuel);
+    r.addPopup(PopupTag::kMedals, {800, [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+                                       eng::RefPtr<CupView> p = CupView::create();
+                                       if (!p) return nullptr;
+                                       p->setDelegate(&h.popupDelegate());
+                                       p->setPlayer(h.player());
+                                       return p;
+                                   }});
     r.addLead(PopupTag::kMedals, [](PopupHost& h, int) { return h.openPopup(PopupTag::kDuel); });
     r.addPanel(PanelCode::kDuel, [](PopupHost& h) { return h.openPopup(PopupTag::kDuel); });
 }
 
 void boss(RouteTable& r) {
-    // The boss event (tag 2021, z 500) joins here.
+    r.addPopup(PopupTag::kBoss, {500, [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+                                     eng::RefPtr<BossView> p = BossView::create();
+                                     if (!p) return nullptr;
+                                     p->setDelegate(&h.popupDelegate());
+                                     p->setServices(&h.services());
+                                     p->setPlayer(h.player());
+                                     return p;
+                                 }});
     r.addLead(PopupTag::kBoss, [](PopupHost& h, int boss) { return h.startBattle(BattleMode::kBoss, boss); });
     r.addPanel(PanelCode::kBoss, [](PopupHost& h) { return h.openPopup(PopupTag::kBoss); });
 }
 
 void ranking(RouteTable& r) {
-    // The ranking (tag 700, z 500) joins here.
+    r.addPopup(PopupTag::kRanking, {500, [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+                                        eng::RefPtr<RankView> p = RankView::create();
+                                        if (!p) return nullptr;
+                                        p->setDelegate(&h.popupDelegate());
+                                        p->setPlayer(h.player());
+                                        return p;
+                                    }});
     r.addClose(PopupTag::kRanking);
     r.addPanel(PanelCode::kRanking, [](PopupHost& h) { return h.openPopup(PopupTag::kRanking); });
 }
@@ -99,8 +136,19 @@ void houses(RouteTable& r) {
 }
 
 void quests(RouteTable& r) {
-    // The quests (tag 600, z 500) join here.
+    PopupRow list;
+    list.z = 500;
+    list.make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+        eng::RefPtr<ArchiView> p = ArchiView::create();
+        if (!p) return nullptr;
+        p->setDelegate(&h.popupDelegate());
+        p->setPlayer(h.player());
+        return p;
+    };
+    list.call = [](eng::Node* p, int quest) { static_cast<ArchiView*>(p)->setUpdateArchi(quest); };
+    r.addPopup(PopupTag::kQuests, std::move(list));
     r.addClose(PopupTag::kQuests);
+    // The quest file is written after every claim, granted or refused.
     r.addAction(ActionCode::kQuestClaim, [](PopupHost& h, int quest) {
         if (h.callPopup(PopupTag::kQuests, quest) && h.delegate()) h.delegate()->saveArchiOpen();
     });

@@ -52,7 +52,7 @@ struct CharObject {
     bool isboss = false;
     int bosscount = 0;
     int bosshp = 0;
-    uint32_t timeboss = 0;
+    uint32_t timeboss = 0;  // the boss window last reset, as local yyyymmddhh (0: none)
     uint32_t timeinvite = 0;
     uint32_t timeshare = 0;
     bool isinvitefirst = false;
@@ -68,6 +68,8 @@ struct CharObject {
     int medalTier() const { return medalTierOf(thecup); }
     // The medal tier a count of cups earns; the duel screens and the battle bonus use it.
     static int medalTierOf(int cups);
+    // What a medal tier adds to both attack values of every hero in battle: 3t + t²/7.
+    static int medalBonusOf(int tier) { return 3 * tier + tier * tier / 7; }
 
     // The data file's attributes in file order: the first group as the
     // template holds it, then the manuals group and the boss group.

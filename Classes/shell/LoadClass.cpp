@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/Log.h"
+#include "shell/HeroGradePools.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveFile.h"
 
@@ -47,6 +48,8 @@ void LoadClass::setPlayer(GameplayDelegate*, PlayerClass* player) {
     }
     ENG_LOGI("tables loaded: %zu texts, %zu heroes, %zu items, %zu skills", p.texts.size(), p.heroCatalog.size(),
              p.itemCatalog.size(), p.skillCatalog.size());
+    // The draws rely on every grade having heroes: say so now when one has none.
+    HeroGradePools::checkCatalog(p);
 }
 
 void LoadClass::loadTexts(PlayerClass& p) {

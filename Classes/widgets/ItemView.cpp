@@ -20,6 +20,8 @@ namespace {
 constexpr eng::Color3B kBlueText{0, 162, 255};
 
 bool isEquipment(int type) { return type >= 1 && type <= 8; }
+// Only ItemTypes 1 to 6 have a hero slot to be worn in.
+bool isWearable(int type) { return type >= 1 && type <= 6; }
 
 bool fitsForgeTab(int viewCode, int type) {
     bool gear = type >= 1 && type <= 9;
@@ -71,8 +73,8 @@ std::vector<ItemButton> ItemView::buttonsFor(int viewCode, const ItemObject& ite
         if (type == 18) out.push_back({144, ItemAction::kForgeRecipe});
     }
     if (viewCode == ItemViewCode::kHeroItemTab) {
-        if (isEquipment(type) && item.hoid == 0) out.push_back({137, ItemAction::kWear});
-        if (isEquipment(type) && item.hoid != 0) out.push_back({138, ItemAction::kWear});
+        if (isWearable(type) && item.hoid == 0) out.push_back({137, ItemAction::kWear});
+        if (isWearable(type) && item.hoid != 0) out.push_back({138, ItemAction::kWear});
         if (isEquipment(type) && item.status == 0) out.push_back({139, ItemAction::kForge});
         if (type == 18) out.push_back({144, ItemAction::kForgeRecipe});
     }

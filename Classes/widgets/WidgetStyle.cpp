@@ -33,6 +33,16 @@ eng::RefPtr<WidgetLabel> WidgetStyle::leftLabel(const std::string& text, float x
     return l;
 }
 
+eng::RefPtr<WidgetLabel> WidgetStyle::leftLabelWithin(const std::string& text, float x, float y, float room, float s) {
+    eng::RefPtr<WidgetLabel> l = leftLabel(text, x, y, s);
+    if (room > 0 && l->scaledWidth() > room) l->setScale(l->scaleX() * room / l->scaledWidth());
+    return l;
+}
+
+void WidgetStyle::placeLeftEdge(WidgetLabel& label, float x) {
+    label.setPosition(x + label.scaledWidth() * label.anchorPoint().x, label.position().y);
+}
+
 eng::RefPtr<WidgetLabel> WidgetStyle::rightLabel(const std::string& text, float x, float y, float s) {
     eng::RefPtr<WidgetLabel> l = WidgetLabel::create(text);
     l->setScale(s);

@@ -33,6 +33,11 @@ public:
     static eng::RefPtr<WidgetLabel> leftLabel(const std::string& text, float x, float y, float s = 0.8f);
     // A label of the button font, scale s, whose right edge is at x and centre at y.
     static eng::RefPtr<WidgetLabel> rightLabel(const std::string& text, float x, float y, float s = 0.8f);
+    // A leftLabel narrowed, when wider, to end within `room` of its left edge.
+    static eng::RefPtr<WidgetLabel> leftLabelWithin(const std::string& text, float x, float y, float room,
+                                                    float s = 0.8f);
+    // Keeps a label's left edge at x whatever its anchor (after its text changed).
+    static void placeLeftEdge(WidgetLabel& label, float x);
     // The colour a name is written in by its star (2 to 6; grey otherwise).
     static eng::Color3B starColor(int star);
     // The colour of a skill's type text (0, 1, 2); false for any other type.

@@ -142,7 +142,7 @@ TEST(CityRouter, AValueThatLeadsNowhereStillTurnsTheCityOn) {
     NEED_ASSETS();
     struct Case {
         int tag, value;
-    } cases[] = {{2008, 5}, {1800, 7}, {2100, 3}, {2005, 7}, {2005, 99}, {300, 1}, {500, 2} /* no draw result */};
+    } cases[] = {{2008, 5}, {1800, 7}, {2100, 3}, {2005, 7}, {2005, 99}, {300, 1}, {500, 99} /* not a draw */};
     for (const Case& k : cases) {
         World w;
         city* c = w.open(Character{});

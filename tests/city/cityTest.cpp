@@ -25,6 +25,7 @@ namespace {
 
 using citytest::Character;
 using citytest::World;
+using citytest::FakePopups;
 
 std::string labelText(city* c, int tag) {
     auto* l = dynamic_cast<eng::Label*>(c->getChildByTag(tag));
@@ -121,7 +122,7 @@ TEST(City, LevelScaleAndExperiencePercentFollowTheCharacter) {
     }
 }
 
-TEST(City, OnlyTheFirstFivePlacedHeroesStandAndATapOpensNothingWithoutTheHeroScreen) {
+TEST(City, OnlyTheFirstFivePlacedHeroesStandAndATapOpensThatHerosScreen) {
     NEED_ASSETS();
     World w;
     Character ch;
@@ -131,9 +132,15 @@ TEST(City, OnlyTheFirstFivePlacedHeroesStandAndATapOpensNothingWithoutTheHeroScr
     std::vector<int> shown;
     for (const auto& s : c->stands()) shown.push_back(s->id);
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 4, 5, 6}));
-    EXPECT_TRUE(w.harness().tap(c->stands()[0].get())) << w.harness().lastError();
-    EXPECT_TRUE(c->isEnable()) << "no hero screen in this build: the city stays usable";
-    EXPECT_EQ(c->getChildByTag(PopupTag::kHeroScreen), nullptr);
+    FakePopups fakes;
+    fakes.add(*c, PopupTag::kHeroScreen);
+    const int clicks = w.clicks();
+    EXPECT_TRUE(w.harness().tap(c->stands()[2].get())) << w.harness().lastError();
+    EXPECT_NE(c->getChildByTag(PopupTag::kHeroScreen), nullptr);
+    EXPECT_FALSE(c->isEnable());
+    EXPECT_EQ(w.clicks(), clicks + 1);
+    ASSERT_EQ(fakes.made.size(), 1u);
+    EXPECT_EQ(fakes.made[0].second.a, w.model().heroes[3]->idrd) << "the third stand holds the fourth hero";
 }
 
 // The renamed name keeps its left edge beside the level badge, clear of the cup.

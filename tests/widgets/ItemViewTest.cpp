@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"forge slot", 10011, entry(3, 3), item(3, 1), {{138, 10}}},
         ButtonCase{"worn in the hero tab", 10000, entry(3, 3), item(3, 1, 1, 55), {{138, 2}}},
         ButtonCase{"unworn in the hero tab", 10000, entry(3, 3), item(3, 1), {{136, 1}, {137, 2}, {139, 4}}},
+        ButtonCase{"item type 7 (no hero slot) in the hero tab", 10000, entry(7, 7), item(7, 1), {{136, 1}, {139, 4}}},
         ButtonCase{"recipe in the hero tab", 10000, entry(30, 18), item(30, 1), {{136, 1}, {144, 6}}},
         ButtonCase{"stones beside the bag", 9999, entry(15, 15, true), item(15, 5), {{136, 1}, {141, 3}, {193, 11}}},
         ButtonCase{"four stones, two reserved", 9999, entry(15, 15, true), item(15, 4, 0, 0, 1, 2),

@@ -21,11 +21,13 @@
 #include "items/ItemViewSelect.h"
 #include "items/ListItemByType.h"
 #include "harness/Harness.h"
+#include "heroes/HeroView.h"
 #include "items/ShopView.h"
 #include "items/ShopViewGo.h"
 #include "modes/board.h"
 #include "shell/ActionDelegate.h"
 #include "shell/ArchiObjectOpen.h"
+#include "shell/DrawMode.h"
 #include "shell/GameControl.h"
 #include "shell/ItemObjectOpen.h"
 #include "shell/ItemViewCode.h"
@@ -183,13 +185,18 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
     };
     std::vector<Row> rows = {{PopupTag::kPanel, {0}}, {PopupTag::kPanel, {1}}};
     for (int tag : {PopupTag::kRename, PopupTag::kHeroList, PopupTag::kShop, PopupTag::kRecruit,
-                    PopupTag::kDrawResult, PopupTag::kQuests, PopupTag::kRanking, PopupTag::kWorldList,
+                    PopupTag::kQuests, PopupTag::kRanking, PopupTag::kWorldList,
                     PopupTag::kBuySilver, PopupTag::kSettings, PopupTag::kCardTopUp, PopupTag::kGiftCode,
                     PopupTag::kDuel, PopupTag::kMedals, PopupTag::kHeroScreen,
                     PopupTag::kForge, PopupTag::kWarBag, PopupTag::kManuals, PopupTag::kHouseList,
                     PopupTag::kBoss, PopupTag::kStore})
         rows.push_back({tag, {}});
+    // The draw result: ten heroes of a paid draw, and one of a grade-6 hero card.
+    rows.push_back({PopupTag::kDrawResult, {DrawMode::kMoneyTen}});
+    rows.push_back({PopupTag::kDrawResult, {6, 1}});
     for (const auto& world : m.worlds) rows.push_back({PopupTag::kStageList, {world->id}});
+    for (Row& r : rows)
+        if (r.tag == PopupTag::kHeroScreen) r.args = {m.heroes.front()->idrd};
     for (const auto& house : m.houses) rows.push_back({PopupTag::kHouseUpgrade, {house->id}});
     for (const Row& r : rows) {
         if (!c->routes().popup(r.tag)) continue;  // not part of this build yet
@@ -204,6 +211,21 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
     // The formation scene over the city, on the character's five placed heroes.
     check("formation scene", [&] { root->addModel(ModelNumber::kFormation, ModelNumber::kCity); },
           [&] { root->removeModel(ModelNumber::kFormation, false, true); });
+
+    // The hero screen's five tabs, and its item chooser for each kind of item it asks for.
+    if (c->routes().popup(PopupTag::kHeroScreen)) {
+        ASSERT_TRUE(c->openPopup(PopupTag::kHeroScreen, {m.heroes.front()->idrd}, false, true));
+        auto* screen = dynamic_cast<HeroView*>(c->getChildByTag(PopupTag::kHeroScreen));
+        ASSERT_NE(screen, nullptr);
+        for (HeroView::Tab tab : {HeroView::Tab::Skills, HeroView::Tab::Star, HeroView::Tab::Items,
+                                  HeroView::Tab::Bonds, HeroView::Tab::Level})
+            check("hero screen tab " + std::to_string(static_cast<int>(tab)), [&] { screen->menuTabCallback(tab); }, [] {});
+        for (int itemType : {11, 12, 13, 14})
+            check("hero screen chooser " + std::to_string(itemType), [&] { screen->OkNap(0, itemType); },
+                  [&] { screen->CancelNap(); });
+        c->removePopup(PopupTag::kHeroScreen);
+        c->setEnable(true);
+    }
 
     // The message and the confirm dialog.
     for (bool two : {false, true}) {

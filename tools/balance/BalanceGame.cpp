@@ -9,15 +9,20 @@
 #include "battle/playload.h"
 #include "city/city.h"
 #include "city/createchar.h"
+#include "heroes/HeroGrowth.h"
+#include "heroes/HeroView.h"
+#include "items/ItemProcess.h"
 #include "modes/board.h"
 #include "shell/BattleMode.h"
 #include "shell/GameControl.h"
 #include "shell/HeroObjectOpen.h"
+#include "shell/ItemAction.h"
 #include "shell/ItemObjectOpen.h"
 #include "shell/ModelNumber.h"
 #include "shell/PanelCode.h"
 #include "shell/PlayerClass.h"
 #include "shell/PopupTag.h"
+#include "shell/SkillAction.h"
 #include "shell/TypeGrowthTable.h"
 
 namespace {
@@ -73,11 +78,37 @@ bool BalanceGame::start() {
     return true;
 }
 
-BattleOutcome BalanceGame::fight(int stage) {
+BattleOutcome BalanceGame::fight(int stage) { return fightBattle(BattleMode::kCampaign, stage, kBattleLimitSeconds); }
+
+BattleOutcome BalanceGame::fightBoss(int limitSeconds) {
+    character().bosscount = 0;  // the first attempt of a window starts the pool at 0
+    character().bosshp = 0;
+    BattleOutcome out = fightBattle(BattleMode::kBoss, 1, limitSeconds);
+    out.bossDamage = character().bosshp;
+    return out;
+}
+
+void BalanceGame::setSkill(int skillId, bool on) {
+    for (const auto& hero : model().heroes) {
+        int* slots[6] = {&hero->skstatic1, &hero->skstatic2, &hero->skdynamic1,
+                         &hero->skdynamic2, &hero->skdynamic3, &hero->skdynamic4};
+        for (int* slot : slots)
+            if (*slot == skillId) *slot = 0;
+    }
+    if (!on) return;
+    for (const auto& hero : model().heroes)
+        if (hero->status > 0) {
+            hero->skdynamic1 = skillId;
+            hero->skupd1 = 1;
+            return;
+        }
+}
+
+BattleOutcome BalanceGame::fightBattle(int battleMode, int stage, int limitSeconds) {
     BattleOutcome out;
     eng::Harness& h = *harness_;
     auto* town = dynamic_cast<city*>(root_->getChildByTag(city::kModel));
-    if (!town || !town->startBattle(BattleMode::kCampaign, stage)) {
+    if (!town || !town->startBattle(battleMode, stage)) {
         ENG_LOGE("balance: stage %d: no city to start the battle from", stage);
         return out;
     }
@@ -92,7 +123,7 @@ BattleOutcome BalanceGame::fight(int stage) {
         return out;
     }
     int s = 0;
-    while (s < kBattleLimitSeconds && battle() && !battle()->ended()) {
+    while (s < limitSeconds && battle() && !battle()->ended()) {
         h.advance(1.0);
         ++s;
     }
@@ -292,3 +323,132 @@ ArenaSeason BalanceGame::playArenaSeason() {
 
 PlayerClass& BalanceGame::model() { return root_->model(); }
 CharObject& BalanceGame::character() { return *root_->model().character; }
+
+int BalanceGame::itemType(const ItemObject& item) const {
+    const ItemObjectOpen* entry = root_->model().itemCatalog.find(item.id);
+    return entry ? entry->type : 0;
+}
+
+ItemObject* BalanceGame::freeStack(int type) const {
+    for (const auto& item : root_->model().store)
+        if (item && item->count > 0 && item->status == 0 && itemType(*item) == type) return item.get();
+    return nullptr;
+}
+
+int BalanceGame::units(int type) const {
+    int n = 0;
+    for (const auto& item : root_->model().store)
+        if (item && item->status == 0 && itemType(*item) == type) n += item->count;
+    return n;
+}
+
+int BalanceGame::openBoxes() {
+    auto* town = dynamic_cast<city*>(root_->getChildByTag(city::kModel));
+    if (!town) return 0;
+    ItemProcess process(harness_->random());
+    process.setDelegate(town);
+    process.setPlayer(&model());
+    int opened = 0;
+    // A box that gives nothing (no room) stays; the next kind is tried.
+    for (int type : {21, 22, 23, 24, 25, 26, 27, 28, 30}) {
+        while (ItemObject* box = freeStack(type)) {
+            if (!process.receiveItemIdentity(box)) break;
+            ++opened;
+        }
+    }
+    harness_->advance(3.0);  // the item toasts go
+    return opened;
+}
+
+HeroScreenGrowth BalanceGame::growOnHeroScreen() {
+    HeroScreenGrowth out;
+    out.boxes = openBoxes();
+    PlayerClass& m = model();
+    auto* town = dynamic_cast<city*>(root_->getChildByTag(city::kModel));
+    if (!town) return out;
+    std::vector<int> team;
+    for (const auto& hero : m.heroes)
+        if (hero->status > 0) team.push_back(hero->idrd);
+    for (int idrd : team) {
+        town->openHero(idrd);
+        auto* screen = dynamic_cast<HeroView*>(town->getChildByTag(PopupTag::kHeroScreen));
+        if (!screen || !screen->hero()) {
+            ENG_LOGE("balance: the hero screen of hero %d did not open", idrd);
+            town->setEnable(true);
+            continue;
+        }
+        HeroObject& hero = *screen->hero();
+
+        // Potions on the level tab, as many units as the levels up to the character's need.
+        const int before = hero.lv;
+        while (hero.lv < character().lv) {
+            ItemObject* potion = freeStack(HeroGrowth::kExpItem);
+            if (!potion || potion->upc1 <= 0) break;
+            long long need = -hero.exp;
+            for (int lv = hero.lv; lv < character().lv; ++lv) need += root_->getExp(lv);
+            const long long n = std::clamp<long long>((need + potion->upc1 - 1) / potion->upc1, 1, potion->count);
+            const int left = units(HeroGrowth::kExpItem);
+            screen->OkNap(potion->idrd, static_cast<int>(n));
+            if (units(HeroGrowth::kExpItem) == left) break;  // refused
+        }
+        out.levels += hero.lv - before;
+
+        // Crystals on the star tab.
+        screen->menuTabCallback(HeroView::Tab::Star);
+        const int stars = hero.upstar;
+        while (hero.upstar < hero.star) {
+            ItemObject* crystal = freeStack(HeroGrowth::kStarExpItem);
+            if (!crystal) break;
+            const int left = units(HeroGrowth::kStarExpItem);
+            screen->OkNap(crystal->idrd, crystal->count);
+            if (units(HeroGrowth::kStarExpItem) == left) break;
+        }
+        out.stars += hero.upstar - stars;
+
+        // Books into empty learnable slots, then scrolls for the skills that fight.
+        screen->menuTabCallback(HeroView::Tab::Skills);
+        for (int slot = 3; slot <= 6; ++slot) {
+            ItemObject* book = freeStack(HeroGrowth::kSkillBook);
+            HeroSkillSlot s = HeroSkillSlot::of(hero, slot);
+            if (!book || *s.id != 0) continue;
+            screen->setSkillSelect(slot);  // opens the book chooser
+            screen->OkNap(book->idrd, 1);
+            out.learnt += *s.id != 0;
+        }
+        for (int slot = 1; slot <= 6; ++slot) {
+            HeroSkillSlot s = HeroSkillSlot::of(hero, slot);
+            const SkillObject* skill = m.skillCatalog.find(*s.id);
+            if (!skill || skill->type == 2) continue;
+            while (*s.level < hero.lv) {
+                ItemObject* scroll = freeStack(HeroGrowth::kSkillExpItem);
+                if (!scroll) break;
+                const int level = *s.level, left = units(HeroGrowth::kSkillExpItem);
+                screen->setSkillSelect(slot);  // the skill popup...
+                town->viewSkill(SkillAction::kUpgrade, nullptr, 0, 0, 0, false);  // ...and its upgrade button
+                screen->OkNap(scroll->idrd, 1);
+                out.skillLevels += *s.level - level;
+                if (units(HeroGrowth::kSkillExpItem) == left) break;
+            }
+        }
+
+        // The best free item of each slot, when it beats the one worn.
+        int* slots[6] = {&hero.it1, &hero.it2, &hero.it3, &hero.it4, &hero.it5, &hero.it6};
+        for (int type = 1; type <= 6; ++type) {
+            ItemObject* best = nullptr;
+            for (const auto& item : m.store)
+                if (item->status == 0 && item->count > 0 && itemType(*item) == type && (!best || item->lc > best->lc))
+                    best = item.get();
+            const ItemObject* worn = nullptr;
+            for (const auto& item : m.store)
+                if (item->idrd == *slots[type - 1]) worn = item.get();
+            if (!best || (worn && worn->lc >= best->lc)) continue;
+            town->viewItem(ItemAction::kWear, best, false);  // the item popup's wear button
+            out.worn += *slots[type - 1] == best->idrd;
+        }
+        screen->menuCloseCallback();
+    }
+    harness_->advance(3.0);
+    ENG_LOGI("balance: hero screen: %d boxes, %d levels, %d stars, %d skill levels, %d skills learnt, %d items worn",
+             out.boxes, out.levels, out.stars, out.skillLevels, out.learnt, out.worn);
+    return out;
+}

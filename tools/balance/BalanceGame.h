@@ -24,6 +24,16 @@ class AppDelegate;
 class GameControl;
 class PlayerClass;
 
+// What one round of the hero screen's growth gave.
+struct HeroScreenGrowth {
+    int boxes = 0;   // boxes opened
+    int levels = 0;  // hero levels from potions
+    int stars = 0;
+    int skillLevels = 0;
+    int learnt = 0;  // skills learnt from books
+    int worn = 0;    // items put on
+};
+
 // What one battle gave.
 struct BattleOutcome {
     bool ran = false;   // false: the battle could not be started or did not end
@@ -31,6 +41,7 @@ struct BattleOutcome {
     int enemies = 0;
     int seconds = 0;    // battle seconds until the end
     int gold = 0;       // gold the result popup paid
+    int bossDamage = 0; // boss battles: the damage pool the attempt left
 };
 
 // What one arena season gave the player.
@@ -62,6 +73,12 @@ public:
     bool start();
     // Fights campaign stage `stage` automatically from the city and closes the result popup.
     BattleOutcome fight(int stage);
+    // One boss attempt from the city (battle mode 4) on an empty damage
+    // pool, fought automatically up to `limitSeconds`; closes the result popup.
+    BattleOutcome fightBoss(int limitSeconds);
+    // Puts a skill at level 1 into the first attack slot of the first placed
+    // hero (true), or takes it out of every hero's slots (false).
+    void setSkill(int skillId, bool on);
 
     // Copies the character, heroes and store.
     CharacterSnapshot snapshot() const;
@@ -85,6 +102,17 @@ public:
     // the clock moves past every computer fight; closes back to the city.
     ArenaSeason playArenaSeason();
 
+    // A player's round on the hero screen for each placed hero: opens every
+    // box of the store with the item processor (the item popup's open
+    // button), then opens the hero's screen from the city and, through the
+    // screen's own operations, feeds it the hero-experience potions it needs
+    // up to the character's level on the level tab, the star crystals on the
+    // star tab, learns skill books into empty learnable slots and trains its
+    // attack and passive skills with skill scrolls on the skills tab, wears
+    // the best free item (by combat power) for each of its six slots, and
+    // closes the screen.
+    HeroScreenGrowth growOnHeroScreen();
+
     // The heroes' levels in roster order.
     std::vector<int> heroLevels() const;
 
@@ -94,7 +122,14 @@ public:
     CharObject& character();
 
 private:
+    BattleOutcome fightBattle(int battleMode, int target, int limitSeconds);
     HeroObject* heroOfGrade(int grade);
+    int openBoxes();
+    // The first free store stack of an ItemType with units, or null.
+    ItemObject* freeStack(int itemType) const;
+    int itemType(const ItemObject& item) const;
+    // The free units of an ItemType in the store.
+    int units(int itemType) const;
     static int power(const HeroObject& h);
 
     eng::RecordingAudioEngine audio_;

@@ -20,6 +20,12 @@
 //      the character's level takes no hero experience, so its stats stay;
 //      --level-growth adds the row for every level gained, as the hero
 //      screen's level-up would, to show what that growth is worth.
+//      --hero-screen instead grows the placed heroes on the hero screen
+//      between battles, as a player would: the store's boxes opened, then
+//      for each placed hero its potions up to the character's level, star
+//      crystals, skill books into empty slots, skill scrolls, and the best
+//      free equipment of each slot worn, all through the screen's own
+//      operations; then the strongest five are placed again.
 //   3. After a win: next stage. After a loss: it replays the highest stage
 //      won up to --grind times (the rewards stay), opens cards, draws with
 //      the gold, re-picks the team and tries again; after --tries losses
@@ -33,9 +39,16 @@
 // every round in automatic mode while the computer entrants' fights fall
 // due; it prints the player's final rank and the round scores by level.
 //
+// The boss mode (--boss) plays instead, for each character level of
+// --levels, --attempts boss attempts (battle mode 4) per seed with a team
+// made as in the arena mode, once as it is (the drain support skill taken
+// out of every hero) and once with the drain in the first placed hero's
+// first attack slot; it prints how often the boss fell, the damage pool an
+// attempt leaves and the battle seconds, by level and team.
+//
 // Usage: balance [--assets DIR] [--stages N] [--seeds N] [--first-seed S]
-//                [--jobs N] [--grind N] [--tries N] [--team N] [--level-growth] [--no-fresh]
-//                [--arena [--levels L,L,...]]
+//                [--jobs N] [--grind N] [--tries N] [--team N] [--level-growth] [--hero-screen]
+//                [--no-fresh] [--arena | --boss [--attempts N]] [--levels L,L,...]
 // Log lines go to stderr; the table to stdout.
 
 #include <sys/wait.h>
@@ -51,6 +64,7 @@
 #include "ArenaTable.h"
 #include "BalanceGame.h"
 #include "BalanceTable.h"
+#include "BossTable.h"
 #include "shell/CharObject.h"
 #include "shell/PlayerClass.h"
 
@@ -66,8 +80,11 @@ struct Options {
     int tries = 6;
     int team = 5;
     bool growth = false;
+    bool heroScreen = false;
     bool fresh = true;
     bool arena = false;
+    bool boss = false;
+    int attempts = 3;
     std::vector<int> levels = {1, 5, 10, 15, 20, 25, 30, 40};
 };
 
@@ -121,8 +138,11 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--tries") { if (!value(1, o.tries)) return false; }
         else if (a == "--team") { if (!value(1, o.team)) return false; }
         else if (a == "--level-growth") o.growth = true;
+        else if (a == "--hero-screen") o.heroScreen = true;
         else if (a == "--no-fresh") o.fresh = false;
         else if (a == "--arena") o.arena = true;
+        else if (a == "--boss") o.boss = true;
+        else if (a == "--attempts") { if (!value(1, o.attempts)) return false; }
         else if (a == "--levels" && hasValue) {
             if (!levelList(argv[++i], o.levels)) {
                 std::fprintf(stderr, "balance: --levels needs levels 1..200 separated by commas\n");
@@ -132,8 +152,8 @@ bool parse(int argc, char** argv, Options& o) {
         else {
             std::fprintf(stderr,
                          "usage: balance [--assets DIR] [--stages N] [--seeds N] [--first-seed S] [--jobs N]\n"
-                         "               [--grind N] [--tries N] [--team N] [--level-growth] [--no-fresh]\n"
-                         "               [--arena [--levels L,L,...]]\n");
+                         "               [--grind N] [--tries N] [--team N] [--level-growth] [--hero-screen] [--no-fresh]\n"
+                         "               [--arena | --boss [--attempts N]] [--levels L,L,...]\n");
             return false;
         }
     }
@@ -145,6 +165,10 @@ int strengthen(BalanceGame& g, const Options& o) {
     g.openHeroCards();
     const int draws = g.goldDraws(kDrawPrice, kMaxHeroes);
     g.pickTeam(o.team);
+    if (o.heroScreen) {
+        g.growOnHeroScreen();
+        g.pickTeam(o.team);
+    }
     return draws;
 }
 
@@ -239,7 +263,34 @@ bool runArenaSeed(const Options& o, uint32_t seed, ArenaTable& table) {
     return true;
 }
 
+// The support skill that drains half an enemy's hit points, and how long one boss attempt may last.
+constexpr int kDrainSkill = 46;
+constexpr int kBossLimitSeconds = 1800;
+
+// One seed of the boss mode: the attempts at each level, without the drain and with it.
+bool runBossSeed(const Options& o, uint32_t seed, BossTable& table) {
+    BalanceGame g(o.assets, seed);
+    if (!g.start()) return false;
+    const CharacterSnapshot fresh = g.snapshot();
+    for (int level : o.levels) {
+        g.restore(fresh);
+        g.makeTeam(level, o.team);
+        const CharacterSnapshot team = g.snapshot();
+        for (bool drain : {false, true}) {
+            for (int k = 0; k < o.attempts; ++k) {
+                g.restore(team);
+                g.setSkill(kDrainSkill, drain);
+                const BattleOutcome r = g.fightBoss(kBossLimitSeconds);
+                if (!r.ran) return false;
+                table.addAttempt(level, drain, r.win, r.bossDamage, r.seconds);
+            }
+        }
+    }
+    return true;
+}
+
 bool runSeedOf(const Options& o, uint32_t seed, BalanceTable& table) { return runSeed(o, seed, table); }
+bool runSeedOf(const Options& o, uint32_t seed, BossTable& table) { return runBossSeed(o, seed, table); }
 bool runSeedOf(const Options& o, uint32_t seed, ArenaTable& table) { return runArenaSeed(o, seed, table); }
 
 // Runs the seeds with index ≡ job (mod jobs).
@@ -329,10 +380,19 @@ int main(int argc, char** argv) {
         table.print(stdout);
         return ok ? 0 : 1;
     }
+    if (o.boss) {
+        BossTable table(o.levels);
+        const bool ok = runAll(o, table, BossTable(o.levels));
+        std::printf("balance: boss attempts, seeds %d..%d, team %d, %d attempts per team and level\n", o.firstSeed,
+                    o.firstSeed + o.seeds - 1, o.team, o.attempts);
+        table.print(stdout);
+        return ok ? 0 : 1;
+    }
     BalanceTable table(o.stages);
     const bool ok = runAll(o, table, BalanceTable(o.stages));
-    std::printf("balance: stages 1..%d, seeds %d..%d, team %d, grind %d, tries %d, level growth %s\n", o.stages,
-                o.firstSeed, o.firstSeed + o.seeds - 1, o.team, o.grind, o.tries, o.growth ? "on" : "off");
+    std::printf("balance: stages 1..%d, seeds %d..%d, team %d, grind %d, tries %d, level growth %s, hero screen %s\n",
+                o.stages, o.firstSeed, o.firstSeed + o.seeds - 1, o.team, o.grind, o.tries, o.growth ? "on" : "off",
+                o.heroScreen ? "on" : "off");
     table.print(stdout);
     return ok ? 0 : 1;
 }
