@@ -34,12 +34,7 @@ void BagView::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    eng::Sprite* panel = frame_.build(this, PanelKind::Large);
-    eng::RefPtr<eng::Sprite> back = WidgetStyle::getSprite(eng::Node::kNoTag, "formviewct.png", 483, 185);
-    back->setScaleX(1.05f);
-    panel->addChild(back, 0);
-    eng::Vec2 titleAt{100, 420};
-    frame_.addTitle(WidgetStyle::clip(delegate_ ? delegate_->getText(kTitleText) : ""), &titleAt);
+    eng::Sprite* panel = OpenBag::buildHostPanel(frame_, this, delegate_ ? delegate_->getText(kTitleText) : "");
 
     eng::RefPtr<eng::MenuItem> guide = eng::MenuItem::createWithFrames(
         "btguide.png", "", "", [this](eng::MenuItem* s) { menuGuideCallback(s); });
@@ -57,15 +52,7 @@ void BagView::setPlayer(PlayerClass* player) {
 
 void BagView::iniItem() {
     eng::Sprite* panel = frame_.panel();
-    eng::RefPtr<OpenBag> picker = OpenBag::create();
-    picker->setContentSize({430, 355});
-    picker->setAnchorPoint({0.5f, 0.5f});
-    picker->setPosition(480, 180);
-    picker->setDelegate(delegate_);
-    if (player_) player_->battleTarget = ItemViewCode::kStoreBesideBag;
-    picker->setPlayer(player_);
-    panel->addChild(picker, OpenBag::kZ, OpenBag::kTag);
-    picker_ = picker.get();
+    picker_ = OpenBag::embed(panel, delegate_, player_, ItemViewCode::kStoreBesideBag, {430, 355}, {480, 180});
 
     const HouseObjectOpen* house = player_ ? player_->houses.find(kHouseId) : nullptr;
     if (!house) ENG_LOGW("war bag: the character has no house %d; the bag keeps %d slots", kHouseId, kBaseCapacity);

@@ -50,6 +50,7 @@ void ItemViewSelect::setPlayer(PlayerClass* player) {
     eng::Vec2 closeAt{366, 392};
     eng::RefPtr<eng::MenuItem> close =
         frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt);
+    WidgetStyle::fitCaption(ok.get(), 104, 0.8f);
     ok_ = ok.get();
     guide_ = guide.get();
     add_ = add.get();
@@ -149,6 +150,8 @@ void ItemViewSelect::showSkillLine() {
 
 void ItemViewSelect::setValueLine(const std::string& line, eng::Color3B colour, bool centred) {
     valueLabel_->setString(line);
+    // Long skill names are made smaller rather than run off the panel.
+    WidgetStyle::fitWidth(valueLabel_, 345, 0.8f);
     valueLabel_->setColor(colour);
     valueLabel_->setAnchorPoint({centred ? 0.5f : 0.0f, 0.5f});
     valueLabel_->setPosition(centred ? kMiddle : kLineLeft, 100);

@@ -2,6 +2,7 @@
 
 #include "items/BagView.h"
 #include "items/ItemProcess.h"
+#include "items/LorenView.h"
 #include "items/ShopView.h"
 #include "shell/ActionCode.h"
 #include "shell/GameControl.h"
@@ -47,6 +48,37 @@ PopupRow warBagRow() {
     return row;
 }
 
+// The forge (tag 2009): opened on a tab with an item or none; items go in and
+// out on item actions 9 and 10; its picker reloads after a sale, merge or box.
+PopupRow forgeRow() {
+    PopupRow row;
+    row.z = LorenView::kZ;
+    row.make = [](PopupHost& h, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
+        eng::RefPtr<LorenView> forge = LorenView::create(h.services().random);
+        if (!forge) return nullptr;
+        forge->setDelegate(&h.popupDelegate());
+        forge->setPlayer(h.player());
+        forge->setItem(a.item, a.a >= LorenView::kUpgrade && a.a <= LorenView::kSocketGems ? a.a : LorenView::kUpgrade);
+        return forge;
+    };
+    row.enable = [](eng::Node* popup, bool on) {
+        if (auto* forge = dynamic_cast<LorenView*>(popup)) forge->setEnable(on);
+    };
+    row.item = [](eng::Node* popup, int code, ItemObject* item) {
+        auto* forge = dynamic_cast<LorenView*>(popup);
+        if (!forge) return;
+        switch (code) {
+            case ItemAction::kIntoForgeSlot:
+            case ItemAction::kOutOfForgeSlot: forge->updateItemStatus(item, code); break;
+            case ItemAction::kSell: forge->receiveItemSell(item, 1); break;
+            case ItemAction::kMerge: forge->receiveItemGhep(item); break;
+            case ItemAction::kOpenBox: forge->receiveItemIdentity(item); break;
+            default: break;
+        }
+    };
+    return row;
+}
+
 }  // namespace
 
 void registerItems(GameControl& root) {
@@ -69,8 +101,9 @@ void registerItems(GameControl& root) {
     r.addAction(ActionCode::kShopRow, [](PopupHost& h, int row) { h.callPopup(PopupTag::kShop, row); });
     r.addAskedDialog(PopupTag::kShop);
     r.addPanel(PanelCode::kShop, [](PopupHost& h) { return h.openPopup(PopupTag::kShop); });
-    // The forge (tag 2009, z 500) joins here; the panel opens it on tab 1, as
-    // a follow-up of the panel (no click, the city is off already).
+    // The forge: the panel opens it on tab 1, as a follow-up of the panel (no
+    // click, the city is off already); the item popup on tab 1 or 2 with the item.
+    r.addPopup(PopupTag::kForge, forgeRow());
     r.addClose(PopupTag::kForge);
     r.addPanel(PanelCode::kForge, [](PopupHost& h) { return h.openPopup(PopupTag::kForge, PopupArgs{1}, false, false); });
 

@@ -13,6 +13,30 @@ eng::RefPtr<OpenBag> OpenBag::create() { return eng::makeRef<OpenBag>(); }
 
 bool OpenBag::init() { return eng::Sprite::init(); }
 
+eng::Sprite* OpenBag::buildHostPanel(PopupFrame& frame, eng::Sprite* popup, const std::string& title) {
+    eng::Sprite* panel = frame.build(popup, PanelKind::Large);
+    eng::RefPtr<eng::Sprite> back = WidgetStyle::getSprite(eng::Node::kNoTag, "formviewct.png", 483, 185);
+    back->setScaleX(1.05f);
+    panel->addChild(back, 0);
+    eng::Vec2 titleAt{100, 420};
+    frame.addTitle(WidgetStyle::clip(title), &titleAt);
+    return panel;
+}
+
+OpenBag* OpenBag::embed(eng::Node* parent, ActionDelegate* delegate, PlayerClass* player, int viewCode,
+                        eng::Size size, eng::Vec2 at) {
+    eng::RefPtr<OpenBag> picker = create();
+    if (!picker || !parent) return nullptr;
+    picker->setContentSize(size);
+    picker->setAnchorPoint({0.5f, 0.5f});
+    picker->setPosition(at);
+    picker->setDelegate(delegate);
+    if (player) player->battleTarget = viewCode;
+    picker->setPlayer(player);
+    parent->addChild(picker, kZ, kTag);
+    return picker.get();
+}
+
 void OpenBag::setPlayer(PlayerClass* player) {
     if (!slots_.empty()) {
         ENG_LOGW("store picker: already built");
@@ -26,6 +50,8 @@ void OpenBag::setPlayer(PlayerClass* player) {
         eng::RefPtr<eng::MenuItem> tab = WidgetStyle::textButton(
             "btsmall_dis.png", "btsmall.png", WidgetStyle::clip(caption), 85.0f + 130.0f * float(i), 50,
             [this, i](eng::MenuItem*) { openTab(i); }, 0.8f, 0, kTabLabelTag);
+        // A long name is made smaller rather than spill over its tab.
+        WidgetStyle::fitCaption(tab.get(), 104, 0.8f);
         tabs_.push_back(tab.get());
         tabItems.push_back(tab);
     }

@@ -15,6 +15,7 @@
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
 #include "widgets/ControlObject.h"
+#include "widgets/PopupFrame.h"
 
 class ActionDelegate;
 class PlayerClass;
@@ -41,6 +42,13 @@ public:
     bool init();
     const char* typeName() const override { return "OpenBag"; }
 
+    // Builds a picker of that size centred at `at` on the parent (z 500, tag
+    // 100) after writing the host's view code into the model: the hosts' one call.
+    static OpenBag* embed(eng::Node* parent, ActionDelegate* delegate, PlayerClass* player, int viewCode,
+                          eng::Size size, eng::Vec2 at);
+    // Builds the large panel of a popup that carries a picker: the frame, the
+    // picker's backdrop "formviewct.png" and the title plate; returns the panel.
+    static eng::Sprite* buildHostPanel(PopupFrame& frame, eng::Sprite* popup, const std::string& title);
     // Stores the owner's delegate (texts, the item popup); before setPlayer.
     void setDelegate(ActionDelegate* delegate) { delegate_ = delegate; }
     // Stores the model, builds the tabs and the slots and opens tab 1.

@@ -507,7 +507,7 @@ void board::saveLeague() {
     // file: written together, a restart never pairs one season's round with
     // another season's entrants.
     delegate_->saveBoardOpen();
-    delegate_->saveData(player_->slots);
+    delegate_->saveData();
 }
 
 void board::menuHeroCallback(eng::MenuItem* sender) {

@@ -131,6 +131,7 @@ void ItemView::setItem(ItemObject* item, bool showButtons, int viewCode) {
             int code = b.code;
             items.push_back(WidgetStyle::textButton("btsmall.png", "", text(b.textId), 475, y,
                                                     [this, code](eng::MenuItem*) { answer(code, item_); }));
+            WidgetStyle::fitCaption(items.back().get(), 104, 0.8f);
             y += 55;
         }
         eng::RefPtr<eng::Menu> menu = eng::Menu::create(items);

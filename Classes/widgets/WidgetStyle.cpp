@@ -71,6 +71,16 @@ bool WidgetStyle::skillTypeColor(int type, eng::Color3B& out) {
     }
 }
 
+void WidgetStyle::fitWidth(eng::Node* label, float room, float scale) {
+    if (!label) return;
+    const float width = label->contentSize().width;
+    label->setScale(width * scale > room && width > 0 ? room / width : scale);
+}
+
+void WidgetStyle::fitCaption(eng::Node* button, float room, float scale) {
+    if (button) fitWidth(button->getChildByTag(kCaptionTag), room, scale);
+}
+
 std::string WidgetStyle::clip(const std::string& text) {
     if (text.size() <= kLineBytes) return text;
     size_t end = kLineBytes;

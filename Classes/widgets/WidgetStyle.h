@@ -46,4 +46,9 @@ public:
     static std::string line(const char* format, ...) __attribute__((format(printf, 1, 2)));
     // A text cut to kLineBytes without splitting a UTF-8 character.
     static std::string clip(const std::string& text);
+    // Scales the label to `scale`, or less when it would be wider than `room`
+    // (a long word of one language on a fixed plate).
+    static void fitWidth(eng::Node* label, float room, float scale);
+    // The same for the caption (tag kCaptionTag) of a button, if it has one.
+    static void fitCaption(eng::Node* button, float room, float scale);
 };

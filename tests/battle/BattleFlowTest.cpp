@@ -3,6 +3,7 @@
 // the harness's manual clock.
 
 #include "BattleFlowFixture.h"
+#include "shell/ModelNumber.h"
 
 #include <algorithm>
 #include <vector>
@@ -37,7 +38,7 @@ TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSave
 
     startBattle(1, 6);
     ASSERT_NE(transition(), nullptr);
-    EXPECT_EQ(root->currentModel(), 30);
+    EXPECT_EQ(root->currentModel(), ModelNumber::kBattleTransition);
     const size_t enemies = m.enemyTeam.size();
     EXPECT_TRUE(enemies == 1 || enemies == 2) << "stage 6 brings one or two";
     for (const auto& e : m.enemyTeam) {
@@ -54,7 +55,7 @@ TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSave
     h->advance(playload::kStepSeconds);
     playgame* b = battle();
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(root->currentModel(), 31);
+    EXPECT_EQ(root->currentModel(), ModelNumber::kBattle);
     EXPECT_EQ(transition(), nullptr);
     EXPECT_EQ(clockText(), "00:00");
     h->advance(playgame::kMaskSeconds + 0.05);
@@ -105,7 +106,7 @@ TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSave
     ASSERT_NE(transition(), nullptr);
     h->advance(11 * playload::kStepSeconds + 0.05);
     EXPECT_EQ(transition(), nullptr);
-    EXPECT_EQ(root->currentModel(), 2);
+    EXPECT_EQ(root->currentModel(), ModelNumber::kCity);
     EXPECT_TRUE(m.enemyTeam.empty());
     EXPECT_FALSE(d.frameCache().hasSheet("map/mapplay1.plist"));
     EXPECT_TRUE(noArmatureCached(d));
@@ -151,7 +152,7 @@ TEST_F(BattleFlow, AManualTurnCountsDownFromTenAndFiresTheNormalAttackAtZero) {
     // Closing goes back through the transition; map 0's sheet stays.
     result()->menuCloseCallback();
     h->advance(11 * playload::kStepSeconds + 0.1);
-    EXPECT_EQ(root->currentModel(), 2);
+    EXPECT_EQ(root->currentModel(), ModelNumber::kCity);
     EXPECT_TRUE(h->director().frameCache().hasSheet("map/mapplay0.plist"));
 }
 
@@ -332,7 +333,7 @@ TEST_F(BattleFlow, TheBackKeyPausesContinueResumesASecondLaterAndLeaveKeepsTheBo
     EXPECT_EQ(battle(), nullptr);
     EXPECT_NE(transition(), nullptr);
     h->advance(11 * playload::kStepSeconds + 0.05);
-    EXPECT_EQ(root->currentModel(), 2);
+    EXPECT_EQ(root->currentModel(), ModelNumber::kCity);
     EXPECT_EQ(character().bosscount, 1);
     EXPECT_EQ(character().exp, before.exp);
     EXPECT_EQ(character().gold, before.gold);
@@ -411,7 +412,7 @@ TEST_F(BattleFlow, AnArenaReplayFillsBothSidesEndsWithoutAPopupAndReturnsToTheAr
     EXPECT_EQ(character().exp, before.exp);
     EXPECT_EQ(character().gold, before.gold);
     h->advance(11 * playload::kStepSeconds + 0.1);
-    EXPECT_EQ(root->currentModel(), 12);
+    EXPECT_EQ(root->currentModel(), ModelNumber::kArena);
     EXPECT_TRUE(m.enemyTeam.empty());
 }
 

@@ -3,20 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include "city/CityTestWorld.h"
 #include "scene/Label.h"
+#include "shell/ModelNumber.h"
 #include "shell/PopupTag.h"
+#include "shell/SaveRequest.h"
 #include "shell/SaveStore.h"
+#include "support/BuiltAssets.h"
+#include "support/CityWorld.h"
 #include "widgets/OpenDialog.h"
 
 namespace {
 
+using CityRouterOnANewCity = citytest::CityTest;
+
 using citytest::Character;
 using citytest::FakePopups;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 using Opener = void (city::*)(eng::MenuItem*);
 
@@ -50,11 +52,7 @@ const OpenCase kOpeners[] = {
     {"forge", &city::cityReceiveCallback, 2009, 500, false},
 };
 
-TEST(CityRouter, EveryOpenerAddsItsPopupAndTheCloseReportRemovesExactlyItAndTurnsTheCityOn) {
-    NEED_ASSETS();
-    World w;
-    city* c = w.open(Character{});
-    ASSERT_NE(c, nullptr);
+TEST_F(CityRouterOnANewCity, EveryOpenerAddsItsPopupAndTheCloseReportRemovesExactlyItAndTurnsTheCityOn) {
     FakePopups fakes;
     for (const OpenCase& k : kOpeners) fakes.add(*c, k.tag, k.z);
     for (const OpenCase& k : kOpeners) {
@@ -79,17 +77,13 @@ TEST(CityRouter, EveryOpenerAddsItsPopupAndTheCloseReportRemovesExactlyItAndTurn
     }
 }
 
-TEST(CityRouter, AnOpenerWhosePopupIsNotBuiltChangesNothing) {
-    NEED_ASSETS();
-    World w;
-    city* c = w.open(Character{});
-    ASSERT_NE(c, nullptr);
+TEST_F(CityRouterOnANewCity, AnOpenerWhosePopupIsNotBuiltChangesNothing) {
     // Popups that are built already are taken out of this city's table.
     for (const OpenCase& k : kOpeners) c->routes().replacePopup(k.tag, PopupRow{});
     size_t children = c->children().size();
     int clicks = w.clicks();
-    for (const OpenCase& k : kOpeners)
-        if (!c->routes().popup(k.tag)) (c->*k.opener)(nullptr);
+    city* host = c;
+    for (const OpenCase& k : kOpeners) (host->*k.opener)(nullptr);
     EXPECT_EQ(c->children().size(), children);
     EXPECT_EQ(w.clicks(), clicks);
     EXPECT_TRUE(c->isEnable());
@@ -156,11 +150,7 @@ TEST(CityRouter, AValueThatLeadsNowhereStillTurnsTheCityOn) {
     }
 }
 
-TEST(CityRouter, AFinishedHouseUpgradeKeepsItsPopupOpen) {
-    NEED_ASSETS();
-    World w;
-    city* c = w.open(Character{});
-    ASSERT_NE(c, nullptr);
+TEST_F(CityRouterOnANewCity, AFinishedHouseUpgradeKeepsItsPopupOpen) {
     FakePopups fakes;
     fakes.add(*c, 2003);
     ASSERT_TRUE(c->openPopup(2003));
@@ -188,7 +178,7 @@ TEST(CityRouter, BattleReportsWriteModeAndTargetAndSwitchToTheBattle) {
         c->actionDelegate(k.tag, k.value);
         EXPECT_EQ(w.model().battleMode, k.mode) << k.tag;
         EXPECT_EQ(w.model().battleTarget, k.target) << k.tag;
-        EXPECT_EQ(w.root().currentModel(), 30) << k.tag;
+        EXPECT_EQ(w.root().currentModel(), ModelNumber::kBattleTransition) << k.tag;
         EXPECT_EQ(w.scene(), nullptr) << "the city is removed by the switch";
         EXPECT_EQ(w.clicks(), clicks) << "a battle start plays nothing";
     }
@@ -197,15 +187,11 @@ TEST(CityRouter, BattleReportsWriteModeAndTargetAndSwitchToTheBattle) {
     city* c = w.open(Character{});
     ASSERT_NE(c, nullptr);
     c->actionDelegate(2021, 0);
-    EXPECT_EQ(w.root().currentModel(), 2);
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kCity);
     EXPECT_EQ(w.model().battleMode, 0);
 }
 
-TEST(CityRouter, ARenameSavesAndShowsTheNameAsPlainText) {
-    NEED_ASSETS();
-    World w;
-    city* c = w.open(Character{});
-    ASSERT_NE(c, nullptr);
+TEST_F(CityRouterOnANewCity, ARenameSavesAndShowsTheNameAsPlainText) {
     FakePopups fakes;
     fakes.add(*c, 100, 1000);
     ASSERT_TRUE(c->openPopup(100));
@@ -224,11 +210,7 @@ TEST(CityRouter, ARenameSavesAndShowsTheNameAsPlainText) {
         << w.harness().dump(dialog);
 }
 
-TEST(CityRouter, AnAcceptedGiftCodeTakesTheButtonAwayAndSaysSo) {
-    NEED_ASSETS();
-    World w;
-    city* c = w.open(Character{});
-    ASSERT_NE(c, nullptr);
+TEST_F(CityRouterOnANewCity, AnAcceptedGiftCodeTakesTheButtonAwayAndSaysSo) {
     FakePopups fakes;
     fakes.add(*c, 2002);
     c->cityGiftcodeCallback();
@@ -391,27 +373,23 @@ TEST(CityRouter, AHeroCardWithAFullRosterIsRefusedWithAToast) {
     EXPECT_NE(w.harness().dump(toast).find(w.model().getText(198)), std::string::npos);
 }
 
-TEST(CityRouter, SaveCodesWriteTheirFiles) {
-    NEED_ASSETS();
-    World w;
-    city* c = w.open(Character{});
-    ASSERT_NE(c, nullptr);
+TEST_F(CityRouterOnANewCity, SaveCodesWriteTheirFiles) {
     PlayerClass& m = w.model();
     m.character->gold = 4321;
-    c->actionDelegate(20, 0);
+    c->actionDelegate(SaveRequest::kCharacters, 0);
     EXPECT_EQ(w.reread()->slots.at(0)->gold, 4321);
     auto h = std::make_shared<HeroObject>();
     h->id = 6;
     h->idrd = 900;
     m.heroes.push_back(h);
-    c->actionDelegate(21, 0);
+    c->actionDelegate(SaveRequest::kHeroes, 0);
     EXPECT_EQ(w.reread()->heroes.size(), 1u);
     heroCard(m, 5, 0);
-    c->actionDelegate(22, 0);
+    c->actionDelegate(SaveRequest::kItems, 0);
     EXPECT_EQ(w.reread()->store.size(), 1u);
     m.warBagLoaded = true;
     m.warBag.push_back(std::make_shared<ItemObject>(*m.store.back()));
-    c->actionDelegate(32, 0);
+    c->actionDelegate(SaveRequest::kWarBag, 0);
     EXPECT_EQ(w.reread()->warBag.size(), 1u);
 }
 

@@ -3,16 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "city/FrontEndWorld.h"
 #include "city/SinhkhacView.h"
 #include "city/createchar.h"
+#include "support/BuiltAssets.h"
+#include "support/FrontEndWorld.h"
 
 using frontend::World;
 
 namespace {
-
-#define NEED_ASSETS() \
-    if (!frontend::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 createchar* slotScene(World& w) {
     w.toTitle();

@@ -10,18 +10,16 @@
 
 #include <pugixml.hpp>
 
-#include "city/FrontEndWorld.h"
 #include "city/city.h"
 #include "city/createchar.h"
 #include "shell/SaveStore.h"
+#include "support/BuiltAssets.h"
+#include "support/FrontEndWorld.h"
 #include "widgets/DialogItemGet.h"
 
 using frontend::World;
 
 namespace {
-
-#define NEED_ASSETS() \
-    if (!frontend::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 // Shows the slot scene with the given slot selected.
 createchar* showSlot(World& w, int slot) {

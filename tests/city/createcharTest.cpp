@@ -8,17 +8,15 @@
 
 #include <pugixml.hpp>
 
-#include "city/FrontEndWorld.h"
 #include "city/createchar.h"
-#include "widgets/DialogItemGet.h"
 #include "shell/SaveStore.h"
+#include "support/BuiltAssets.h"
+#include "support/FrontEndWorld.h"
+#include "widgets/DialogItemGet.h"
 
 using frontend::World;
 
 namespace {
-
-#define NEED_ASSETS() \
-    if (!frontend::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 // Opens the slot scene from the title with these slot levels.
 createchar* openSlots(World& w, const std::vector<int>& levels) {

@@ -7,16 +7,14 @@
 #include <filesystem>
 
 #include "city/OpenLanguge.h"
-#include "runner/Application.h"
 #include "city/menu.h"
-#include "city/FrontEndWorld.h"
+#include "runner/Application.h"
+#include "support/BuiltAssets.h"
+#include "support/FrontEndWorld.h"
 
 using frontend::World;
 
 namespace {
-
-#define NEED_ASSETS() \
-    if (!frontend::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 // The title's button in menu order: play, music, share, language, exit.
 eng::MenuItem* titleButton(menu* t, size_t index) {
@@ -175,7 +173,7 @@ namespace {
 // The program's own run in a window (SDL's dummy driver): the title's back
 // key asks the platform to leave, and the run ends in order, saving.
 TEST(menu, OnTheDesktopTheLeaveRequestEndsTheRunCleanly) {
-    if (!frontend::assetsBuilt()) GTEST_SKIP() << "assets not built";
+    NEED_ASSETS();
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     TempDir save;

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "city/CityTestWorld.h"
 #include "heroes/HeroesWorld.h"
 #include "scene/Label.h"
 #include "shell/GameControl.h"
+#include "support/CityWorld.h"
 #include "widgets/OpenDialog.h"
 
 namespace recruittest {
@@ -24,7 +24,7 @@ using citytest::World;
 class RecruitWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built";
+        NEED_ASSETS();
         w = std::make_unique<World>();
     }
 

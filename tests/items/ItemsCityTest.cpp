@@ -5,23 +5,21 @@
 
 #include <gtest/gtest.h>
 
-#include "city/CityTestWorld.h"
-#include "city/FrontEndWorld.h"
 #include "city/PanelView.h"
 #include "city/city.h"
 #include "items/BagView.h"
 #include "items/ItemLists.h"
+#include "items/LorenView.h"
 #include "items/OpenBag.h"
 #include "shell/ItemAction.h"
 #include "shell/ItemViewCode.h"
 #include "shell/PopupTag.h"
 #include "shell/SaveStore.h"
+#include "support/CityWorld.h"
+#include "support/FrontEndWorld.h"
 #include "widgets/ItemView.h"
 
 namespace {
-
-#define NEED_ASSETS() \
-    if (!frontend::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 constexpr int kStone = 15, kSword = 1;
 
@@ -57,14 +55,27 @@ city* startFromTitle(frontend::World& w) {
     return town(w.root());
 }
 
-// Taps the town panel's button, then the war bag's: the war bag is open.
-BagView* openBagByTaps(eng::Harness& h, city* c) {
+// A new character started from the title by taps, at a level (set, not played to).
+city* startAtLevel(frontend::World& w, int lv) {
+    w.toTitle();
+    city* c = startFromTitle(w);
+    if (c) w.root().model().character->lv = lv;
+    return c;
+}
+
+// Taps the town panel's button, then the button of the panel code.
+void openByTaps(eng::Harness& h, city* c, int panelCode) {
     EXPECT_TRUE(h.tap(c->getChildByTag(city::kDisplayMenuTag)->children().at(3).get())) << h.lastError();
     auto* panel = dynamic_cast<PanelView*>(c->getChildByTag(PopupTag::kPanel));
-    if (!panel) return nullptr;
+    ASSERT_NE(panel, nullptr);
     h.advance(1.0);
-    EXPECT_TRUE(h.tap(panel->button(4))) << h.lastError();
+    EXPECT_TRUE(h.tap(panel->button(panelCode))) << h.lastError();
     h.advance(1.0);
+}
+
+// The war bag opened by taps from the town panel.
+BagView* openBagByTaps(eng::Harness& h, city* c) {
+    openByTaps(h, c, 4);
     return bagOf(c);
 }
 
@@ -107,12 +118,10 @@ city* openWithEmptyStore(citytest::World& w, int lv, int gold = 0) {
 TEST(ItemsInTheCity, FromTheTitleToTheWarBagAndBackWithTapsOnly) {
     NEED_ASSETS();
     frontend::World w;
-    w.toTitle();
-    city* c = startFromTitle(w);
+    // The war bag is offered from level 5.
+    city* c = startAtLevel(w, 5);
     ASSERT_NE(c, nullptr);
     PlayerClass& m = w.root().model();
-    // The war bag is offered from level 5.
-    m.character->lv = 5;
     const std::string bagFile = SaveStore::characterFileName("iteminbag", m.character->id);
     ASSERT_FALSE(w.saved(bagFile));
 
@@ -234,4 +243,119 @@ TEST(ItemsInTheCity, TheWarBagWithoutHouseFourStillOpensWithEightSlots) {
     c->cityBagCallback();
     ASSERT_NE(bagOf(c), nullptr);
     EXPECT_EQ(bagOf(c)->capacity(), 8);
+}
+
+namespace {
+
+LorenView* forgeOf(city* c) { return c ? dynamic_cast<LorenView*>(c->getChildByTag(PopupTag::kForge)) : nullptr; }
+
+// Taps a stack in a picker (its tab first) and then the item popup's button.
+bool pickIn(eng::Harness& h, city* c, OpenBag* picker, int tab, ItemObject* item, int action) {
+    eng::MenuItem* tabButton = picker->tabs().at(static_cast<size_t>(tab));
+    if (tabButton->isEnabled() && !h.tap(tabButton)) return false;
+    for (const auto& slot : picker->slots())
+        if (slot->value == item->idrd) {
+            if (!h.tap(slot.get())) return false;
+            return tapAction(h, c, c->player()->battleTarget, item, action);
+        }
+    return false;
+}
+
+}  // namespace
+
+TEST(ItemsInTheCity, FromTheTitleToTheForgeAnUpgradeWithTapsOnly) {
+    NEED_ASSETS();
+    frontend::World w;
+    // The forge is offered from level 10.
+    city* c = startAtLevel(w, 10);
+    ASSERT_NE(c, nullptr);
+    PlayerClass& m = w.root().model();
+    ItemObject* sword = give(m, kSword, 1, 3, 5151);
+    ItemObject* stones = give(m, kStone, 5, 1, 5252);
+    openByTaps(w.harness(), c, 2);
+    LorenView* forge = forgeOf(c);
+    ASSERT_NE(forge, nullptr);
+    EXPECT_EQ(forge->tab(), 1);
+
+    ASSERT_TRUE(pickIn(w.harness(), c, forge->picker(), 1, sword, ItemAction::kIntoForgeSlot));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(pickIn(w.harness(), c, forge->picker(), 2, stones, ItemAction::kIntoForgeSlot)) << i;
+    EXPECT_EQ(forge->mainSlot()->id, sword->idrd);
+    EXPECT_EQ(stones->count, 2);
+    EXPECT_EQ(stones->reserved, 3);
+    EXPECT_EQ(forge->statusLine()->string(), std::string(m.getText(154)) + ": 75%");
+    w.harness().random().queueUniform(0.1);
+    ASSERT_TRUE(w.harness().tap(forge->okButton())) << w.harness().lastError();
+    EXPECT_EQ(sword->up, 1);
+    EXPECT_EQ(stones->count, 2);
+    EXPECT_EQ(stones->reserved, 0);
+
+    // The item file was written with the upgrade.
+    SaveStore store(w.harness().files());
+    PlayerClass again;
+    store.readSlots(again);
+    again.beginCharacter(again.slots.at(0));
+    store.readOwnedFiles(again);
+    ItemObject* saved = ItemLists::byIdrd(again.store, 5151);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->up, 1);
+    EXPECT_EQ(saved->count, 1) << "the parked unit is saved as an ordinary unit";
+
+    ASSERT_TRUE(w.harness().tap(forge->closeButton())) << w.harness().lastError();
+    w.harness().advance(1.0);
+    EXPECT_EQ(forgeOf(c), nullptr);
+    EXPECT_TRUE(c->isEnable());
+    EXPECT_EQ(sword->count, 1);
+    EXPECT_EQ(sword->reserved, 0);
+}
+
+TEST(ItemsInTheCity, TheItemPopupsForgeButtonsOpenTheForgeWithTheItem) {
+    NEED_ASSETS();
+    for (int code : {ItemAction::kForge, ItemAction::kForgeRecipe}) {
+        citytest::World w;
+        city* c = openWithEmptyStore(w, 10);
+        ASSERT_NE(c, nullptr);
+        PlayerClass& m = w.model();
+        ItemObject* item = code == ItemAction::kForge ? give(m, kSword, 1, 3, 31) : give(m, 26, 1, 1, 32);
+        c->cityBagCallback();
+        BagView* bag = bagOf(c);
+        ASSERT_NE(bag, nullptr);
+        w.harness().advance(1.0);
+        ASSERT_TRUE(pickAndAct(w.harness(), c, bag, code == ItemAction::kForge ? 1 : 2, item, code))
+            << w.harness().lastError();
+        EXPECT_EQ(bagOf(c), nullptr);
+        LorenView* forge = forgeOf(c);
+        ASSERT_NE(forge, nullptr);
+        EXPECT_EQ(forge->tab(), code == ItemAction::kForge ? 1 : 2);
+        EXPECT_EQ(forge->mainSlot()->id, item->idrd);
+        EXPECT_EQ(item->reserved, 1);
+        EXPECT_FALSE(c->isEnable());
+    }
+}
+
+TEST(ItemsInTheCity, AHeroCardFromTheForgesPickerGivesEveryParkedUnitBack) {
+    NEED_ASSETS();
+    citytest::World w;
+    city* c = openWithEmptyStore(w, 10);
+    ASSERT_NE(c, nullptr);
+    PlayerClass& m = w.model();
+    ItemObject* sword = give(m, kSword, 1, 3, 41);
+    ItemObject* stones = give(m, kStone, 5, 1, 42);
+    ItemObject* card = give(m, 18, 2, 2, 43);  // a hero card
+    citytest::FakePopups fakes;
+    fakes.add(*c, PopupTag::kDrawResult);
+    c->openLoren(sword, 1);
+    LorenView* forge = forgeOf(c);
+    ASSERT_NE(forge, nullptr);
+    c->viewItem(ItemAction::kIntoForgeSlot, stones, false);
+    c->viewItem(ItemAction::kIntoForgeSlot, stones, false);
+    EXPECT_EQ(stones->reserved, 2);
+    c->viewItem(ItemAction::kUseHeroCard, card, false);
+    EXPECT_EQ(forgeOf(c), nullptr);
+    ASSERT_NE(c->getChildByTag(PopupTag::kDrawResult), nullptr);
+    EXPECT_EQ(stones->count, 5);
+    EXPECT_EQ(stones->reserved, 0);
+    EXPECT_EQ(sword->count, 1);
+    EXPECT_EQ(sword->reserved, 0);
+    EXPECT_EQ(card->count, 1);
 }

@@ -19,6 +19,7 @@
 #include "harness/Harness.h"
 #include "items/BagView.h"
 #include "items/ItemProcess.h"
+#include "items/LorenView.h"
 #include "items/ListItemByType.h"
 #include "shell/ActionDelegate.h"
 #include "shell/NaptheDelegate.h"
@@ -72,6 +73,7 @@ public:
     }
     ItemView* itemView() const { return dynamic_cast<ItemView*>(getChildByTag(kItemTag)); }
     BagView* bag() const { return dynamic_cast<BagView*>(getChildByTag(BagView::kTag)); }
+    LorenView* forge() const { return dynamic_cast<LorenView*>(getChildByTag(LorenView::kTag)); }
 
     // ---- ActionDelegate ----
     void actionDelegate(int code, int value) override {
@@ -79,7 +81,8 @@ public:
         if (code == 32 && saves) saves->saveItemIn(*player);
         if (code == 22 && saves) saves->saveItemOpen(*player);
         // A popup that closed reports its own tag with 0; a value is a choice.
-        if ((code == BagView::kTag || code == ListItemByType::kTag) && value == 0) removeChildByTag(code);
+        if ((code == BagView::kTag || code == ListItemByType::kTag || code == LorenView::kTag) && value == 0)
+            removeChildByTag(code);
     }
     const char* getText(int id) override {
         texts_.push_back("T" + std::to_string(id));
@@ -118,6 +121,10 @@ public:
             if (BagView* b = bag()) b->updateItemIn(item, code);
             return;
         }
+        if (code == 9 || code == 10) {
+            if (LorenView* f = forge()) f->updateItemStatus(item, code);
+            return;
+        }
         if (code == 1 || code == 3 || code == 5) {
             ItemProcess process(*random);
             process.setDelegate(this);
@@ -125,6 +132,7 @@ public:
             if (code == 1) process.receiveItemSell(item, 1);
             if (code == 3) process.receiveItemGhep(item);
             if (code == 5) process.receiveItemIdentity(item);
+            if (LorenView* f = forge()) f->receiveItemSell(item, 1);
             if (BagView* b = bag()) b->updateBag();
         }
     }
@@ -215,6 +223,15 @@ public:
         h->lv = lv;
         h->des = des;
         player_.houses.insert(4, h);
+    }
+    // Opens the forge on the host as the city does, with an item or none.
+    LorenView* openForge(ItemObject* item, int tab) {
+        eng::RefPtr<LorenView> forge = LorenView::create(harness_.random());
+        forge->setDelegate(host_.get());
+        forge->setPlayer(&player_);
+        forge->setItem(item, tab);
+        host_->addChild(forge, LorenView::kZ, LorenView::kTag);
+        return forge.get();
     }
     // Opens the war bag on the host as the city does.
     BagView* openBag() {

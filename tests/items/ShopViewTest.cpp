@@ -10,18 +10,15 @@
 #include <set>
 #include <tuple>
 
-#include "city/CityTestWorld.h"
 #include "items/ShopView.h"
 #include "items/ShopViewGo.h"
 #include "scene/Label.h"
+#include "support/CityWorld.h"
 
 namespace {
 
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "the built assets are missing"
 
 // Entries of the catalogue every case uses: a chest sold for money at level 1
 // only, and a second chest.

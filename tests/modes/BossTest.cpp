@@ -12,24 +12,21 @@
 
 #include "battle/playgame.h"
 #include "battle/playload.h"
-#include "city/CityTestWorld.h"
-#include "modes/TitleRoad.h"
 #include "modes/BossObject.h"
 #include "modes/BossView.h"
 #include "modes/BossViewGo.h"
 #include "modes/BossWindow.h"
+#include "modes/TitleRoad.h"
 #include "scene/Label.h"
 #include "shell/BattleMode.h"
 #include "shell/CharObject.h"
+#include "support/CityWorld.h"
 #include "widgets/WidgetLabel.h"
 
 namespace {
 
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "the built assets are missing"
 
 constexpr int kZone = 7 * 3600;              // the player's time zone, east of UTC
 constexpr int64_t kNewYear = 1767225600;     // 2026-01-01 00:00:00 UTC

@@ -10,12 +10,12 @@
 
 #include <functional>
 
-#include "city/CityTestWorld.h"
 #include "items/BagView.h"
 #include "items/ShopView.h"
 #include "modes/HouseView.h"
 #include "modes/OpenHouseGo.h"
 #include "scene/Label.h"
+#include "support/CityWorld.h"
 #include "support/TextPlates.h"
 #include "widgets/WidgetLabel.h"
 
@@ -23,9 +23,6 @@ namespace {
 
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "the built assets are missing"
 
 std::string text(World& w, int id) { return w.root().getText(id); }
 

@@ -9,22 +9,19 @@
 #include <map>
 #include <memory>
 
-#include "city/CityTestWorld.h"
-#include "modes/TitleRoad.h"
 #include "modes/ArchiView.h"
+#include "modes/TitleRoad.h"
 #include "scene/Label.h"
 #include "shell/ActionCode.h"
 #include "shell/ArchiObjectOpen.h"
 #include "shell/SaveStore.h"
+#include "support/CityWorld.h"
 #include "widgets/WidgetLabel.h"
 
 namespace {
 
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "the built assets are missing"
 
 // Quest 1 of the template: rewards item 20 and item 22, one of each, both chests.
 constexpr int kQuest = 1, kReward1 = 20, kReward2 = 22;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "city/CityTestWorld.h"
 #include "scene/Label.h"
+#include "support/CityWorld.h"
 
 namespace modestest {
 

@@ -13,6 +13,7 @@
 #include "scene/Sequence.h"
 #include "shell/RootFixture.h"
 #include "shell/SaveStore.h"
+#include "support/BuiltAssets.h"
 #include "topup/InterfaceJNI.h"
 
 using rootfixture::designCentre;
@@ -248,7 +249,7 @@ namespace {
 TEST(Application, TheRunnersFactoryBuildsTheRootLayerIntoItsScene) {
     // The runner's factory refuses an asset root without the drawn sheets,
     // so this one runs on the built tree.
-    if (!std::filesystem::exists(std::string(BELQ_BUILD_ASSETS) + "/belqorin5text.xml")) GTEST_SKIP() << "assets not built";
+    NEED_ASSETS();
     eng::HarnessOptions o;
     o.width = 1600;
     o.height = 960;

@@ -94,6 +94,22 @@ inline const std::vector<PlateText>& plateTexts() {
         {3, "btsmall.png", kButton, 0.8f},
         {57, "btsmall.png", kButton, 0.8f},
         {362, "btsmall.png", kButton, 0.8f},
+        // The war bag's and the chooser's ribbons, the picker's tabs, the
+        // chooser's OK, the list's button, the forge's ribbon, tabs and OK
+        // (longer names there, "Equipment", "Cường hóa", "Socket gems", are
+        // made smaller to fit).
+        {192, "mvtitle.png", kButton, 0.8f},
+        {13, "mvtitle.png", kButton, 0.8f},
+        {199, "mvtitle.png", kButton, 0.8f},
+        {14, "btsmall.png", kButton, 0.8f},
+        {13, "btsmall.png", kButton, 0.8f},
+        {175, "btsmall.png", kButton, 0.8f},
+        {300, "btsmall.png", kButton, 0.8f},
+        {139, "bttab.png", kButton, 0.7f},
+        {144, "bttab.png", kButton, 0.7f},
+        {133, "bttab.png", kButton, 0.7f},
+        {144, "btsmall.png", kButton, 0.8f},
+        {133, "btsmall.png", kButton, 0.8f},
         // The recruit popup's draw buttons and title; the draw result's buttons.
         {18, "btsmall.png", kButton, 0.8f},
         {19, "btsmall.png", kButton, 0.8f},

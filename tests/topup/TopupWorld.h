@@ -8,12 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "city/CityTestWorld.h"
 #include "scene/Label.h"
+#include "support/CityWorld.h"
 #include "topup/InterfaceJNI.h"
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "the built assets are missing"
 
 namespace topuptest {
 

@@ -44,3 +44,30 @@ TEST(WidgetStyle, LinesStayWithinTheBufferAndNeverSplitACharacter) {
     }
     EXPECT_EQ(WidgetStyle::line("%s %d", "Count", 6), "Count 6");
 }
+
+TEST(WidgetStyle, ALabelTooWideForItsPlateIsMadeSmallerNeverLarger) {
+    struct Case {
+        float width, room, scale, expected;
+    } cases[] = {
+        {100, 104, 0.8f, 0.8f},  // 80 fits
+        {130, 104, 0.8f, 0.8f},  // exactly 104
+        {160, 104, 0.8f, 0.65f},
+        {160, 112, 0.7f, 0.7f},
+        {200, 112, 0.7f, 0.56f},
+        {0, 104, 0.8f, 0.8f},    // an empty label keeps its scale
+    };
+    for (const Case& c : cases) {
+        eng::RefPtr<eng::Node> label = eng::Node::create();
+        label->setContentSize({c.width, 20});
+        WidgetStyle::fitWidth(label.get(), c.room, c.scale);
+        EXPECT_FLOAT_EQ(label->scaleX(), c.expected) << c.width << " on " << c.room;
+        EXPECT_FLOAT_EQ(label->scaleY(), c.expected);
+    }
+    // A button's caption is found by its tag.
+    eng::RefPtr<eng::Node> button = eng::Node::create();
+    eng::RefPtr<eng::Node> caption = eng::Node::create();
+    caption->setContentSize({208, 20});
+    button->addChild(caption, 0, WidgetStyle::kCaptionTag);
+    WidgetStyle::fitCaption(button.get(), 104, 0.8f);
+    EXPECT_FLOAT_EQ(caption->scaleX(), 0.5f);
+}
