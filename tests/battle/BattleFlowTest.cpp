@@ -3,7 +3,6 @@
 // the harness's manual clock.
 
 #include "BattleFlowFixture.h"
-#include "shell/ModelNumber.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,6 +11,8 @@
 #include "scene/DrawList.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
+#include "shell/BattleMode.h"
+#include "shell/ModelNumber.h"
 #include "shell/SaveStore.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSave
     eng::Director& d = h->director();
     ASSERT_TRUE(noArmatureCached(d));
 
-    startBattle(1, 6);
+    startBattle(BattleMode::kCampaign, 6);
     ASSERT_NE(transition(), nullptr);
     EXPECT_EQ(root->currentModel(), ModelNumber::kBattleTransition);
     const size_t enemies = m.enemyTeam.size();
@@ -110,7 +111,7 @@ TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSave
     EXPECT_TRUE(m.enemyTeam.empty());
     EXPECT_FALSE(d.frameCache().hasSheet("map/mapplay1.plist"));
     EXPECT_TRUE(noArmatureCached(d));
-    EXPECT_EQ(m.battleMode, 1) << "the way out leaves the battle values";
+    EXPECT_EQ(m.battleMode, BattleMode::kCampaign) << "the way out leaves the battle values";
 }
 
 TEST_F(BattleFlow, AManualTurnCountsDownFromTenAndFiresTheNormalAttackAtZero) {
@@ -118,7 +119,7 @@ TEST_F(BattleFlow, AManualTurnCountsDownFromTenAndFiresTheNormalAttackAtZero) {
     m.autoBattle = false;
     addHero(3, 5);
     // A duel opponent without heroes: the own side stands alone.
-    startBattle(2, 0);
+    startBattle(BattleMode::kDuel, 0);
     EXPECT_TRUE(m.enemyTeam.empty());
     h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.1);
     playgame* b = battle();
@@ -209,7 +210,7 @@ TEST_F(BattleFlow, RisingTurnBarIconsNeverCoverTheYourTurnPrompt) {
     m.autoBattle = false;
     // A weak hero, so that both enemies of stage 1 live through several turns.
     addHero(1, 5, 20, 6000);
-    startBattle(1, 1);
+    startBattle(BattleMode::kCampaign, 1);
     playgame* b = runWayIn();
     ASSERT_NE(b, nullptr);
     h->advance(playgame::kMaskSeconds + 0.05);
@@ -255,7 +256,7 @@ TEST_F(BattleFlow, TheClockRunningOutIsALossWithGradeOne) {
     PlayerClass& m = model();
     // Neither side can finish the other in time.
     addHero(1, 5, 0, 200000000);
-    startBattle(1, 1);
+    startBattle(BattleMode::kCampaign, 1);
     for (auto& e : m.enemyTeam) e->upc3 = 200000000;
     h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.1);
     playgame* b = battle();
@@ -289,7 +290,7 @@ TEST_F(BattleFlow, TheBackKeyPausesContinueResumesASecondLaterAndLeaveKeepsTheBo
     addHero(1, 5, 1, 200000000);
     character().bosscount = 0;
     character().bosshp = 777;
-    startBattle(4, 1);
+    startBattle(BattleMode::kBoss, 1);
     ASSERT_EQ(m.enemyTeam.size(), 1u);
     EXPECT_EQ(m.enemyTeam[0]->status, 5);
     EXPECT_EQ(m.enemyTeam[0]->lv, character().id + 10);
@@ -378,7 +379,7 @@ TEST_F(BattleFlow, AnArenaAttackWithoutTheOwnEntrantOrOutsideTheRoundsHasNoEnemi
         if (!c.ownEntrant) m.entrants.find(1)->idname1 = 4;
         character().boardid = c.round;
         m.enemyTeam.clear();
-        startBattle(11, 1);
+        startBattle(BattleMode::kArenaAttack, 1);
         EXPECT_EQ(m.enemyTeam.size(), c.enemies) << "own " << c.ownEntrant << " round " << c.round;
         root->removeModel(playload::kModel, false, false);
         h->advance(0.05);
@@ -389,7 +390,7 @@ TEST_F(BattleFlow, AnArenaReplayFillsBothSidesEndsWithoutAPopupAndReturnsToTheAr
     PlayerClass& m = model();
     m.autoBattle = false;
     twoEntrants(m);
-    startBattle(12, 1);
+    startBattle(BattleMode::kArenaReplay, 1);
     ASSERT_EQ(m.enemyTeam.size(), 3u);
     EXPECT_EQ(m.enemyTeam[0]->isown, 1);
     EXPECT_EQ(m.enemyTeam[1]->isown, 1);
@@ -419,7 +420,7 @@ TEST_F(BattleFlow, AnArenaReplayFillsBothSidesEndsWithoutAPopupAndReturnsToTheAr
 TEST_F(BattleFlow, ThePauseCloseButtonAnswersLikeContinueAndASecondTapReportsNothing) {
     model().adsOn = false;
     addHero(1, 5, 1, 200000000);
-    startBattle(1, 1);
+    startBattle(BattleMode::kCampaign, 1);
     h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 1.1);
     playgame* b = battle();
     ASSERT_NE(b, nullptr);
@@ -450,7 +451,7 @@ TEST_F(BattleFlow, ThePauseCloseButtonAnswersLikeContinueAndASecondTapReportsNot
 TEST_F(BattleFlow, ThePauseShowsTheBannerWhileTheAdsFlagIsSet) {
     model().adsOn = true;
     addHero(1, 5, 1, 200000000);
-    startBattle(1, 1);
+    startBattle(BattleMode::kCampaign, 1);
     h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 1.1);
     ASSERT_NE(battle(), nullptr);
     h->back();
@@ -465,7 +466,7 @@ namespace {
 TEST_F(BattleFlow, WithoutAPlacedOwnHeroTheBattleIsLostAtPlacement) {
     PlayerClass& m = model();
     addHero(1, 0);  // owned but not in the formation
-    startBattle(1, 3);
+    startBattle(BattleMode::kCampaign, 3);
     h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.1);
     playgame* b = battle();
     ASSERT_NE(b, nullptr);

@@ -5,6 +5,7 @@
 
 #include "city/SinhkhacView.h"
 #include "city/createchar.h"
+#include "shell/ModelNumber.h"
 #include "support/BuiltAssets.h"
 #include "support/FrontEndWorld.h"
 
@@ -42,7 +43,7 @@ TEST(SinhkhacView, TheTypeBadgeOpensTheChartMarkingTheSlotHerosTypeAndTurnsTheSc
     w.harness().advance(0.5);
     // While it is open the scene's controls and back key are off.
     w.harness().back();
-    EXPECT_EQ(w.root().currentModel(), 10);
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kCharacterSlots);
     EXPECT_FALSE(w.harness().tap(s->startButton()));
 }
 
@@ -101,7 +102,7 @@ TEST_P(SinhkhacViewClose, FootAndCloseButtonsCloseAfterTheAnimationAndTurnTheSce
     EXPECT_EQ(chartOf(s), nullptr);
     ASSERT_TRUE(w.harness().tap(s->slotButtons()[4])) << "the scene takes taps again";
     w.harness().back();
-    EXPECT_EQ(w.root().currentModel(), 1);
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kTitle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, SinhkhacViewClose, ::testing::Values(true, false));

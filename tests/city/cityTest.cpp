@@ -13,6 +13,8 @@
 #include "modes/WorldView.h"
 #include "modes/WorldViewGo.h"
 #include "scene/Label.h"
+#include "shell/ActionCode.h"
+#include "shell/BattleMode.h"
 #include "shell/DialogType.h"
 #include "shell/ModelNumber.h"
 #include "shell/PopupTag.h"
@@ -157,9 +159,9 @@ TEST(City, ARenamedNameKeepsItsPlaceAndALevelChangeKeepsItsScale) {
     EXPECT_FLOAT_EQ(name->position().x, 0.8f * w0 / 2 + 45);
     w.model().character->name = "Thanh Long";
     w.model().character->lv = 10;
-    c->actionDelegate(1, 3);
-    c->actionDelegate(1, 2);
-    c->actionDelegate(1, 4);  // changes nothing
+    c->actionDelegate(ActionCode::kDisplay, DisplayPart::kName);
+    c->actionDelegate(ActionCode::kDisplay, DisplayPart::kLevel);
+    c->actionDelegate(ActionCode::kDisplay, DisplayPart::kVipGifts);  // changes nothing
     EXPECT_EQ(labelText(c, city::kNameTag), "Thanh Long");
     EXPECT_FLOAT_EQ(name->position().x, 0.8f * name->contentSize().width / 2 + 45);
     EXPECT_GT(name->contentSize().width, w0);
@@ -419,7 +421,7 @@ TEST(City, AStorePurchaseRefreshesMoneyAndGold) {
     store.recharge = [&heard](eng::Node*, int v) { heard.push_back("credited " + std::to_string(v)); };
     c->routes().replacePopup(PopupTag::kStore, store);
     c->menuNaptheCallback();
-    c->actionDelegate(2101, 3);
+    c->actionDelegate(ActionCode::kStoreRow, 3);
     c->updateRechage(7);
     EXPECT_EQ(heard, (std::vector<std::string>{"package 3", "credited 7"}));
 }
@@ -465,7 +467,7 @@ TEST(City, TheMainRoadFromTheSlotsThroughACampaignBattleBackToTheCity) {
     ASSERT_NE(stages, nullptr);
     w.harness().advance(1.0);
     ASSERT_TRUE(w.harness().tap(stages->stageButtons().at(0).get())) << w.harness().lastError();
-    EXPECT_EQ(m.battleMode, 1);
+    EXPECT_EQ(m.battleMode, BattleMode::kCampaign);
     EXPECT_EQ(m.battleTarget, 1);
     ASSERT_EQ(root.currentModel(), playload::kModel);
 

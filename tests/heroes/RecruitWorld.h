@@ -45,11 +45,7 @@ protected:
     // A text of the table in the character's language.
     std::string text(int id) { return w->root().getText(id); }
     // The toast now shown, or "".
-    std::string toast() {
-        eng::Node* panel = w->root().getChildByTag(GameControl::kToastTag);
-        auto* l = panel ? dynamic_cast<eng::Label*>(panel->getChildByTag(GameControl::kToastTag)) : nullptr;
-        return l ? l->getString() : "";
-    }
+    std::string toast() { return w->toast(); }
     // Whether the city shows its message dialog with that text.
     bool dialogShows(const std::string& t) { return shows(c->getChildByTag(city::kDialogTag), t); }
     static bool shows(const eng::Node* node, const std::string& t) {

@@ -13,6 +13,7 @@
 #include "items/OpenBag.h"
 #include "shell/ItemAction.h"
 #include "shell/ItemViewCode.h"
+#include "shell/ModelNumber.h"
 #include "shell/PopupTag.h"
 #include "shell/SaveStore.h"
 #include "support/CityWorld.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int kStone = 15, kSword = 1;
 
-city* town(GameControl& root) { return dynamic_cast<city*>(root.getChildByTag(2)); }
+city* town(GameControl& root) { return dynamic_cast<city*>(root.getChildByTag(ModelNumber::kCity)); }
 BagView* bagOf(city* c) { return c ? dynamic_cast<BagView*>(c->getChildByTag(PopupTag::kWarBag)) : nullptr; }
 ItemView* itemPopup(city* c) { return c ? dynamic_cast<ItemView*>(c->getChildByTag(city::kItemTag)) : nullptr; }
 
@@ -146,7 +147,7 @@ TEST(ItemsInTheCity, FromTheTitleToTheWarBagAndBackWithTapsOnly) {
 
     // Leave for the slots and start the character again: the stack comes back from the file.
     w.harness().back();
-    ASSERT_EQ(w.root().currentModel(), 10);
+    ASSERT_EQ(w.root().currentModel(), ModelNumber::kCharacterSlots);
     w.harness().advance(1.0);
     ASSERT_TRUE(w.harness().tap(w.slots()->startButton())) << w.harness().lastError();
     w.harness().advance(3.0);

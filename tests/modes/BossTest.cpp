@@ -192,7 +192,7 @@ TEST(Boss, TheClaimGrantsTheRewardsThePoolReachesAndStartsAgainFromZero) {
         std::sort(got.begin(), got.end());
         std::sort(want.begin(), want.end());
         EXPECT_EQ(got, want);
-        if (t.items.empty()) EXPECT_EQ(modestest::toast(w), w.root().getText(BossView::kNothingText));
+        if (t.items.empty()) EXPECT_EQ(w.toast(), w.root().getText(BossView::kNothingText));
         EXPECT_EQ(m.character->bosshp, 0);
         EXPECT_EQ(m.character->bosscount, 0);
         EXPECT_EQ(shown(b, BossView::kPoolTag), line(w, BossView::kPoolText, ": 0"));

@@ -144,7 +144,7 @@ TEST(Quests, RewardsThatDoNotFitTogetherAreRefusedWhole) {
         ASSERT_NE(o.view, nullptr);
         const std::map<int, int> before = units(*o.m);
         ASSERT_TRUE(o.w.harness().tap(o.row().button())) << o.w.harness().lastError();
-        EXPECT_EQ(modestest::toast(o.w), o.w.root().getText(ArchiView::kNoRoomText));
+        EXPECT_EQ(o.w.toast(), o.w.root().getText(ArchiView::kNoRoomText));
         EXPECT_EQ(units(*o.m), before) << "nothing granted";
         EXPECT_FALSE(o.quest().isget);
         EXPECT_TRUE(o.row().isButtonEnable()) << "still claimable";

@@ -11,7 +11,9 @@
 #include "modes/WorldViewGo.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
+#include "shell/BattleMode.h"
 #include "shell/ModelNumber.h"
+#include "shell/PopupTag.h"
 #include "support/BuiltAssets.h"
 #include "support/CityWorld.h"
 
@@ -33,7 +35,7 @@ WorldViewGo* chooser(city* c) { return dynamic_cast<WorldViewGo*>(c->getChildByT
 // The city with the stage chooser of a world open, as the world list leaves it.
 WorldViewGo* openWorld(city* c, int world) {
     c->cityVuotaiCallback();
-    c->actionDelegate(1000, world);
+    c->actionDelegate(PopupTag::kWorldList, world);
     return chooser(c);
 }
 
@@ -150,7 +152,7 @@ TEST(WorldViewGo, TheCampaignRoadFromTheCityEndsInABattleOnTheTappedStage) {
     w.harness().tap(go->stageButtons()[3].get());
     EXPECT_EQ(w.root().currentModel(), ModelNumber::kCity);
     ASSERT_TRUE(w.harness().tap(go->stageButtons()[2].get())) << w.harness().lastError();
-    EXPECT_EQ(w.model().battleMode, 1);
+    EXPECT_EQ(w.model().battleMode, BattleMode::kCampaign);
     EXPECT_EQ(w.model().battleTarget, 8);
     EXPECT_EQ(w.root().currentModel(), ModelNumber::kBattleTransition);
     EXPECT_EQ(w.scene(), nullptr);
@@ -201,7 +203,7 @@ TEST(WorldViewGo, AWonCurrentStageComesBackAsTheNextStageInANewCity) {
 
 TEST_F(WorldViewGoOnANewCity, AWorldTheFileDoesNotHoldOpensNothingAndTheCityComesBack) {
     EXPECT_EQ(openWorld(c, 4242), nullptr);
-    EXPECT_EQ(c->getChildByTag(1000), nullptr);
+    EXPECT_EQ(c->getChildByTag(PopupTag::kWorldList), nullptr);
     EXPECT_TRUE(c->isEnable());
 }
 
@@ -213,7 +215,7 @@ TEST_F(WorldViewGoOnANewCity, ClosingReportsAfterTheAnimationWithoutReopeningThe
     ASSERT_TRUE(w.harness().tap(closeMenu->children().at(0).get())) << w.harness().lastError();
     w.harness().advance(0.6);
     EXPECT_EQ(chooser(c), nullptr);
-    EXPECT_EQ(c->getChildByTag(1000), nullptr);
+    EXPECT_EQ(c->getChildByTag(PopupTag::kWorldList), nullptr);
     EXPECT_TRUE(c->isEnable());
     EXPECT_EQ(w.root().currentModel(), ModelNumber::kCity);
 }

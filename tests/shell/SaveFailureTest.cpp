@@ -25,13 +25,6 @@ std::map<std::string, std::string> saveFiles(eng::Harness& h) {
     return out;
 }
 
-// The root layer's toast, or "" when none is shown.
-std::string toast(citytest::World& w) {
-    eng::Node* panel = w.root().getChildByTag(GameControl::kToastTag);
-    eng::Node* label = panel ? panel->getChildByTag(GameControl::kToastTag) : nullptr;
-    return label ? w.harness().info(label).text : std::string();
-}
-
 void clearToast(citytest::World& w) { w.root().removeChildByTag(GameControl::kToastTag, true); }
 
 // Changes that only the model holds until the next save.
@@ -59,7 +52,7 @@ TEST_F(SaveFailure, EverySaveRequestKeepsTheFileAndTheModelAndTellsThePlayer) {
             SCOPED_TRACE(file.name);
             clearToast(w);
             c->actionDelegate(file.request, 0);
-            EXPECT_EQ(toast(w), failed);
+            EXPECT_EQ(w.toast(), failed);
         }
     }
     EXPECT_EQ(saveFiles(w.harness()), before) << "no file changed and no temporary file stayed";
@@ -70,7 +63,7 @@ TEST_F(SaveFailure, EverySaveRequestKeepsTheFileAndTheModelAndTellsThePlayer) {
     clearToast(w);
     c->actionDelegate(SaveRequest::kCharacters, 0);
     c->actionDelegate(SaveRequest::kHeroes, 0);
-    EXPECT_EQ(toast(w), "");
+    EXPECT_EQ(w.toast(), "");
     auto back = w.reread();
     EXPECT_EQ(back->slots.at(0)->gold, 4321);
     ASSERT_FALSE(back->heroes.empty());
@@ -89,7 +82,7 @@ TEST_F(SaveFailure, LeavingTheCityWaitsUntilTheCharactersFilesAreWritten) {
         EXPECT_TRUE(c->isEnable());
         EXPECT_TRUE(m.slotOpen);
         EXPECT_EQ(w.root().currentModel(), city::kModel);
-        EXPECT_EQ(toast(w), m.getText(GameControl::kSaveFailedText));
+        EXPECT_EQ(w.toast(), m.getText(GameControl::kSaveFailedText));
     }
     EXPECT_EQ(saveFiles(w.harness()), before);
     EXPECT_EQ(m.character->gold, 4321);

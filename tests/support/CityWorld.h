@@ -17,6 +17,7 @@
 #include "audio/RecordingAudioEngine.h"
 #include "city/city.h"
 #include "harness/Harness.h"
+#include "scene/Label.h"
 #include "shell/GameControl.h"
 #include "shell/ModelNumber.h"
 #include "shell/PopupTag.h"
@@ -72,6 +73,12 @@ struct Character {
     std::vector<std::pair<int, int>> heroes;
 };
 
+// The string of a label child (by tag) of a node, or "<none>".
+inline std::string labelText(eng::Node* parent, int tag) {
+    auto* l = parent ? dynamic_cast<eng::Label*>(parent->getChildByTag(tag)) : nullptr;
+    return l ? l->getString() : "<none>";
+}
+
 using testsupport::assetsBuilt;
 using testsupport::builtAssets;
 
@@ -97,6 +104,12 @@ public:
     eng::Harness& harness() { return harness_; }
     ProbeBridge& bridge() { return bridge_; }
     eng::RecordingAudioEngine& audio() { return audio_; }
+    // The text of the root layer's toast now shown, or "".
+    std::string toast() {
+        eng::Node* panel = root().getChildByTag(GameControl::kToastTag);
+        auto* label = panel ? dynamic_cast<eng::Label*>(panel->getChildByTag(GameControl::kToastTag)) : nullptr;
+        return label ? label->getString() : "";
+    }
     // The wall clock in whole seconds.
     uint32_t now() { return static_cast<uint32_t>(harness_.clock().now()); }
 

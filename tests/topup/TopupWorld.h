@@ -1,7 +1,7 @@
 #pragma once
 // The top-up tests' world: the city world of the city tests with a
 // character opened at chosen top-up values, and small readers of what the
-// player sees (the toast, a popup by its tag, a label's text).
+// player sees (a popup by its tag, a label's text; the toast is World::toast).
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@ namespace topuptest {
 
 using citytest::Character;
 using citytest::World;
+using citytest::labelText;
 
 // The top-up fields a test's character starts with.
 struct TopUp {
@@ -38,19 +39,6 @@ inline city* openWith(World& w, const TopUp& t) {
                     &slot.isnappc2, &slot.isnappc3, &slot.isnappc4, &slot.isnappc5, &slot.isnappc6})
         *f = t.doubles;
     return w.open(ch);
-}
-
-// The text of the toast now shown, or "".
-inline std::string toast(World& w) {
-    eng::Node* panel = w.root().getChildByTag(GameControl::kToastTag);
-    auto* label = panel ? dynamic_cast<eng::Label*>(panel->getChildByTag(GameControl::kToastTag)) : nullptr;
-    return label ? label->getString() : "";
-}
-
-// The string of a label child (by tag) of a node, or "<none>".
-inline std::string labelText(eng::Node* parent, int tag) {
-    auto* l = parent ? dynamic_cast<eng::Label*>(parent->getChildByTag(tag)) : nullptr;
-    return l ? l->getString() : "<none>";
 }
 
 // The platform part's report of a finished purchase, from a thread of its own.

@@ -18,15 +18,16 @@
 #include "city/OpenLanguge.h"
 #include "city/SinhkhacView.h"
 #include "city/city.h"
-#include "items/ItemViewSelect.h"
-#include "items/ListItemByType.h"
 #include "harness/Harness.h"
 #include "heroes/HeroView.h"
+#include "items/ItemViewSelect.h"
+#include "items/ListItemByType.h"
 #include "items/ShopView.h"
 #include "items/ShopViewGo.h"
 #include "modes/board.h"
 #include "shell/ActionDelegate.h"
 #include "shell/ArchiObjectOpen.h"
+#include "shell/BattleMode.h"
 #include "shell/DrawMode.h"
 #include "shell/GameControl.h"
 #include "shell/ItemObjectOpen.h"
@@ -334,7 +335,7 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
     });
     for (bool win : {true, false}) {
         checkChild(win ? "result popup, won" : "result popup, lost", [&] {
-            m.battleMode = 1;
+            m.battleMode = BattleMode::kCampaign;
             m.battleTarget = 1;
             m.win = win;
             m.battleGrade = 3;
