@@ -14,6 +14,7 @@
 
 #include "base/Geometry.h"
 #include "runner/GameContext.h"
+#include "runner/ProgramIdentity.h"
 #include "scene/Director.h"
 #include "shell/GameControl.h"
 #include "shell/GameServices.h"
@@ -22,7 +23,10 @@ class PlatformBridge;
 
 class AppDelegate {
 public:
+    static constexpr const char* kProgramName = "belqorin";
     static constexpr const char* kWindowTitle = "belqorin5";
+    static constexpr const char* kSaveFolder = "belqorin";
+    static constexpr const char* kLauncher = "./play";
     static constexpr double kFrameInterval = 1.0 / 60.0;
 
     // An application on the services and the platform bridge (null: none).
@@ -57,6 +61,8 @@ public:
     // (the scene goes with the director, then the sound); the factory's own
     // state, dropped with it, disconnects the platform callbacks.
     static eng::GameFactory gameFactory();
+    // What the runner shows of the game: its name, window title, save folder and launcher.
+    static eng::ProgramIdentity identity() { return {kProgramName, kWindowTitle, kSaveFolder, kLauncher}; }
     // The first asset the game cannot start without that the asset root
     // lacks, or "" when all are there; the factory refuses to build without it.
     static std::string missingAsset(const eng::FileSystem& files);

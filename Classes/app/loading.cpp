@@ -254,29 +254,6 @@ void loading::iniAni(int group) {
     }
 }
 
-const char* loading::getText(int textId) { return delegate_ ? delegate_->getText(textId) : ""; }
-
-void loading::openMessage(const char* text) {
-    if (delegate_) delegate_->openMessage(text);
-}
-
-int loading::getExp(int level) { return delegate_ ? delegate_->getExp(level) : 0; }
-
-eng::Node* loading::getAnimationDelegate(int kind, int id, float x, float y) {
-    // The caller adds the node at once; until then the scene keeps it alive.
-    eng::RefPtr<eng::Node> node = getAnimation(kind, id, x, y);
-    pending_ = node;
-    return node.get();
-}
-
-bool loading::checkCountItem(int itemType, int needed, int capacity) {
-    return delegate_ && delegate_->checkCountItem(itemType, needed, capacity);
-}
-
-bool loading::checkCountHero(int needed, int capacity) {
-    return delegate_ && delegate_->checkCountHero(needed, capacity);
-}
-
 void loading::onExit() {
     GameLayer::onExit();
     if (eng::SpriteFrameCache* cache = frameCache()) cache->removeSheet(kLogoSheet);

@@ -16,14 +16,13 @@
 #include <vector>
 
 #include "scene/Node.h"
-#include "shell/ActionDelegate.h"
-#include "shell/GameLayer.h"
+#include "shell/GameScene.h"
 #include "shell/GameServices.h"
 #include "widgets/RuneClass.h"
 
 class SaveStore;
 
-class loading : public GameLayer, public ActionDelegate {
+class loading : public GameScene {
 public:
     static constexpr int kSteps = 11;  // steps with work; step 11 is the finish
     static constexpr double kStepSeconds = 0.3;
@@ -69,19 +68,8 @@ public:
     // CR dropped from each, empty lines skipped.
     static std::vector<std::string> parseRivalNames(const std::string& text);
 
-    // ActionDelegate: the loading scene answers its widgets with nothing.
-    void actionDelegate(int code, int value) override {}
-    const char* getText(int textId) override;
-    void openMessage(const char* text) override;
-    int getExp(int level) override;
-    eng::Node* getAnimationDelegate(int kind, int id, float x, float y) override;
-    void viewDialog(int dialogType, int value, const char* text, bool twoButtons) override {}
-    HeroObject* newHero(HeroObjectOpen* entry) override { return nullptr; }
-    ItemObject* newItem(ItemObjectOpen* entry, int level, int count, int index, int total) override { return nullptr; }
-    bool checkCountItem(int itemType, int needed, int capacity) override;
-    bool checkCountHero(int needed, int capacity) override;
-    void viewSkill(int code, SkillObject* skill, int level, int bonus, int maxLevel, bool showUpgrade) override {}
-    void viewItem(int code, ItemObject* item, bool flag) override {}
+    // The loading scene's widgets report nothing it acts on.
+    void actionDelegate(int, int) override {}
 
     void onExit() override;
 
@@ -95,5 +83,4 @@ private:
     int step_ = 0;
     eng::RefPtr<RuneClass> gauge_;
     std::vector<std::string> armatures_;
-    eng::RefPtr<eng::Node> pending_;  // the last animation handed out, until its caller adds it
 };

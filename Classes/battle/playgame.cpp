@@ -20,7 +20,7 @@
 #include "shell/ModelNumber.h"
 #include "shell/PlayerClass.h"
 #include "shell/Saturating.h"
-#include "shell/SaveRequest.h"
+#include "shell/SavedFiles.h"
 #include "shell/SkeletonStandIn.h"
 #include "topup/InterfaceJNI.h"
 
@@ -365,12 +365,6 @@ void playgame::actionDelegate(int code, int value) {
     switch (code) {
         case BattleAction::kAttack: attack(value); break;
         case BattleAction::kSupport: support(value); break;
-        case SaveRequest::kCharacters: root->saveData(player_->slots); break;
-        case SaveRequest::kHeroes: root->saveHeroOpen(); break;
-        case SaveRequest::kItems: root->saveItemOpen(); break;
-        case SaveRequest::kSettings: root->saveConfig(player_); break;
-        case SaveRequest::kHouses: root->saveHouseOpen(); break;
-        case SaveRequest::kArena: root->saveBoardOpen(); break;
         case BattleAction::kQuest: root->checkArchi(value); break;
         case BattleAction::kPause:
             removeChildByTag(kPauseTag, true);
@@ -379,34 +373,9 @@ void playgame::actionDelegate(int code, int value) {
             if (value == PauseAnswer::kGiveUp) beginRemove();
             break;
         case BattleAction::kLeave: beginRemove(); break;
-        default: break;
+        default:
+            // The save requests of the result popup and the command bar.
+            if (const SavedFile* file = SavedFiles::byRequest(code)) root->save(file->kind);
+            break;
     }
-}
-
-const char* playgame::getText(int textId) { return delegate_ ? delegate_->getText(textId) : ""; }
-
-void playgame::openMessage(const char* text) {
-    if (delegate_) delegate_->openMessage(text);
-}
-
-int playgame::getExp(int level) { return delegate_ ? delegate_->getExp(level) : 0; }
-
-eng::Node* playgame::getAnimationDelegate(int kind, int id, float x, float y) {
-    // The caller adds the node at once; until then the scene keeps it alive.
-    pending_ = getAnimation(kind, id, x, y);
-    return pending_.get();
-}
-
-HeroObject* playgame::newHero(HeroObjectOpen* entry) { return delegate_ ? delegate_->newHero(entry) : nullptr; }
-
-ItemObject* playgame::newItem(ItemObjectOpen* entry, int level, int count, int index, int total) {
-    return delegate_ ? delegate_->newItem(entry, level, count, index, total) : nullptr;
-}
-
-bool playgame::checkCountItem(int itemType, int needed, int capacity) {
-    return delegate_ && delegate_->checkCountItem(itemType, needed, capacity);
-}
-
-bool playgame::checkCountHero(int needed, int capacity) {
-    return delegate_ && delegate_->checkCountHero(needed, capacity);
 }

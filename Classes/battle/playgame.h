@@ -17,14 +17,13 @@
 #include "battle/PlayHotroProcess.h"
 #include "battle/PlaySatthuongProcess.h"
 #include "scene/Label.h"
-#include "shell/ActionDelegate.h"
-#include "shell/GameLayer.h"
+#include "shell/GameScene.h"
 #include "shell/GameServices.h"
 #include "shell/ModelNumber.h"
 
 struct BoardObjectOpen;
 
-class playgame : public GameLayer, public ActionDelegate {
+class playgame : public GameScene {
 public:
     static constexpr int kModel = ModelNumber::kBattle;
     static constexpr int kClockTag = 66;
@@ -59,19 +58,8 @@ public:
     // The pause button and the back key: stops the battle and opens the pause popup.
     void menuCloseCallback();
 
-    // ActionDelegate
+    // Routes the codes of the command bar, the pause popup and the result popup.
     void actionDelegate(int code, int value) override;
-    const char* getText(int textId) override;
-    void openMessage(const char* text) override;
-    int getExp(int level) override;
-    eng::Node* getAnimationDelegate(int kind, int id, float x, float y) override;
-    void viewDialog(int, int, const char*, bool) override {}
-    HeroObject* newHero(HeroObjectOpen* entry) override;
-    ItemObject* newItem(ItemObjectOpen* entry, int level, int count, int index, int total) override;
-    bool checkCountItem(int itemType, int needed, int capacity) override;
-    bool checkCountHero(int needed, int capacity) override;
-    void viewSkill(int, SkillObject*, int, int, int, bool) override {}
-    void viewItem(int, ItemObject*, bool) override {}
 
     // The back key pauses (while the scene takes keys).
     void onKeyReleased(eng::Key k) override;
@@ -108,7 +96,6 @@ private:
     std::unique_ptr<PlayHeroProcess> turns_;
     std::shared_ptr<MonterObject> acting_;  // held for its turn: an attack may kill its own attacker
     eng::RefPtr<eng::Label> clock_;
-    eng::RefPtr<eng::Node> pending_;
     bool ended_ = false;
     bool leaving_ = false;
     bool restoreAuto_ = false;

@@ -15,7 +15,7 @@
 #include "shell/PanelCode.h"
 #include "shell/PlayerClass.h"
 #include "shell/PopupTag.h"
-#include "shell/SaveRequest.h"
+#include "shell/SavedFiles.h"
 #include "widgets/WidgetStyle.h"
 
 namespace {
@@ -25,13 +25,6 @@ namespace {
 RouteTable::ActionRow cityRow(std::function<void(city&, int)> run) {
     return [run](PopupHost& h, int v) {
         if (auto* c = dynamic_cast<city*>(&h)) run(*c, v);
-    };
-}
-
-// A save request.
-RouteTable::ActionRow save(void (GameplayDelegate::*op)()) {
-    return [op](PopupHost& h, int) {
-        if (h.delegate()) (h.delegate()->*op)();
     };
 }
 
@@ -106,16 +99,13 @@ void registerRoutes(RouteTable& r) {
     // ---- the city's display and the save requests ----
     r.addAction(ActionCode::kDisplay, cityRow([](city& c, int part) { c.setModel(part); }));
     r.addAction(ActionCode::kHeroStands, cityRow([](city& c, int) { c.updateHero(); }));
-    r.addAction(SaveRequest::kCharacters, [](PopupHost& h, int) {
-        if (h.delegate() && h.player()) h.delegate()->saveData(h.player()->slots);
-    });
-    r.addAction(SaveRequest::kHeroes, save(&GameplayDelegate::saveHeroOpen));
-    r.addAction(SaveRequest::kItems, save(&GameplayDelegate::saveItemOpen));
-    r.addAction(SaveRequest::kSettings, [](PopupHost& h, int) {
-        if (h.delegate()) h.delegate()->saveConfig(h.player());
-    });
-    r.addAction(SaveRequest::kHouses, save(&GameplayDelegate::saveHouseOpen));
-    r.addAction(SaveRequest::kWarBag, save(&GameplayDelegate::saveItemIn));
+    // Every kind of file that a popup may ask for by its save request.
+    for (const SavedFile& file : SavedFiles::all()) {
+        if (file.request == 0) continue;
+        r.addAction(file.request, [kind = file.kind](PopupHost& h, int) {
+            if (h.delegate()) h.delegate()->save(kind);
+        });
+    }
     r.addAction(ActionCode::kQuestDone, [](PopupHost& h, int quest) {
         if (h.delegate()) h.delegate()->checkArchi(quest);
     });
@@ -149,7 +139,7 @@ void registerRoutes(RouteTable& r) {
         c.closeStep(PopupTag::kRename, 0);
         if (v < 1 || !c.player() || !c.player()->character) return;
         c.setModel(DisplayPart::kName);
-        if (c.delegate()) c.delegate()->saveData(c.player()->slots);
+        if (c.delegate()) c.delegate()->saveData();
         // The name comes from the save file: it is only ever an argument.
         std::string text = WidgetStyle::line("%s %s", c.getText(8), c.player()->character->name.c_str());
         c.viewDialog(DialogType::kMessage, 0, text.c_str(), false);

@@ -530,15 +530,14 @@ void city::cityVideoCallback(eng::MenuItem*) {
 void city::cityCloseCallback(eng::MenuItem*) {
     setEnable(false);
     if (!delegate_ || !player_) return;
-    delegate_->saveData(player_->slots);
-    delegate_->saveHeroOpen();
-    delegate_->saveItemOpen();
-    delegate_->saveHouseOpen();
-    delegate_->saveArchiOpen();
-    delegate_->saveBoardOpen();
-    // The war bag is written only when it was loaded; after this the
-    // character is closed and nothing else would write it.
-    delegate_->saveItemIn();
+    // After this the character is closed and nothing else would write its
+    // files: when one cannot be written the player stays in the city, with
+    // everything still in memory, and has been told.
+    if (!delegate_->saveOnClose()) {
+        ENG_LOGW("city: the character's files could not all be written; the city stays");
+        setEnable(true);
+        return;
+    }
     player_->slotOpen = false;
     sound(kClick);
     eng::RefPtr<city> keep(this);
@@ -571,34 +570,6 @@ void city::actionDelegate(int code, int value) {
     eng::RefPtr<city> keep(this);
     RouteTable::ActionRow run = *row;
     run(*this, value);
-}
-
-const char* city::getText(int textId) { return delegate_ ? delegate_->getText(textId) : ""; }
-
-void city::openMessage(const char* text) {
-    if (delegate_) delegate_->openMessage(text);
-}
-
-int city::getExp(int level) { return delegate_ ? delegate_->getExp(level) : 0; }
-
-eng::Node* city::getAnimationDelegate(int kind, int id, float x, float y) {
-    // The caller adds the node at once; until then the city keeps it alive.
-    pendingAnimation_ = getAnimation(kind, id, x, y);
-    return pendingAnimation_.get();
-}
-
-HeroObject* city::newHero(HeroObjectOpen* entry) { return delegate_ ? delegate_->newHero(entry) : nullptr; }
-
-ItemObject* city::newItem(ItemObjectOpen* entry, int level, int count, int index, int total) {
-    return delegate_ ? delegate_->newItem(entry, level, count, index, total) : nullptr;
-}
-
-bool city::checkCountItem(int itemType, int needed, int capacity) {
-    return !delegate_ || delegate_->checkCountItem(itemType, needed, capacity);
-}
-
-bool city::checkCountHero(int needed, int capacity) {
-    return !delegate_ || delegate_->checkCountHero(needed, capacity);
 }
 
 void city::viewDialog(int dialogType, int value, const char* text, bool twoButtons) {

@@ -20,9 +20,8 @@
 
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
-#include "shell/ActionDelegate.h"
 #include "shell/DialogDelegate.h"
-#include "shell/GameLayer.h"
+#include "shell/GameScene.h"
 #include "shell/GameServices.h"
 #include "shell/ModelNumber.h"
 #include "shell/PlatformListener.h"
@@ -34,8 +33,7 @@ class ControlObject;
 struct CharObject;
 class RuneClass;
 
-class city : public GameLayer,
-             public ActionDelegate,
+class city : public GameScene,
              public DialogDelegate,
              public PopupHost,
              public PlatformListener,
@@ -162,7 +160,8 @@ public:
     void openHero(int idrd);
     // Opens the forge on a tab, with an item or none.
     void openLoren(ItemObject* item, int tab);
-    // Leaves the city: saves the character's files and shows the character slots.
+    // Leaves the city: saves the character's files and shows the character
+    // slots; when a file cannot be written the city stays (the player is told).
     void cityCloseCallback(eng::MenuItem* sender = nullptr);
     // Hands over to the battle transition (mode and target already written).
     void beginPlay();
@@ -216,26 +215,10 @@ public:
     // The experience gauge.
     RuneClass* expGauge() const { return gauge_; }
 
-    // ActionDelegate: routes a report by its action code through the router.
+    // ActionDelegate: routes a report by its action code through the routes.
     void actionDelegate(int code, int value) override;
-    // The root layer's text of that id.
-    const char* getText(int textId) override;
-    // The root layer's four-second toast.
-    void openMessage(const char* text) override;
-    // The root layer's experience curve.
-    int getExp(int level) override;
-    // A cached skeletal animation, kept alive until the caller adds it.
-    eng::Node* getAnimationDelegate(int kind, int id, float x, float y) override;
     // Shows the message or confirm dialog, replacing one already shown.
     void viewDialog(int dialogType, int value, const char* text, bool twoButtons) override;
-    // A new owned hero from the root layer, or null.
-    HeroObject* newHero(HeroObjectOpen* entry) override;
-    // A new owned item from the root layer, or null.
-    ItemObject* newItem(ItemObjectOpen* entry, int level, int count, int index, int total) override;
-    // True when the store has no room (also without a root layer).
-    bool checkCountItem(int itemType, int needed, int capacity) override;
-    // True when the heroes have no room (also without a root layer).
-    bool checkCountHero(int needed, int capacity) override;
     // Opens the skill popup (10000) or passes its upgrade (1) to the hero screen.
     void viewSkill(int code, SkillObject* skill, int level, int bonus, int maxLevel, bool showUpgrade) override;
     // Opens the item popup (view codes) or carries out an item action.
@@ -276,6 +259,5 @@ private:
     RuneClass* gauge_ = nullptr;
     bool enabled_ = false;
     bool built_ = false;
-    eng::RefPtr<eng::Node> pendingAnimation_;
     RouteTable routes_;
 };

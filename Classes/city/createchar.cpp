@@ -335,7 +335,7 @@ void createchar::createcharSoundCallback(eng::MenuItem*) {
         audio.setMusicVolume(kMusicVolume);
         audio.playMusic(kMusic, true);
     }
-    delegate_->saveConfig(player_);
+    delegate_->saveConfig();
 }
 
 void createchar::createcharCloseCallback(eng::MenuItem*) {
@@ -444,7 +444,7 @@ void createchar::startingGoods(CharObject& c) {
     }
     delegate_->saveItemOpen();
     c.iscreate = true;
-    delegate_->saveData(player_->slots);
+    delegate_->saveData();
 }
 
 void createchar::tellDamaged(bool owned, bool progress) {

@@ -150,7 +150,7 @@ void menu::menuSoundCallback(eng::MenuItem*) {
         audio.setMusicVolume(kMusicVolume);
         audio.playMusic(kMusic, true);
     }
-    if (delegate_) delegate_->saveConfig(player_);
+    if (delegate_) delegate_->saveConfig();
 }
 
 void menu::stepMove(eng::Node* node) {
@@ -164,7 +164,7 @@ void menu::OkNap(int, int language) {
     setPicture(languge_, language == 0 ? "btlanguge0.png" : "btlanguge1.png");
     auto loader = std::make_unique<LoadClass>(services_->files);
     loader->setPlayer(delegate_, player_);
-    if (delegate_) delegate_->saveConfig(player_);
+    if (delegate_) delegate_->saveConfig();
     setEnable(true);
 }
 

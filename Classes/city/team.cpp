@@ -375,7 +375,7 @@ void team::menuCloseCallback(eng::MenuItem*) {
         for (int k = n; k < kTeamSize; ++k) *slots[k] = 0;
     }
     if (!delegate_) return;
-    if (player_) delegate_->saveData(player_->slots);
+    if (player_) delegate_->saveData();
     delegate_->saveHeroOpen();
     int next = returnModel_;
     if (next <= 0) {

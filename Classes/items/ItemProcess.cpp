@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "items/ItemLists.h"
+#include "shell/ActionCode.h"
 #include "shell/ActionDelegate.h"
 #include "shell/ItemBoxes.h"
 #include "shell/PlayerClass.h"
@@ -100,7 +101,7 @@ bool ItemProcess::receiveItemSell(ItemObject* item, int count) {
     CharObject& c = *player_->character;
     long long gold = static_cast<long long>(c.gold) + static_cast<long long>(entry->pricesell) * count;
     c.gold = static_cast<int>(std::clamp<long long>(gold, INT_MIN, INT_MAX));
-    if (delegate_) delegate_->actionDelegate(1, 1);
+    if (delegate_) delegate_->actionDelegate(ActionCode::kDisplay, DisplayPart::kPurse);
     eraseWhenEmpty(item);
     return true;
 }

@@ -507,7 +507,7 @@ void board::saveLeague() {
     // file: written together, a restart never pairs one season's round with
     // another season's entrants.
     delegate_->saveBoardOpen();
-    delegate_->saveData(player_->slots);
+    delegate_->saveData();
 }
 
 void board::menuHeroCallback(eng::MenuItem* sender) {
@@ -530,35 +530,3 @@ void board::actionDelegate(int code, int value) {
         if (value == 0) setEnable(true);
     }
 }
-
-const char* board::getText(int textId) { return delegate_ ? delegate_->getText(textId) : ""; }
-
-void board::openMessage(const char* text) {
-    if (delegate_) delegate_->openMessage(text);
-}
-
-int board::getExp(int level) { return delegate_ ? delegate_->getExp(level) : 0; }
-
-eng::Node* board::getAnimationDelegate(int kind, int id, float x, float y) {
-    // The caller adds the node at once; until then the scene keeps it alive.
-    pendingAnimation_ = getAnimation(kind, id, x, y);
-    return pendingAnimation_.get();
-}
-
-void board::viewDialog(int, int, const char*, bool) {}
-
-HeroObject* board::newHero(HeroObjectOpen* entry) { return delegate_ ? delegate_->newHero(entry) : nullptr; }
-
-ItemObject* board::newItem(ItemObjectOpen* entry, int level, int count, int index, int total) {
-    return delegate_ ? delegate_->newItem(entry, level, count, index, total) : nullptr;
-}
-
-bool board::checkCountItem(int itemType, int needed, int capacity) {
-    return delegate_ && delegate_->checkCountItem(itemType, needed, capacity);
-}
-
-bool board::checkCountHero(int needed, int capacity) { return delegate_ && delegate_->checkCountHero(needed, capacity); }
-
-void board::viewSkill(int, SkillObject*, int, int, int, bool) {}
-
-void board::viewItem(int, ItemObject*, bool) {}

@@ -20,8 +20,7 @@
 #include "modes/BoardLeague.h"
 #include "scene/Label.h"
 #include "scene/Menu.h"
-#include "shell/ActionDelegate.h"
-#include "shell/GameLayer.h"
+#include "shell/GameScene.h"
 #include "shell/GameServices.h"
 #include "shell/ModelNumber.h"
 #include "widgets/AppObject.h"
@@ -29,7 +28,7 @@
 #include "widgets/ListApp.h"
 #include "widgets/WidgetLabel.h"
 
-class board : public GameLayer, public ActionDelegate {
+class board : public GameScene {
 public:
     static constexpr int kModel = ModelNumber::kArena;
     // Tags of the scene's children.
@@ -100,20 +99,6 @@ public:
 
     // ActionDelegate: 12 selects an entrant, 100 closes the rounds popup; nothing else.
     void actionDelegate(int code, int value) override;
-    const char* getText(int textId) override;
-    void openMessage(const char* text) override;
-    int getExp(int level) override;
-    eng::Node* getAnimationDelegate(int kind, int id, float x, float y) override;
-    // The arena shows no dialogs.
-    void viewDialog(int dialogType, int value, const char* text, bool twoButtons) override;
-    HeroObject* newHero(HeroObjectOpen* entry) override;
-    ItemObject* newItem(ItemObjectOpen* entry, int level, int count, int index, int total) override;
-    bool checkCountItem(int itemType, int needed, int capacity) override;
-    bool checkCountHero(int needed, int capacity) override;
-    // The arena has no skill popup.
-    void viewSkill(int code, SkillObject* skill, int level, int bonus, int maxLevel, bool showUpgrade) override;
-    // The arena has no item popup.
-    void viewItem(int code, ItemObject* item, bool flag) override;
 
 protected:
     ~board() override;
@@ -153,7 +138,6 @@ private:
     std::vector<eng::Label*> heroLevels_;
     std::vector<eng::RefPtr<ControlObject>> rewardCells_;
     std::map<int, eng::RefPtr<AppObject>> rowById_;
-    eng::RefPtr<eng::Node> pendingAnimation_;
     int selected_ = 0;
     bool built_ = false;
     bool leaving_ = false;

@@ -56,15 +56,8 @@ bool GameControl::init(const GameServices& services, const Registration& registr
 
 GameControl::~GameControl() {
     removeAllChildren(true);
-    if (model_ && store_ && model_->slotOpen) {
-        store_->saveData(model_->slots);
-        store_->saveHeroOpen(*model_);
-        store_->saveItemOpen(*model_);
-        store_->saveHouseOpen(*model_);
-        store_->saveArchiOpen(*model_);
-        store_->saveBoardOpen(*model_);
-        store_->saveItemIn(*model_);
-    }
+    // Nothing can be shown any more: a file that cannot be written is only logged.
+    if (model_ && store_ && model_->slotOpen) store_->saveOnClose(*model_);
     if (model_) {
         // Nodes still showing these only look at them and go blank.
         model_->monsterSkeletons.clear();
@@ -126,15 +119,19 @@ bool GameControl::checkCountItem(int itemType, int needed, int capacity) {
 
 bool GameControl::checkCountHero(int needed, int capacity) { return owned_->checkCountHero(needed, capacity); }
 
-void GameControl::saveConfig(PlayerClass* player) { store_->saveConfig(player ? *player : *model_); }
-void GameControl::saveData(std::vector<std::shared_ptr<CharObject>>& slots) { store_->saveData(slots); }
-void GameControl::saveHeroOpen() { store_->saveHeroOpen(*model_); }
-void GameControl::saveItemOpen() { store_->saveItemOpen(*model_); }
-void GameControl::saveArchiOpen() { store_->saveArchiOpen(*model_); }
-void GameControl::saveHouseOpen() { store_->saveHouseOpen(*model_); }
-void GameControl::saveBoardOpen() { store_->saveBoardOpen(*model_); }
-void GameControl::saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) { store_->saveRank(ranking); }
-void GameControl::saveItemIn() { store_->saveItemIn(*model_); }
+bool GameControl::saved(bool ok) {
+    // The model keeps everything it holds; the next save writes it again.
+    if (!ok) openMessage(getText(kSaveFailedText));
+    return ok;
+}
+
+bool GameControl::save(SaveKind kind) { return saved(store_->save(kind, *model_)); }
+
+bool GameControl::saveOnClose() { return saved(store_->saveOnClose(*model_)); }
+
+bool GameControl::saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) {
+    return saved(store_->saveRank(ranking));
+}
 
 void GameControl::loadItemIn() { store_->loadItemIn(*model_); }
 
@@ -160,10 +157,6 @@ bool GameControl::hasModel(int model) const {
 }
 
 void GameControl::removeModel(int model, bool, bool) { removeChildByTag(model, true); }
-
-void GameControl::sendModel(int) {}
-
-void GameControl::displayLucchien(int, int) {}
 
 int GameControl::checkArchi(int questId) {
     ArchiObjectOpen* quest = model_->quests.find(questId);
@@ -238,7 +231,7 @@ void GameControl::updateRechage(int package) {
         const int credit = units * (doubled ? 200 : 100);
         c->money = sat::add(c->money, credit, sat::kAmount);
         c->countnap = sat::add(c->countnap, credit, sat::kAmount);
-        saveData(model_->slots);
+        saveData();
         const std::string toast = std::string(getText(236)) + " " + std::to_string(credit) + " " + getText(237);
         openMessage(toast.c_str());
         if (PlatformListener* city = cityListener()) city->updateRechage(units);
@@ -248,7 +241,7 @@ void GameControl::updateRechage(int package) {
         // A paid removal lasts: it is kept with the settings.
         model_->adsRemoved = true;
         model_->adsOn = false;
-        saveConfig(model_.get());
+        saveConfig();
         openMessage(getText(235));
         if (PlatformListener* city = cityListener()) city->updateRechage(7);
         return;

@@ -37,6 +37,8 @@ public:
     static constexpr int kToastTag = 234, kToastZ = 1000;
     static constexpr int kItemToastZ = 5000;
     static constexpr double kToastSeconds = 4.0;
+    // The toast of a save that could not be written.
+    static constexpr int kSaveFailedText = 255;
     static constexpr const char* kToastFont = "font_inapp_button.fnt";
 
     // Makes a root scene for a model number: creates it and calls its
@@ -93,23 +95,16 @@ public:
     ItemObject* newItem(ItemObjectOpen* entry, int level, int count, int index, int total) override;
     bool checkCountItem(int itemType, int needed, int capacity) override;
     bool checkCountHero(int needed, int capacity) override;
-    void saveConfig(PlayerClass* player) override;
-    void saveData(std::vector<std::shared_ptr<CharObject>>& slots) override;
-    void saveHeroOpen() override;
-    void saveItemOpen() override;
-    void saveArchiOpen() override;
-    void saveHouseOpen() override;
-    void saveBoardOpen() override;
-    void saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) override;
-    void saveItemIn() override;
+    bool save(SaveKind kind) override;
+    bool saveOnClose() override;
+    bool saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) override;
     void loadItemIn() override;
     void addModel(int model, int argument) override;
     bool hasModel(int model) const override;
     void removeModel(int model, bool flagA, bool flagB) override;
-    void sendModel(int value) override;
+    void displayLucchien(int, int) override {}
     int checkArchi(int questId) override;
     void openMessage(const char* text) override;
-    void displayLucchien(int a, int b) override;
 
     // Shows the quest-done banner of a quest of the open character.
     void openArchi(int questId);
@@ -130,6 +125,8 @@ protected:
 private:
     // The city scene when it is a child and takes the platform reports.
     PlatformListener* cityListener() const;
+    // Tells the player when a save failed; passes the result on.
+    bool saved(bool ok);
 
     std::unique_ptr<GameServices> services_;
     std::unique_ptr<PlayerClass> model_;

@@ -1,14 +1,16 @@
 #pragma once
 // The root layer's service to every scene: texts, the experience curve,
 // touch scaling, sounds, making owned heroes and items, the room checks,
-// every save of the save store, the scene switch, quest completion and the
-// toast. Implemented by the root layer, which outlives every scene; scenes
-// keep a plain pointer. Operations stay in this order.
+// the saves of the save store (one per kind of file of SavedFiles, each
+// telling the player when it failed), the scene switch, quest completion
+// and the toast. Implemented by the root layer, which outlives every scene;
+// scenes keep a plain pointer.
 
 #include <memory>
 #include <vector>
 
 #include "base/Geometry.h"
+#include "shell/SavedFiles.h"
 
 class PlayerClass;
 struct CharObject;
@@ -37,24 +39,23 @@ public:
     virtual bool checkCountItem(int itemType, int needed, int capacity) = 0;
     // True when the owned heroes have no room for `needed` more.
     virtual bool checkCountHero(int needed, int capacity) = 0;
-    // Writes the settings file.
-    virtual void saveConfig(PlayerClass* player) = 0;
-    // Writes the data file from the save-slot list.
-    virtual void saveData(std::vector<std::shared_ptr<CharObject>>& slots) = 0;
-    // Writes the open character's hero file.
-    virtual void saveHeroOpen() = 0;
-    // Writes the open character's item file.
-    virtual void saveItemOpen() = 0;
-    // Writes the open character's quest file.
-    virtual void saveArchiOpen() = 0;
-    // Writes the open character's house file.
-    virtual void saveHouseOpen() = 0;
-    // Writes the open character's arena file.
-    virtual void saveBoardOpen() = 0;
-    // Writes the ranking file from a ranking list.
-    virtual void saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) = 0;
-    // Writes the open character's war-bag file once it was loaded.
-    virtual void saveItemIn() = 0;
+    // Writes the model's file of a kind; false when it could not be written:
+    // the model keeps everything, the reason is logged and the player sees a toast.
+    virtual bool save(SaveKind kind) = 0;
+    // Writes every kind saved when the character closes; false (logged, the toast) when one failed.
+    virtual bool saveOnClose() = 0;
+    // The saves by kind (see save).
+    bool saveConfig() { return save(SaveKind::Settings); }
+    bool saveData() { return save(SaveKind::Characters); }
+    bool saveHeroOpen() { return save(SaveKind::Heroes); }
+    bool saveItemOpen() { return save(SaveKind::Items); }
+    bool saveArchiOpen() { return save(SaveKind::Quests); }
+    bool saveHouseOpen() { return save(SaveKind::Houses); }
+    bool saveBoardOpen() { return save(SaveKind::Arena); }
+    // The war bag, once it was loaded (before that nothing is written, which succeeds).
+    bool saveItemIn() { return save(SaveKind::WarBag); }
+    // Writes the ranking file from a ranking list (see save).
+    virtual bool saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) = 0;
     // Reads the open character's war-bag file into the war bag, once per character start.
     virtual void loadItemIn() = 0;
     // Creates and adds the root scene of that model number.
@@ -67,14 +68,13 @@ public:
     }
     // Removes the root scene of that model number; the flags mean nothing.
     virtual void removeModel(int model, bool flagA, bool flagB) = 0;
-    // Has no effect.
-    virtual void sendModel(int value) = 0;
+    // The formation scene reports a change of combat power (old, new) here;
+    // the city redraws its own, so the root layer does nothing with it.
+    virtual void displayLucchien(int before, int after) = 0;
     // Completes the quest once: its id when it did, else 0.
     virtual int checkArchi(int questId) = 0;
     // The four-second toast.
     virtual void openMessage(const char* text) = 0;
-    // Has no effect.
-    virtual void displayLucchien(int a, int b) = 0;
 
 protected:
     ~GameplayDelegate() = default;

@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "shell/LoadClass.h"
+#include "shell/SavedFiles.h"
 
 namespace {
 
@@ -46,6 +47,31 @@ SaveFile::LoadResult SaveStore::load(const std::string& path, pugi::xml_document
     return r;
 }
 
+bool SaveStore::commit(const std::string& path, const pugi::xml_document& doc) {
+    return commit(path, SaveFile::serialise(doc));
+}
+
+bool SaveStore::commit(const std::string& path, const std::string& bytes) {
+    // Every byte the save store writes passes here: one atomic write per file.
+    return SaveFile::saveBytes(fs_, path, bytes);
+}
+
+bool SaveStore::save(SaveKind kind, const PlayerClass& player) {
+    const SavedFile& file = SavedFiles::of(kind);
+    if (!file.write) {
+        ENG_LOGW("save store: the %s file is not written whole; nothing saved", file.name);
+        return false;
+    }
+    return file.write(*this, player);
+}
+
+bool SaveStore::saveOnClose(const PlayerClass& player) {
+    bool all = true;
+    for (const SavedFile& file : SavedFiles::all())
+        if (file.savedOnClose && !save(file.kind, player)) all = false;
+    return all;
+}
+
 std::string SaveStore::keepAsideDamaged(const std::string& path, const char* why) {
     std::string aside = SaveFile::keepAside(fs_, path);
     keptAside_.push_back(aside.empty() ? path : aside);
@@ -53,10 +79,10 @@ std::string SaveStore::keepAsideDamaged(const std::string& path, const char* why
     return aside;
 }
 
-void SaveStore::saveEmpty(const std::string& path) {
+bool SaveStore::saveEmpty(const std::string& path) {
     pugi::xml_document empty;
     SaveFile::makeEmpty(empty);
-    SaveFile::save(fs_, path, empty);
+    return commit(path, empty);
 }
 
 const CharObject* SaveStore::activeCharacter(const PlayerClass& player, const char* what) const {
@@ -83,7 +109,7 @@ void SaveStore::iniPlayer(PlayerClass& player) {
 }
 
 void SaveStore::readSettings(PlayerClass& player) {
-    const std::string path = pathOf(fileName("cf"));
+    const std::string path = pathOf(SavedFiles::fileName(SaveKind::Settings));
     pugi::xml_document doc;
     SaveFile::LoadResult r = load(path, doc);
     if (r.status == SaveFile::Status::Ok && !holdsRecords(doc)) {
@@ -97,7 +123,7 @@ void SaveStore::readSettings(PlayerClass& player) {
             ENG_LOGE("settings template %s cannot be read; default settings used", kSettingsTemplate);
             return;
         }
-        if (r.status == SaveFile::Status::Missing || !r.asidePath.empty()) SaveFile::saveBytes(fs_, path, *bytes);
+        if (r.status == SaveFile::Status::Missing || !r.asidePath.empty()) commit(path, *bytes);
     }
     for (pugi::xml_node a : doc.child("at").children("a")) {
         player.autoBattle = a.attribute("auto").as_bool(false);
@@ -111,7 +137,7 @@ void SaveStore::readSettings(PlayerClass& player) {
 void SaveStore::readSlots(PlayerClass& player) {
     player.slots.clear();
     player.character.reset();
-    const std::string path = pathOf(fileName("data"));
+    const std::string path = pathOf(SavedFiles::fileName(SaveKind::Characters));
     pugi::xml_document doc;
     SaveFile::LoadResult r = load(path, doc);
     if (r.status == SaveFile::Status::Ok) {
@@ -131,7 +157,7 @@ void SaveStore::readSlots(PlayerClass& player) {
     }
     applyFirstRunValues(doc);
     if (r.status == SaveFile::Status::Corrupt) keepPlayedCharacters(doc);
-    if (r.status == SaveFile::Status::Missing || !r.asidePath.empty()) SaveFile::save(fs_, path, doc);
+    if (r.status == SaveFile::Status::Missing || !r.asidePath.empty()) commit(path, doc);
     fillSlots(doc, player);
 }
 
@@ -139,8 +165,8 @@ void SaveStore::keepPlayedCharacters(pugi::xml_document& doc) {
     for (pugi::xml_node a : doc.child("at").children("a")) {
         const int id = a.attribute("id").as_int(0);
         if (id < 1 || id > kSlotCount) continue;
-        const bool played = fs_.exists(pathOf(characterFileName("hero", id))) ||
-                            fs_.exists(pathOf(characterFileName("item", id)));
+        const bool played = fs_.exists(pathOf(SavedFiles::fileName(SaveKind::Heroes, id))) ||
+                            fs_.exists(pathOf(SavedFiles::fileName(SaveKind::Items, id)));
         if (!played) continue;
         // Its record is new, but the character was played: opening it reads
         // its heroes and items instead of writing a first start over them.
@@ -175,18 +201,18 @@ void SaveStore::fillSlots(const pugi::xml_document& doc, PlayerClass& player) {
 
 // ---- settings and data files --------------------------------------------------
 
-void SaveStore::saveConfig(const PlayerClass& player) {
-    const std::string path = pathOf(fileName("cf"));
+bool SaveStore::saveConfig(const PlayerClass& player) {
+    const std::string path = pathOf(SavedFiles::fileName(SaveKind::Settings));
     pugi::xml_document doc;
     SaveFile::LoadResult r = load(path, doc);
     if (r.status == SaveFile::Status::Corrupt && r.asidePath.empty()) {
         ENG_LOGE("settings not saved: the damaged settings file could not be kept aside");
-        return;
+        return false;
     }
     if (r.status != SaveFile::Status::Ok) {
         std::optional<std::string> bytes = fs_.readAsset(kSettingsTemplate);
         if (bytes && SaveFile::parse(*bytes, doc)) {
-            SaveFile::saveBytes(fs_, path, *bytes);
+            commit(path, *bytes);
         } else {
             // Without a template the settings still get one record to live in.
             ENG_LOGW("settings template %s cannot be read; writing a bare settings file", kSettingsTemplate);
@@ -205,16 +231,16 @@ void SaveStore::saveConfig(const PlayerClass& player) {
         set("languge").set_value(player.languge == 1 ? 1 : 0);
         set("noads").set_value(player.adsRemoved);
     }
-    SaveFile::save(fs_, path, doc);
+    return commit(path, doc);
 }
 
-void SaveStore::saveData(const PlayerClass::List<CharObject>& slots) {
-    const std::string path = pathOf(fileName("data"));
+bool SaveStore::saveData(const PlayerClass::List<CharObject>& slots) {
+    const std::string path = pathOf(SavedFiles::fileName(SaveKind::Characters));
     pugi::xml_document doc;
     SaveFile::LoadResult r = load(path, doc);
     if (r.status == SaveFile::Status::Corrupt && r.asidePath.empty()) {
         ENG_LOGE("save slots not saved: the damaged data file could not be kept aside");
-        return;
+        return false;
     }
     if (r.status != SaveFile::Status::Ok || !doc.child("at")) {
         // Rebuild from the template and the slots in memory rather than
@@ -244,7 +270,7 @@ void SaveStore::saveData(const PlayerClass::List<CharObject>& slots) {
         }
         CharObject::dataFields().update(a, **it);
     }
-    SaveFile::save(fs_, path, doc);
+    return commit(path, doc);
 }
 
 // ---- character files ----------------------------------------------------------
@@ -261,22 +287,22 @@ bool SaveStore::prepareRewrite(const std::string& path, pugi::xml_document& doc)
     return true;
 }
 
-void SaveStore::saveHeroOpen(const PlayerClass& player) {
+bool SaveStore::saveHeroOpen(const PlayerClass& player) {
     const CharObject* c = activeCharacter(player, "hero file");
-    if (!c) return;
-    const std::string path = pathOf(characterFileName("hero", c->id));
+    if (!c) return false;
+    const std::string path = pathOf(SavedFiles::fileName(SaveKind::Heroes, c->id));
     pugi::xml_document doc;
-    if (!prepareRewrite(path, doc)) return;
+    if (!prepareRewrite(path, doc)) return false;
     pugi::xml_node at = doc.append_child("at");
     for (const auto& h : player.heroes) {
         if (h) HeroObject::fileFields().append(at.append_child("a"), *h);
     }
-    SaveFile::save(fs_, path, doc);
+    return commit(path, doc);
 }
 
-void SaveStore::rewriteItems(const std::string& path, const PlayerClass::List<ItemObject>& items, bool foldReserved) {
+bool SaveStore::rewriteItems(const std::string& path, const PlayerClass::List<ItemObject>& items, bool foldReserved) {
     pugi::xml_document doc;
-    if (!prepareRewrite(path, doc)) return;
+    if (!prepareRewrite(path, doc)) return false;
     pugi::xml_node at = doc.append_child("at");
     for (const auto& it : items) {
         if (!it) continue;
@@ -285,20 +311,20 @@ void SaveStore::rewriteItems(const std::string& path, const PlayerClass::List<It
         // Units lying in forge slots go back to the stack in the item file.
         if (foldReserved) a.attribute("count").set_value(static_cast<long long>(it->count) + it->reserved);
     }
-    SaveFile::save(fs_, path, doc);
+    return commit(path, doc);
 }
 
-void SaveStore::saveItemOpen(const PlayerClass& player) {
+bool SaveStore::saveItemOpen(const PlayerClass& player) {
     const CharObject* c = activeCharacter(player, "item file");
-    if (!c) return;
-    rewriteItems(pathOf(characterFileName("item", c->id)), player.store, true);
+    if (!c) return false;
+    return rewriteItems(pathOf(SavedFiles::fileName(SaveKind::Items, c->id)), player.store, true);
 }
 
-void SaveStore::saveItemIn(const PlayerClass& player) {
-    if (!player.warBagLoaded) return;  // the file was never read: keep it as it is
+bool SaveStore::saveItemIn(const PlayerClass& player) {
+    if (!player.warBagLoaded) return true;  // the file was never read: keep it as it is
     const CharObject* c = activeCharacter(player, "war-bag file");
-    if (!c) return;
-    rewriteItems(pathOf(characterFileName("iteminbag", c->id)), player.warBag, false);
+    if (!c) return false;
+    return rewriteItems(pathOf(SavedFiles::fileName(SaveKind::WarBag, c->id)), player.warBag, false);
 }
 
 SaveStore::Opened SaveStore::openFromTemplate(const std::string& path, const char* tmpl, bool houseCopy,
@@ -329,63 +355,69 @@ SaveStore::Opened SaveStore::openFromTemplate(const std::string& path, const cha
             pugi::xml_attribute lv = a.attribute("lv");
             (lv ? lv : a.append_attribute("lv")).set_value(1);
         }
-        SaveFile::save(fs_, path, doc);
+        commit(path, doc);
     } else {
-        SaveFile::saveBytes(fs_, path, *bytes);
+        commit(path, *bytes);
     }
     return Opened::Made;
 }
 
-void SaveStore::saveArchiOpen(const PlayerClass& player) {
+bool SaveStore::saveArchiOpen(const PlayerClass& player) {
     const CharObject* c = activeCharacter(player, "quest file");
-    if (!c) return;
-    const std::string path = pathOf(characterFileName("quest", c->id));
+    if (!c) return false;
+    const std::string path = pathOf(SavedFiles::fileName(SaveKind::Quests, c->id));
     pugi::xml_document doc;
-    if (openFromTemplate(path, kQuestTemplate, false, doc) == Opened::Failed) return;
+    if (openFromTemplate(path, kQuestTemplate, false, doc) == Opened::Failed) return false;
     for (pugi::xml_node a : doc.child("at").children("a")) {
         if (const ArchiObjectOpen* q = player.quests.find(a.attribute("id").as_int(0))) {
             ArchiObjectOpen::backFields().update(a, *q);
         }
     }
-    SaveFile::save(fs_, path, doc);
+    return commit(path, doc);
 }
 
-void SaveStore::saveHouseOpen(const PlayerClass& player) {
+bool SaveStore::saveHouseOpen(const PlayerClass& player) {
     const CharObject* c = activeCharacter(player, "house file");
-    if (!c) return;
-    const std::string path = pathOf(characterFileName("house", c->id));
+    if (!c) return false;
+    const std::string path = pathOf(SavedFiles::fileName(SaveKind::Houses, c->id));
     pugi::xml_document doc;
-    if (openFromTemplate(path, kHouseTemplate, true, doc) == Opened::Failed) return;
+    if (openFromTemplate(path, kHouseTemplate, true, doc) == Opened::Failed) return false;
     for (pugi::xml_node a : doc.child("at").children("a")) {
         if (const HouseObjectOpen* h = player.houses.find(a.attribute("id").as_int(0))) {
             HouseObjectOpen::backFields().update(a, *h);
         }
     }
-    SaveFile::save(fs_, path, doc);
+    return commit(path, doc);
 }
 
-void SaveStore::saveBoardOpen(const PlayerClass& player) {
+bool SaveStore::saveBoardOpen(const PlayerClass& player) {
     const CharObject* c = activeCharacter(player, "arena file");
-    if (!c) return;
-    const std::string path = pathOf(characterFileName("board", c->id));
+    if (!c) return false;
+    const std::string path = pathOf(SavedFiles::fileName(SaveKind::Arena, c->id));
     pugi::xml_document doc;
-    if (openFromTemplate(path, kBoardTemplate, false, doc) == Opened::Failed) return;
+    if (openFromTemplate(path, kBoardTemplate, false, doc) == Opened::Failed) return false;
     for (pugi::xml_node a : doc.child("at").children("a")) {
         if (const BoardObjectOpen* b = player.entrants.find(a.attribute("id").as_int(0))) {
             BoardObjectOpen::backFields().update(a, *b);
         }
     }
-    SaveFile::save(fs_, path, doc);
+    return commit(path, doc);
 }
 
-bool SaveStore::readOwnedFiles(PlayerClass& player) {
+const CharObject* SaveStore::openSlot(const PlayerClass& player) const {
     const CharObject* c = player.character.get();
     if (!c || c->id < 1 || c->id > kSlotCount) {
         ENG_LOGE("character files asked for without an open save slot");
-        return false;
+        return nullptr;
     }
+    return c;
+}
+
+bool SaveStore::readHeroes(PlayerClass& player) {
+    const CharObject* c = openSlot(player);
+    if (!c) return false;
     const size_t damagedBefore = keptAside_.size();
-    const std::string heroPath = pathOf(characterFileName("hero", c->id));
+    const std::string heroPath = pathOf(SavedFiles::fileName(SaveKind::Heroes, c->id));
     pugi::xml_document doc;
     SaveFile::LoadResult r = load(heroPath, doc);
     if (r.status == SaveFile::Status::Ok) {
@@ -397,9 +429,16 @@ bool SaveStore::readOwnedFiles(PlayerClass& player) {
     } else if (r.status == SaveFile::Status::Missing || !r.asidePath.empty()) {
         saveEmpty(heroPath);
     }
+    return keptAside_.size() == damagedBefore;
+}
 
-    const std::string itemPath = pathOf(characterFileName("item", c->id));
-    r = load(itemPath, doc);
+bool SaveStore::readItems(PlayerClass& player) {
+    const CharObject* c = openSlot(player);
+    if (!c) return false;
+    const size_t damagedBefore = keptAside_.size();
+    const std::string itemPath = pathOf(SavedFiles::fileName(SaveKind::Items, c->id));
+    pugi::xml_document doc;
+    SaveFile::LoadResult r = load(itemPath, doc);
     if (r.status == SaveFile::Status::Ok) {
         for (pugi::xml_node a : doc.child("at").children("a")) {
             auto it = std::make_shared<ItemObject>();
@@ -412,52 +451,76 @@ bool SaveStore::readOwnedFiles(PlayerClass& player) {
     return keptAside_.size() == damagedBefore;
 }
 
-bool SaveStore::readProgressFiles(PlayerClass& player) {
-    const CharObject* c = player.character.get();
-    if (!c || c->id < 1 || c->id > kSlotCount) {
-        ENG_LOGE("character files asked for without an open save slot");
-        return false;
-    }
-    const size_t damagedBefore = keptAside_.size();
-    bool allOpened = true;
-    const int lang = player.languge;
-    pugi::xml_document doc;
+bool SaveStore::readOwnedFiles(PlayerClass& player) {
+    if (!openSlot(player)) return false;
+    // Both are read even when the first was damaged.
+    const bool heroes = readHeroes(player);
+    const bool items = readItems(player);
+    return heroes && items;
+}
 
-    if (openFromTemplate(pathOf(characterFileName("quest", c->id)), kQuestTemplate, false, doc) != Opened::Failed) {
+bool SaveStore::readFromTemplate(SaveKind kind, PlayerClass& player,
+                                 const std::function<void(const pugi::xml_document&)>& fill) {
+    const CharObject* c = openSlot(player);
+    if (!c) return false;
+    const SavedFile& file = SavedFiles::of(kind);
+    const size_t damagedBefore = keptAside_.size();
+    pugi::xml_document doc;
+    const bool houseCopy = kind == SaveKind::Houses;
+    if (openFromTemplate(pathOf(SavedFiles::fileName(kind, c->id)), file.templateName, houseCopy, doc) ==
+        Opened::Failed)
+        return false;
+    fill(doc);
+    return keptAside_.size() == damagedBefore;
+}
+
+bool SaveStore::readQuests(PlayerClass& player) {
+    const int lang = player.languge;
+    return readFromTemplate(SaveKind::Quests, player, [&](const pugi::xml_document& doc) {
         for (pugi::xml_node a : doc.child("at").children("a")) {
             auto q = std::make_shared<ArchiObjectOpen>();
             ArchiObjectOpen::readFields().read(a, *q, lang);
             player.quests.insert(q->id, q);
         }
-    } else {
-        allOpened = false;
-    }
-    if (openFromTemplate(pathOf(characterFileName("house", c->id)), kHouseTemplate, true, doc) != Opened::Failed) {
+    });
+}
+
+bool SaveStore::readHouses(PlayerClass& player) {
+    const int lang = player.languge;
+    return readFromTemplate(SaveKind::Houses, player, [&](const pugi::xml_document& doc) {
         for (pugi::xml_node a : doc.child("at").children("a")) {
             auto h = std::make_shared<HouseObjectOpen>();
             HouseObjectOpen::readFields().read(a, *h, lang);
             player.houses.insert(h->id, h);
         }
-    } else {
-        allOpened = false;
-    }
-    if (openFromTemplate(pathOf(characterFileName("board", c->id)), kBoardTemplate, false, doc) != Opened::Failed) {
+    });
+}
+
+bool SaveStore::readArena(PlayerClass& player) {
+    return readFromTemplate(SaveKind::Arena, player, [&](const pugi::xml_document& doc) {
         for (pugi::xml_node a : doc.child("at").children("a")) {
             auto b = std::make_shared<BoardObjectOpen>();
             BoardObjectOpen::readFields().read(a, *b);
             player.entrants.insert(b->id, b);
         }
-    } else {
-        allOpened = false;
-    }
-    if (openFromTemplate(pathOf(characterFileName("world", c->id)), kWorldTemplate, false, doc) != Opened::Failed) {
+    });
+}
+
+bool SaveStore::readWorlds(PlayerClass& player) {
+    return readFromTemplate(SaveKind::Worlds, player, [&](const pugi::xml_document& doc) {
         for (pugi::xml_node a : doc.child("at").children("a")) {
             player.worlds.push_back(std::make_shared<WorldObject>(WorldObject::fromXml(a)));
         }
-    } else {
-        allOpened = false;
-    }
-    return allOpened && keptAside_.size() == damagedBefore;
+    });
+}
+
+bool SaveStore::readProgressFiles(PlayerClass& player) {
+    if (!openSlot(player)) return false;
+    // Every one is read even when an earlier one was damaged.
+    bool all = true;
+    for (SaveKind kind : {SaveKind::Quests, SaveKind::Houses, SaveKind::Arena, SaveKind::Worlds})
+        if (!SavedFiles::of(kind).read(*this, player)) all = false;
+    return all;
 }
 
 void SaveStore::loadItemIn(PlayerClass& player) {
@@ -467,7 +530,7 @@ void SaveStore::loadItemIn(PlayerClass& player) {
         ENG_LOGE("war bag asked for without an open save slot");
         return;
     }
-    const std::string path = pathOf(characterFileName("iteminbag", c->id));
+    const std::string path = pathOf(SavedFiles::fileName(SaveKind::WarBag, c->id));
     pugi::xml_document doc;
     SaveFile::LoadResult r = load(path, doc);
     if (r.status == SaveFile::Status::Ok) {
@@ -495,23 +558,23 @@ void SaveStore::buildBlankRanking(pugi::xml_document& doc) {
 }
 
 SaveFile::Status SaveStore::loadRankDocument(pugi::xml_document& doc) {
-    SaveFile::LoadResult r = load(pathOf(fileName("rank")), doc);
+    SaveFile::LoadResult r = load(pathOf(SavedFiles::fileName(SaveKind::Ranking)), doc);
     if (r.status == SaveFile::Status::Missing) buildBlankRanking(doc);
     if (r.status == SaveFile::Status::Corrupt) doc.reset();
     return r.status;
 }
 
 bool SaveStore::saveRankDocument(const pugi::xml_document& doc) {
-    return SaveFile::save(fs_, pathOf(fileName("rank")), doc);
+    return commit(pathOf(SavedFiles::fileName(SaveKind::Ranking)), doc);
 }
 
-void SaveStore::saveRank(const PlayerClass::List<RankObject>& ranking) {
-    const std::string path = pathOf(fileName("rank"));
+bool SaveStore::saveRank(const PlayerClass::List<RankObject>& ranking) {
+    const std::string path = pathOf(SavedFiles::fileName(SaveKind::Ranking));
     pugi::xml_document doc;
     SaveFile::LoadResult r = load(path, doc);
     if (r.status == SaveFile::Status::Corrupt && r.asidePath.empty()) {
         ENG_LOGE("ranking not saved: the damaged ranking file could not be kept aside");
-        return;
+        return false;
     }
     if (r.status != SaveFile::Status::Ok || !doc.child("at")) buildBlankRanking(doc);
     for (pugi::xml_node a : doc.child("at").children("a")) {
@@ -526,5 +589,5 @@ void SaveStore::saveRank(const PlayerClass::List<RankObject>& ranking) {
         row.lc = static_cast<int>(std::clamp<long long>(lc, INT_MIN, INT_MAX));
         RankObject::backFields().update(a, row);
     }
-    SaveFile::save(fs_, path, doc);
+    return commit(path, doc);
 }

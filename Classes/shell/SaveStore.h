@@ -5,14 +5,18 @@
 // open character's files, and writes each file the way the game saves it:
 // in place (settings, data, quest, house, arena, ranking files: matched
 // records get the owned attributes, a missing attribute is appended) or by
-// rewrite (hero, item and war-bag files). Every write is atomic; a damaged
-// file (one that does not parse, is not of the record form, or of whose
-// records none can be used) is kept aside and rebuilt, never written over.
-// File names
-// begin with one backslash inside the writable directory. Owned by the root
+// rewrite (hero, item and war-bag files). The kinds of file, their names
+// and templates, and which are saved when a character closes are listed
+// once, in SavedFiles. Every write goes through one commit step and is
+// atomic; a write that fails leaves the previous file as it was and returns
+// false. A damaged file (one that does not parse, is not of the record
+// form, or of whose records none can be used) is kept aside and rebuilt,
+// never written over. File names begin with one backslash inside the
+// writable directory. Owned by the root
 // layer for the whole run; it keeps no game state, only the list of files
 // it had to keep aside so the screens can tell the player.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +26,7 @@
 #include "base/FileSystem.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveFile.h"
+#include "shell/SavedFiles.h"
 
 class SaveStore {
 public:
@@ -59,31 +64,48 @@ public:
     // one usable record is kept aside and made again.
     void readSlots(PlayerClass& player);
 
-    // Writes the four settings into every record of the settings file.
-    void saveConfig(const PlayerClass& player);
-    // Writes the save slots into the data file, record by record by id.
-    void saveData(const PlayerClass::List<CharObject>& slots);
-    // Rewrites the open character's hero file from the owned heroes.
-    void saveHeroOpen(const PlayerClass& player);
-    // Rewrites the open character's item file from the store (count + reserved).
-    void saveItemOpen(const PlayerClass& player);
-    // Rewrites the war-bag file (count alone), only once the war bag was loaded.
-    void saveItemIn(const PlayerClass& player);
-    // Writes each quest's "isok" and "isget" into the quest file by id.
-    void saveArchiOpen(const PlayerClass& player);
-    // Writes each house's "isup", "lv" and "timeup" into the house file by id.
-    void saveHouseOpen(const PlayerClass& player);
-    // Writes every entrant's fields but "id" into the arena file by id.
-    void saveBoardOpen(const PlayerClass& player);
-    // Writes a ranking list into the ranking file, each row by its id.
-    void saveRank(const PlayerClass::List<RankObject>& ranking);
+    // Writes the file of a kind from the model (SavedFiles' writer); false
+    // when it could not be written (the previous file is unchanged).
+    bool save(SaveKind kind, const PlayerClass& player);
+    // Writes every kind that is saved when the character closes; false when one failed.
+    bool saveOnClose(const PlayerClass& player);
 
-    // Reads the open character's hero and item files into the owned heroes
-    // and the store (a missing file is made empty). False when one was damaged.
+    // The writers of the table; each returns false when nothing could be written.
+    // Writes the four settings into every record of the settings file.
+    bool saveConfig(const PlayerClass& player);
+    // Writes the save slots into the data file, record by record by id.
+    bool saveData(const PlayerClass::List<CharObject>& slots);
+    // Rewrites the open character's hero file from the owned heroes.
+    bool saveHeroOpen(const PlayerClass& player);
+    // Rewrites the open character's item file from the store (count + reserved).
+    bool saveItemOpen(const PlayerClass& player);
+    // Rewrites the war-bag file (count alone), only once the war bag was
+    // loaded (before that there is nothing to write, which succeeds).
+    bool saveItemIn(const PlayerClass& player);
+    // Writes each quest's "isok" and "isget" into the quest file by id.
+    bool saveArchiOpen(const PlayerClass& player);
+    // Writes each house's "isup", "lv" and "timeup" into the house file by id.
+    bool saveHouseOpen(const PlayerClass& player);
+    // Writes every entrant's fields but "id" into the arena file by id.
+    bool saveBoardOpen(const PlayerClass& player);
+    // Writes a ranking list into the ranking file, each row by its id.
+    bool saveRank(const PlayerClass::List<RankObject>& ranking);
+
+    // The readers of the table for the open character's files; each is
+    // false when its file was damaged or could not be made.
+    // The hero file into the owned heroes (a missing file is made empty).
+    bool readHeroes(PlayerClass& player);
+    // The item file into the store (a missing file is made empty).
+    bool readItems(PlayerClass& player);
+    // The quest, house, arena and world files, each made from its template
+    // when missing (the house copy with house 1 at level 1).
+    bool readQuests(PlayerClass& player);
+    bool readHouses(PlayerClass& player);
+    bool readArena(PlayerClass& player);
+    bool readWorlds(PlayerClass& player);
+    // The hero and item files; false when one was damaged.
     bool readOwnedFiles(PlayerClass& player);
-    // Reads the open character's quest, house, arena and world files (each
-    // made from its template when missing, the house copy with house 1 at
-    // level 1). False when one was damaged or could not be made.
+    // The quest, house, arena and world files; false when one was damaged or could not be made.
     bool readProgressFiles(PlayerClass& player);
     // Reads the war-bag file once per character start (a missing file is
     // made empty) and sets the war-bag loaded flag.
@@ -110,6 +132,13 @@ public:
 private:
     enum class Opened { Ok, Made, Failed };
     SaveFile::LoadResult load(const std::string& path, pugi::xml_document& doc);
+    // The one write step of the save store: the bytes go to the path atomically.
+    bool commit(const std::string& path, const std::string& bytes);
+    bool commit(const std::string& path, const pugi::xml_document& doc);
+    // The open character when it holds a save slot, else null (logged).
+    const CharObject* openSlot(const PlayerClass& player) const;
+    // Reads a per-character file made from its template and fills the model from it.
+    bool readFromTemplate(SaveKind kind, PlayerClass& player, const std::function<void(const pugi::xml_document&)>& fill);
     // Reads a per-character progress file, or copies its template first.
     Opened openFromTemplate(const std::string& path, const char* tmpl, bool houseCopy, pugi::xml_document& doc);
     // Reads the file for a rewrite: a damaged file is kept aside first;
@@ -118,13 +147,13 @@ private:
     // Keeps a readable but unusable file aside (logged, listed); the aside
     // path, or empty when it could not be moved.
     std::string keepAsideDamaged(const std::string& path, const char* why);
-    // Writes a file of no records (a root "at" alone).
-    void saveEmpty(const std::string& path);
+    // Writes a file of no records (a root "at" alone); false when it could not be written.
+    bool saveEmpty(const std::string& path);
     // Adds the save slots of the data document to the player.
     void fillSlots(const pugi::xml_document& doc, PlayerClass& player);
     // Marks the rebuilt records of characters whose files exist as played.
     void keepPlayedCharacters(pugi::xml_document& doc);
-    void rewriteItems(const std::string& path, const PlayerClass::List<ItemObject>& items, bool foldReserved);
+    bool rewriteItems(const std::string& path, const PlayerClass::List<ItemObject>& items, bool foldReserved);
     void buildBlankRanking(pugi::xml_document& doc);
     const CharObject* activeCharacter(const PlayerClass& player, const char* what) const;
 

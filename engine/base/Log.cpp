@@ -20,10 +20,7 @@ LogSink& currentSink() {
 }
 
 LogLevel& minLevel() {
-    static LogLevel level = [] {
-        const char* env = std::getenv("BELQ_LOG");
-        return (env && std::strcmp(env, "debug") == 0) ? LogLevel::Debug : LogLevel::Info;
-    }();
+    static LogLevel level = LogLevel::Info;
     return level;
 }
 

@@ -18,7 +18,7 @@ namespace log {
 
 // Replaces the sink; an empty function restores standard error. Returns the old one.
 LogSink setSink(LogSink sink);
-// Lines below this level are dropped (default Info; BELQ_LOG=debug lowers it).
+// Lines below this level are dropped (default Info; the program may lower it).
 void setMinLevel(LogLevel level);
 // Sends one formatted line.
 void write(LogLevel level, const char* fmt, ...) __attribute__((format(printf, 2, 3)));

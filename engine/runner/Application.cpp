@@ -144,7 +144,7 @@ void Application::finish(Director& director, AudioEngine& audio, HttpClient& htt
 
 int Application::failWith(std::string reason) {
     failure_ = std::move(reason);
-    std::fprintf(stderr, "belqorin: %s\n", failure_.c_str());
+    std::fprintf(stderr, "%s: %s\n", options_.program.name.c_str(), failure_.c_str());
     return kExitFailure;
 }
 
@@ -225,11 +225,8 @@ HarnessOptions Application::scriptedWorld() const {
     return ho;
 }
 
-int Application::runHeadless(const std::vector<ScriptCommand>& script) {
-    Harness harness(scriptedWorld());
-    Director& director = harness.director();
-
-    NullAudioEngine audio;
+int Application::play(Director& director, Scene& scene, FileSystem& files, Random& random, Clock& clock,
+                      AudioEngine& audio, const std::function<std::string()>& body) {
     GameThreadPoster poster(director.taskQueue());
     CurlHttpClient::Settings settings;
     settings.caFile = options_.caFile;
@@ -237,24 +234,28 @@ int Application::runHeadless(const std::vector<ScriptCommand>& script) {
     hookMusic(director, audio);
 
     std::string refusal;
-    GameContext context{director, *harness.scene(), harness.files(), harness.random(), harness.clock(),
-                        audio,    http,             director.windowSize(), options_, &refusal};
+    GameContext context{director, scene, files, random, clock, audio, http, director.windowSize(), options_, &refusal};
     if (!factory_(context)) {
         finish(director, audio, http, poster);
         return failWith(refusal.empty() ? "the game could not be built" : refusal);
     }
+    const std::string failure = body();
+    finish(director, audio, http, poster);
+    return failure.empty() ? kExitOk : failWith(failure);
+}
 
-    TextureStore textures(harness.files());
-    ScriptRunner::Outcome outcome;
-    {
+int Application::runHeadless(const std::vector<ScriptCommand>& script) {
+    Harness harness(scriptedWorld());
+    Director& director = harness.director();
+    NullAudioEngine audio;
+    return play(director, *harness.scene(), harness.files(), harness.random(), harness.clock(), audio, [&] {
+        TextureStore textures(harness.files());
         ScriptRunner runner(harness, textures);
         // The game may end the run itself (the title's exit), as quit does.
         runner.setFrameHook([&director] { return !director.quitRequested(); });
-        outcome = runner.run(script);
-    }
-    finish(director, audio, http, poster);
-    if (!outcome.ok) return failWith("script " + outcome.message);
-    return kExitOk;
+        ScriptRunner::Outcome outcome = runner.run(script);
+        return outcome.ok ? std::string() : "script " + outcome.message;
+    });
 }
 
 void Application::realtimeLoop(Director& director, InputTranslator& input, ManualClock* wallClock,
@@ -313,33 +314,25 @@ int Application::runWindowed() {
     Director director(Size(static_cast<float>(w), static_cast<float>(h)), &files, nullptr);
     director.setMissingFrameMarks(true);
     std::unique_ptr<AudioEngine> audio = SdlAudioEngine::create(files);
-    GameThreadPoster poster(director.taskQueue());
-    CurlHttpClient::Settings settings;
-    settings.caFile = options_.caFile;
-    CurlHttpClient http(poster.poster(), settings);
-    hookMusic(director, *audio);
     switchTextInput(director, window, input);
 
     RefPtr<Scene> scene = Scene::create();
     if (!scene || !director.runWithScene(scene)) {
-        finish(director, *audio, http, poster);
+        director.shutdown();
+        audio->shutdown();
         return failWith("the running scene could not be made");
     }
-    std::string refusal;
-    GameContext context{director, *scene, files, random, clock, *audio, http, director.windowSize(), options_, &refusal};
+    // The director alone holds the running scene, so it goes with the director's shutdown.
+    Scene& running = *scene;
     scene.reset();
-    if (!factory_(context)) {
-        finish(director, *audio, http, poster);
-        return failWith(refusal.empty() ? "the game could not be built" : refusal);
-    }
-
     std::vector<RenderCommand> commands;
-    presentFrames(director, window, commands);
-    realtimeLoop(director, input, manualClock ? &*manualClock : nullptr, false);
-    director.setDrawHandler({});
-    director.input().setTextInputSwitch({});
-    finish(director, *audio, http, poster);
-    return kExitOk;
+    return play(director, running, files, random, clock, *audio, [&] {
+        presentFrames(director, window, commands);
+        realtimeLoop(director, input, manualClock ? &*manualClock : nullptr, false);
+        director.setDrawHandler({});
+        director.input().setTextInputSwitch({});
+        return std::string();
+    });
 }
 
 int Application::runWindowedScript(const std::vector<ScriptCommand>& script) {
@@ -354,49 +347,36 @@ int Application::runWindowedScript(const std::vector<ScriptCommand>& script) {
     InputTranslator input(options_.width, options_.height);
 
     std::unique_ptr<AudioEngine> audio = SdlAudioEngine::create(harness.files());
-    GameThreadPoster poster(director.taskQueue());
-    CurlHttpClient::Settings settings;
-    settings.caFile = options_.caFile;
-    CurlHttpClient http(poster.poster(), settings);
-    hookMusic(director, *audio);
     switchTextInput(director, window, input);
 
-    std::string refusal;
-    GameContext context{director, *harness.scene(), harness.files(), harness.random(), harness.clock(),
-                        *audio,   http,             director.windowSize(), options_, &refusal};
-    if (!factory_(context)) {
-        finish(director, *audio, http, poster);
-        return failWith(refusal.empty() ? "the game could not be built" : refusal);
-    }
     std::vector<RenderCommand> commands;
-    presentFrames(director, window, commands);
-
-    ScriptRunner::Outcome outcome;
-    {
-        ScriptRunner runner(harness, textures);
-        SystemFrameTimer timer;
-        FramePacer pacer(timer, Director::kFrameInterval, Director::kMaxRealtimeDelta);
-        std::vector<InputEvent> events;
-        // While the script drives, the window only paces the frames and
-        // listens for being closed.
-        runner.setFrameHook([&] {
-            events.clear();
-            input.poll(events);
-            for (const InputEvent& e : events)
-                if (e.kind == InputKind::Quit) return false;
-            if (director.quitRequested()) return false;
-            pacer.nextFrame();
-            return true;
-        });
-        outcome = runner.run(script);
-    }
-    // A script that ends without quit leaves the game to the player.
-    if (outcome.ok && !outcome.quit) realtimeLoop(director, input, &harness.clock(), true);
-    director.setDrawHandler({});
-    director.input().setTextInputSwitch({});
-    finish(director, *audio, http, poster);
-    if (!outcome.ok) return failWith("script " + outcome.message);
-    return kExitOk;
+    return play(director, *harness.scene(), harness.files(), harness.random(), harness.clock(), *audio, [&] {
+        presentFrames(director, window, commands);
+        ScriptRunner::Outcome outcome;
+        {
+            ScriptRunner runner(harness, textures);
+            SystemFrameTimer timer;
+            FramePacer pacer(timer, Director::kFrameInterval, Director::kMaxRealtimeDelta);
+            std::vector<InputEvent> events;
+            // While the script drives, the window only paces the frames and
+            // listens for being closed.
+            runner.setFrameHook([&] {
+                events.clear();
+                input.poll(events);
+                for (const InputEvent& e : events)
+                    if (e.kind == InputKind::Quit) return false;
+                if (director.quitRequested()) return false;
+                pacer.nextFrame();
+                return true;
+            });
+            outcome = runner.run(script);
+        }
+        // A script that ends without quit leaves the game to the player.
+        if (outcome.ok && !outcome.quit) realtimeLoop(director, input, &harness.clock(), true);
+        director.setDrawHandler({});
+        director.input().setTextInputSwitch({});
+        return outcome.ok ? std::string() : "script " + outcome.message;
+    });
 }
 
 bool Application::openWindow(Window& window, std::string* reason) const {
@@ -409,7 +389,7 @@ bool Application::openWindow(Window& window, std::string* reason) const {
         *reason = "no display to open a window on";
         return false;
     }
-    if (!window.open(kWindowTitle, options_.width, options_.height)) {
+    if (!window.open(options_.program.windowTitle, options_.width, options_.height)) {
         *reason = "cannot open a window (" + window.lastError() + ")";
         return false;
     }
@@ -426,7 +406,7 @@ bool Application::openWindow(Window& window, std::string* reason) const {
 }
 
 int Application::failNoWindow(const std::string& reason) {
-    return failWith(reason + "; without a display run 'xvfb-run ./play' or use --headless");
+    return failWith(reason + "; without a display run 'xvfb-run " + options_.program.launcher + "' or use --headless");
 }
 
 }  // namespace eng

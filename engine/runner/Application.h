@@ -3,7 +3,7 @@
 // asset root and the save directory, reads and parses the script, builds
 // the engine's services, has the game factory build the game into the
 // running scene, and then either
-//  - opens the window "belqorin5" and runs the real-time loop: SDL events
+//  - opens the game's window and runs the real-time loop: SDL events
 //    through the input translation into the director's queues, frames paced
 //    to 60 per second with a measured and clamped dt, minimise and restore
 //    as background (loop stopped, music paused) and foreground (loop
@@ -19,6 +19,7 @@
 //
 // main() makes one for the run; tests make their own with a fixture game.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,6 @@ class Window;
 
 class Application {
 public:
-    static constexpr const char* kWindowTitle = "belqorin5";
-
     // The exit statuses: fine, a failure at start-up or in the script.
     static constexpr int kExitOk = 0;
     static constexpr int kExitFailure = 1;
@@ -61,6 +60,11 @@ public:
 
 private:
     HarnessOptions scriptedWorld() const;
+    // Builds the game on the run's services (task poster, HTTP client, music
+    // hooks) and runs `body`; the run ends in order either way. The exit
+    // status: the body's failure ("" when none) or the game's refusal.
+    int play(Director& director, Scene& scene, FileSystem& files, Random& random, Clock& clock, AudioEngine& audio,
+             const std::function<std::string()>& body);
     int runHeadless(const std::vector<ScriptCommand>& script);
     int runWindowed();
     int runWindowedScript(const std::vector<ScriptCommand>& script);

@@ -30,8 +30,9 @@ bool takesValue(const std::string& option) {
 
 }  // namespace
 
-CommandLine::Defaults CommandLine::Defaults::fromEnvironment(std::string assetsDir) {
+CommandLine::Defaults CommandLine::Defaults::fromEnvironment(ProgramIdentity program, std::string assetsDir) {
     Defaults d;
+    d.program = std::move(program);
     d.assetsDir = std::move(assetsDir);
     if (const char* xdg = std::getenv("XDG_DATA_HOME")) d.xdgDataHome = xdg;
     if (const char* home = std::getenv("HOME")) d.home = home;
@@ -41,9 +42,10 @@ CommandLine::Defaults CommandLine::Defaults::fromEnvironment(std::string assetsD
 std::string CommandLine::defaultSaveDir(const Defaults& defaults) {
     // An empty or relative $XDG_DATA_HOME does not count, as the XDG rules say.
     if (defaults.xdgDataHome && !defaults.xdgDataHome->empty() && defaults.xdgDataHome->front() == '/') {
-        return withSlash(*defaults.xdgDataHome) + "belqorin/";
+        return withSlash(*defaults.xdgDataHome) + defaults.program.saveFolder + "/";
     }
-    if (defaults.home && !defaults.home->empty()) return withSlash(*defaults.home) + ".local/share/belqorin/";
+    if (defaults.home && !defaults.home->empty())
+        return withSlash(*defaults.home) + ".local/share/" + defaults.program.saveFolder + "/";
     return "";
 }
 
@@ -103,6 +105,7 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args, con
     Result result;
     LaunchOptions& o = result.options;
     o.assetsDir = defaults.assetsDir;
+    o.program = defaults.program;
     o.saveDir = defaultSaveDir(defaults);
     bool sawScript = false, sawInline = false;
 
@@ -173,16 +176,19 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args, con
     return result;
 }
 
-std::string CommandLine::usage() {
-    return "usage: belqorin [--headless] [--size WxH] [--save-dir DIR] [--assets DIR] [--seed N]\n"
-           "                [--time EPOCH] [--tz OFFSET] [--ca FILE] [--gateway URL]\n"
-           "                [--script FILE | --script-inline \"...\"]\n"
-           "                [--help]\n"
+std::string CommandLine::usage(const ProgramIdentity& program) {
+    const std::string head = "usage: " + program.name + " ";
+    const std::string pad(head.size(), ' ');
+    const std::string folder = program.saveFolder + "/";
+    return head + "[--headless] [--size WxH] [--save-dir DIR] [--assets DIR] [--seed N]\n" + pad +
+           "[--time EPOCH] [--tz OFFSET] [--ca FILE] [--gateway URL]\n" + pad +
+           "[--script FILE | --script-inline \"...\"]\n" + pad +
+           "[--help]\n"
            "\n"
            "  --headless            no window and no video: a virtual clock, silent audio\n"
            "  --size WxH            the game's size in pixels, each side 1 to 16384 (default 800x480)\n"
-           "  --save-dir DIR        the writable directory (default $XDG_DATA_HOME/belqorin/,\n"
-           "                        else ~/.local/share/belqorin/)\n"
+           "  --save-dir DIR        the writable directory (default $XDG_DATA_HOME/" + folder + ",\n"
+           "                        else ~/.local/share/" + folder + ")\n"
            "  --assets DIR          the asset tree (default: the one built with the program)\n"
            "  --seed N              seed of the random stream, 0 to 4294967295\n"
            "  --time EPOCH          start the clock at this many seconds since 1970-01-01 UTC\n"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runner/LaunchOptions.h"
+#include "runner/ProgramIdentity.h"
 
 namespace eng {
 
@@ -17,14 +18,16 @@ class CommandLine {
 public:
     // The values that stand when an option is not given.
     struct Defaults {
+        // The game's name, window title and save folder (passed on in the options).
+        ProgramIdentity program;
         // The asset tree used without --assets.
         std::string assetsDir;
         // $XDG_DATA_HOME and $HOME as they were at start-up (absent: unset).
         std::optional<std::string> xdgDataHome;
         std::optional<std::string> home;
 
-        // Defaults with the given asset tree and the process's environment.
-        static Defaults fromEnvironment(std::string assetsDir);
+        // Defaults for the game, with the given asset tree and the process's environment.
+        static Defaults fromEnvironment(ProgramIdentity program, std::string assetsDir);
     };
 
     enum class Action { Run, Help, UsageError };
@@ -41,8 +44,8 @@ public:
     static Result parse(const std::vector<std::string>& args, const Defaults& defaults);
     // Parses main's argc/argv (argv[0] is skipped).
     static Result parse(int argc, const char* const* argv, const Defaults& defaults);
-    // The usage text, several lines ending with a newline.
-    static std::string usage();
+    // The usage text of the program, several lines ending with a newline.
+    static std::string usage(const ProgramIdentity& program);
     // The save directory used when --save-dir is not given ("" when none).
     static std::string defaultSaveDir(const Defaults& defaults);
 

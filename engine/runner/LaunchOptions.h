@@ -8,11 +8,15 @@
 #include <optional>
 #include <string>
 
+#include "runner/ProgramIdentity.h"
+
 namespace eng {
 
 struct LaunchOptions {
     enum class Script { None, File, Inline };
 
+    // The game's name, window title and save folder.
+    ProgramIdentity program;
     // No window, no video, a virtual clock and silent audio.
     bool headless = false;
     // The game's size in pixels (window and screenshots alike).

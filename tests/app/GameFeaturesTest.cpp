@@ -5,17 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "city/CityTestWorld.h"
 #include "shell/ModelNumber.h"
 #include "shell/PopupTag.h"
+#include "support/BuiltAssets.h"
+#include "support/CityWorld.h"
 
 namespace {
 
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 // What the walk opens a popup with: the fixture character's first world,
 // house, hero and forge tab; the town layout of the panel; one draw.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/loading.h"
+#include "shell/ModelNumber.h"
 #include "shell/RootFixture.h"
 
 using rootfixture::World;
@@ -19,7 +20,7 @@ struct TitleProbe {
 };
 
 void installTitleProbe(GameControl& root, TitleProbe& probe) {
-    root.setSceneFactory(1, [&probe](GameControl& r, int) -> eng::RefPtr<GameLayer> {
+    root.setSceneFactory(ModelNumber::kTitle, [&probe](GameControl& r, int) -> eng::RefPtr<GameLayer> {
         probe.made = true;
         probe.loadingStillThere = r.getChildByTag(0) != nullptr;
         eng::RefPtr<GameLayer> scene = eng::makeRef<GameLayer>();
@@ -44,7 +45,7 @@ TEST_P(LoadingLaunch, RunsTwelveStepsOnTheGaugeThenHandsOverToTheTitle) {
     TitleProbe probe;
     installTitleProbe(root, probe);
 
-    auto* scene = dynamic_cast<loading*>(root.getChildByTag(0));
+    auto* scene = dynamic_cast<loading*>(root.getChildByTag(ModelNumber::kLoading));
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->position(), eng::Vec2(400, 240)) << "scenes sit at (400·sx − 400, 240·sy − 240)";
     eng::RefPtr<eng::Sprite> stencil(scene->gauge()->stencil());  // kept to look at after the scene goes
@@ -55,9 +56,9 @@ TEST_P(LoadingLaunch, RunsTwelveStepsOnTheGaugeThenHandsOverToTheTitle) {
     // stencil stands at k/11 and the steps are at least 0.3 s apart.
     std::vector<double> stepTimes{0.0};
     int lastStep = 1;
-    while (root.getChildByTag(0) && w.harness().director().elapsedTime() < 10) {
+    while (root.getChildByTag(ModelNumber::kLoading) && w.harness().director().elapsedTime() < 10) {
         w.harness().frame(1.0 / 60);
-        if (!root.getChildByTag(0)) break;
+        if (!root.getChildByTag(ModelNumber::kLoading)) break;
         int now = scene->step();
         if (now != lastStep) {
             ASSERT_EQ(now, lastStep + 1) << "one step at a time";
@@ -74,11 +75,11 @@ TEST_P(LoadingLaunch, RunsTwelveStepsOnTheGaugeThenHandsOverToTheTitle) {
     EXPECT_GE(w.harness().director().elapsedTime() - stepTimes.back(), 0.8 - 1e-6);
     EXPECT_GE(w.harness().director().elapsedTime(), 3.8 - 1e-6);
 
-    EXPECT_EQ(root.getChildByTag(0), nullptr) << "the loading scene removed itself";
-    EXPECT_EQ(root.currentModel(), 1);
+    EXPECT_EQ(root.getChildByTag(ModelNumber::kLoading), nullptr) << "the loading scene removed itself";
+    EXPECT_EQ(root.currentModel(), ModelNumber::kTitle);
     EXPECT_TRUE(probe.made);
     EXPECT_TRUE(probe.loadingStillThere) << "the title is added before the loading scene leaves";
-    EXPECT_NE(root.getChildByTag(1), nullptr);
+    EXPECT_NE(root.getChildByTag(ModelNumber::kTitle), nullptr);
 
     // What the steps loaded.
     PlayerClass& m = root.model();
@@ -115,11 +116,11 @@ INSTANTIATE_TEST_SUITE_P(Sound, LoadingLaunch,
 TEST(LoadingScene, TheTitleWithoutASceneLeavesOnlyTheModelNumber) {
     World w;
     GameControl& root = w.launch();
-    root.setSceneFactory(1, nullptr);  // the wiring's title taken away
+    root.setSceneFactory(ModelNumber::kTitle, nullptr);  // the wiring's title taken away
     w.harness().advance(5.0);
-    EXPECT_EQ(root.currentModel(), 1);
-    EXPECT_EQ(root.getChildByTag(0), nullptr);
-    EXPECT_EQ(root.getChildByTag(1), nullptr) << "no title scene exists yet";
+    EXPECT_EQ(root.currentModel(), ModelNumber::kTitle);
+    EXPECT_EQ(root.getChildByTag(ModelNumber::kLoading), nullptr);
+    EXPECT_EQ(root.getChildByTag(ModelNumber::kTitle), nullptr) << "no title scene exists yet";
     EXPECT_EQ(w.bridge().count("addInterstitialAd"), 1);
 }
 

@@ -5,6 +5,7 @@
 
 #include "battle/BattleFixture.h"
 #include "battle/ControlHeroAddUpc.h"
+#include "shell/BattleMode.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST_F(BattleExchangeTest, WholeBattlesKeepFieldTurnOrderAndDrawingConsistent) {
         model.character = std::make_shared<CharObject>();
         model.heroCatalog = player.heroCatalog;
         model.skillCatalog = player.skillCatalog;
-        model.battleMode = 4;
+        model.battleMode = BattleMode::kBoss;
         RecordingBattleFieldView drawn;
         MapClass map(random);
         PlayHeroProcess order(random);

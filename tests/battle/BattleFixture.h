@@ -17,6 +17,7 @@
 #include "battle/PlaySatthuongProcess.h"
 #include "battle/RecordingBattleFieldView.h"
 #include "map/TmxMap.h"
+#include "shell/BattleMode.h"
 #include "shell/PlayerClass.h"
 
 // A 3×3 map: each place layer holds GIDs 2..10 (places 1..9) row by row from the top.
@@ -46,7 +47,7 @@ class BattleFixture : public ::testing::Test {
 protected:
     BattleFixture() {
         player.character = std::make_shared<CharObject>();
-        player.battleMode = 1;
+        player.battleMode = BattleMode::kCampaign;
         for (int type = 1; type <= 5; ++type) addCatalogHero(type, type, 3);
         field.setPlayer(&player);
         field.setView(&view);

@@ -19,6 +19,7 @@
 #include "harness/Harness.h"
 #include "scene/Label.h"
 #include "shell/GameControl.h"
+#include "shell/ModelNumber.h"
 #include "topup/RecordingPlatformBridge.h"
 
 class BattleFlow : public ::testing::Test {
@@ -37,7 +38,7 @@ protected:
         ASSERT_TRUE(app->launch(h->director()));
         root = app->gameControl();
         h->advance(5.0);
-        ASSERT_EQ(root->currentModel(), 1);
+        ASSERT_EQ(root->currentModel(), ModelNumber::kTitle);
         PlayerClass& m = model();
         m.beginCharacter(m.slots[0]);
         m.slotOpen = true;

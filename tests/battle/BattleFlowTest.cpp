@@ -3,7 +3,9 @@
 // the harness's manual clock.
 
 #include "BattleFlowFixture.h"
+#include "shell/ModelNumber.h"
 
+#include "shell/BattleMode.h"
 #include "shell/SaveStore.h"
 
 namespace {
@@ -28,9 +30,9 @@ TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSave
     eng::Director& d = h->director();
     ASSERT_TRUE(noArmatureCached(d));
 
-    startBattle(1, 6);
+    startBattle(BattleMode::kCampaign, 6);
     ASSERT_NE(transition(), nullptr);
-    EXPECT_EQ(root->currentModel(), 30);
+    EXPECT_EQ(root->currentModel(), ModelNumber::kBattleTransition);
     const size_t enemies = m.enemyTeam.size();
     EXPECT_TRUE(enemies == 1 || enemies == 2) << "stage 6 brings one or two";
     for (const auto& e : m.enemyTeam) {
@@ -47,7 +49,7 @@ TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSave
     h->advance(playload::kStepSeconds);
     playgame* b = battle();
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(root->currentModel(), 31);
+    EXPECT_EQ(root->currentModel(), ModelNumber::kBattle);
     EXPECT_EQ(transition(), nullptr);
     EXPECT_EQ(clockText(), "00:00");
     h->advance(playgame::kMaskSeconds + 0.05);
@@ -98,11 +100,11 @@ TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSave
     ASSERT_NE(transition(), nullptr);
     h->advance(11 * playload::kStepSeconds + 0.05);
     EXPECT_EQ(transition(), nullptr);
-    EXPECT_EQ(root->currentModel(), 2);
+    EXPECT_EQ(root->currentModel(), ModelNumber::kCity);
     EXPECT_TRUE(m.enemyTeam.empty());
     EXPECT_FALSE(d.frameCache().hasSheet("map/mapplay1.plist"));
     EXPECT_TRUE(noArmatureCached(d));
-    EXPECT_EQ(m.battleMode, 1) << "the way out leaves the battle values";
+    EXPECT_EQ(m.battleMode, BattleMode::kCampaign) << "the way out leaves the battle values";
 }
 
 TEST_F(BattleFlow, AManualTurnCountsDownFromTenAndFiresTheNormalAttackAtZero) {
@@ -110,7 +112,7 @@ TEST_F(BattleFlow, AManualTurnCountsDownFromTenAndFiresTheNormalAttackAtZero) {
     m.autoBattle = false;
     addHero(3, 5);
     // A duel opponent without heroes: the own side stands alone.
-    startBattle(2, 0);
+    startBattle(BattleMode::kDuel, 0);
     EXPECT_TRUE(m.enemyTeam.empty());
     h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.1);
     playgame* b = battle();
@@ -144,7 +146,7 @@ TEST_F(BattleFlow, AManualTurnCountsDownFromTenAndFiresTheNormalAttackAtZero) {
     // Closing goes back through the transition; map 0's sheet stays.
     result()->menuCloseCallback();
     h->advance(11 * playload::kStepSeconds + 0.1);
-    EXPECT_EQ(root->currentModel(), 2);
+    EXPECT_EQ(root->currentModel(), ModelNumber::kCity);
     EXPECT_TRUE(h->director().frameCache().hasSheet("map/mapplay0.plist"));
 }
 
@@ -152,7 +154,7 @@ TEST_F(BattleFlow, TheClockRunningOutIsALossWithGradeOne) {
     PlayerClass& m = model();
     // Neither side can finish the other in time.
     addHero(1, 5, 0, 200000000);
-    startBattle(1, 1);
+    startBattle(BattleMode::kCampaign, 1);
     for (auto& e : m.enemyTeam) e->upc3 = 200000000;
     h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.1);
     playgame* b = battle();
@@ -186,7 +188,7 @@ TEST_F(BattleFlow, TheBackKeyPausesContinueResumesASecondLaterAndLeaveKeepsTheBo
     addHero(1, 5, 1, 200000000);
     character().bosscount = 0;
     character().bosshp = 777;
-    startBattle(4, 1);
+    startBattle(BattleMode::kBoss, 1);
     ASSERT_EQ(m.enemyTeam.size(), 1u);
     EXPECT_EQ(m.enemyTeam[0]->status, 5);
     EXPECT_EQ(m.enemyTeam[0]->lv, character().id + 10);
@@ -230,7 +232,7 @@ TEST_F(BattleFlow, TheBackKeyPausesContinueResumesASecondLaterAndLeaveKeepsTheBo
     EXPECT_EQ(battle(), nullptr);
     EXPECT_NE(transition(), nullptr);
     h->advance(11 * playload::kStepSeconds + 0.05);
-    EXPECT_EQ(root->currentModel(), 2);
+    EXPECT_EQ(root->currentModel(), ModelNumber::kCity);
     EXPECT_EQ(character().bosscount, 1);
     EXPECT_EQ(character().exp, before.exp);
     EXPECT_EQ(character().gold, before.gold);
@@ -275,7 +277,7 @@ TEST_F(BattleFlow, AnArenaAttackWithoutTheOwnEntrantOrOutsideTheRoundsHasNoEnemi
         if (!c.ownEntrant) m.entrants.find(1)->idname1 = 4;
         character().boardid = c.round;
         m.enemyTeam.clear();
-        startBattle(11, 1);
+        startBattle(BattleMode::kArenaAttack, 1);
         EXPECT_EQ(m.enemyTeam.size(), c.enemies) << "own " << c.ownEntrant << " round " << c.round;
         root->removeModel(playload::kModel, false, false);
         h->advance(0.05);
@@ -286,7 +288,7 @@ TEST_F(BattleFlow, AnArenaReplayFillsBothSidesEndsWithoutAPopupAndReturnsToTheAr
     PlayerClass& m = model();
     m.autoBattle = false;
     twoEntrants(m);
-    startBattle(12, 1);
+    startBattle(BattleMode::kArenaReplay, 1);
     ASSERT_EQ(m.enemyTeam.size(), 3u);
     EXPECT_EQ(m.enemyTeam[0]->isown, 1);
     EXPECT_EQ(m.enemyTeam[1]->isown, 1);
@@ -309,14 +311,14 @@ TEST_F(BattleFlow, AnArenaReplayFillsBothSidesEndsWithoutAPopupAndReturnsToTheAr
     EXPECT_EQ(character().exp, before.exp);
     EXPECT_EQ(character().gold, before.gold);
     h->advance(11 * playload::kStepSeconds + 0.1);
-    EXPECT_EQ(root->currentModel(), 12);
+    EXPECT_EQ(root->currentModel(), ModelNumber::kArena);
     EXPECT_TRUE(m.enemyTeam.empty());
 }
 
 TEST_F(BattleFlow, ThePauseCloseButtonAnswersLikeContinueAndASecondTapReportsNothing) {
     model().adsOn = false;
     addHero(1, 5, 1, 200000000);
-    startBattle(1, 1);
+    startBattle(BattleMode::kCampaign, 1);
     h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 1.1);
     playgame* b = battle();
     ASSERT_NE(b, nullptr);
@@ -347,7 +349,7 @@ TEST_F(BattleFlow, ThePauseCloseButtonAnswersLikeContinueAndASecondTapReportsNot
 TEST_F(BattleFlow, ThePauseShowsTheBannerWhileTheAdsFlagIsSet) {
     model().adsOn = true;
     addHero(1, 5, 1, 200000000);
-    startBattle(1, 1);
+    startBattle(BattleMode::kCampaign, 1);
     h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 1.1);
     ASSERT_NE(battle(), nullptr);
     h->back();
@@ -362,7 +364,7 @@ namespace {
 TEST_F(BattleFlow, WithoutAPlacedOwnHeroTheBattleIsLostAtPlacement) {
     PlayerClass& m = model();
     addHero(1, 0);  // owned but not in the formation
-    startBattle(1, 3);
+    startBattle(BattleMode::kCampaign, 3);
     h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.1);
     playgame* b = battle();
     ASSERT_NE(b, nullptr);

@@ -11,6 +11,7 @@
 #include "battle/MonterObject.h"
 #include "harness/Harness.h"
 #include "shell/ActionDelegate.h"
+#include "shell/BattleMode.h"
 #include "shell/PlayerClass.h"
 
 namespace {
@@ -42,7 +43,7 @@ protected:
         scene = eng::Node::create();
         h.scene()->addChild(scene);
         player.character = std::make_shared<CharObject>();
-        player.battleMode = 1;
+        player.battleMode = BattleMode::kCampaign;
         // Skill id = 100 + slot type; timers 5 s, support 7 has timer 0.
         for (int type : {kPassive, kAttack, kSupport}) addSkill(100 + type, type, 5);
         addSkill(7, kSupport, 0);
@@ -198,7 +199,7 @@ TEST_F(CommandBar, TheSwitchReportsAndLeavesTheRunningTurnToThePlayer) {
 }
 
 TEST_F(CommandBar, AReplayForcesTheAutomaticRuleAndUnitsWithoutAnOwnedHeroOnlyAttack) {
-    player.battleMode = 12;
+    player.battleMode = BattleMode::kArenaReplay;
     player.autoBattle = false;
     makeBar();
     EXPECT_TRUE(player.autoBattle);

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "battle/BattleFixture.h"
+#include "shell/BattleMode.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_F(MapClassTest, AMissingPlaceLayerLeavesThatSideWithoutPlacesAndUnits) {
 }
 
 TEST_F(MapClassTest, APlacedUnitCopiesTheHeroAndStandsOnItsTile) {
-    player.battleMode = 4;
+    player.battleMode = BattleMode::kBoss;
     auto h = hero(77, 3, 6, Stats{120, 80, 1500, 30, 40, 20});
     h->upc6 = 6;
     h->upc7 = 7;

@@ -21,9 +21,8 @@ public:
     explicit SceneRelay(GameControl& root) : root_(root) {}
     void actionDelegate(int code, int value) override {
         reports.emplace_back(code, value);
-        PlayerClass& m = root_.model();
         switch (code) {
-            case 20: root_.saveData(m.slots); break;
+            case 20: root_.saveData(); break;
             case 21: root_.saveHeroOpen(); break;
             case 22: root_.saveItemOpen(); break;
             case 28: root_.saveBoardOpen(); break;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleFixture.h"
+#include "shell/BattleMode.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_F(SupportTest, UnitsHoldThreeEffectsAndTheCastersOwn44MayBeAFourth) {
 }
 
 TEST_F(SupportTest, EffectIconsStandLowerOverBossEnemiesAndRecentre) {
-    player.battleMode = 4;
+    player.battleMode = BattleMode::kBoss;
     enemy1->effects.clear();
     cast(13);
     cast(29);

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "battle/BattleFixture.h"
+#include "shell/BattleMode.h"
 #include "shell/Saturating.h"
 
 namespace {
@@ -219,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
 class DamageTest : public BattleFixture {};
 
 TEST_F(DamageTest, KillingHitsRemoveUnitsBookRewardsAndShowNoNumber) {
-    player.battleMode = 4;
+    player.battleMode = BattleMode::kBoss;
     MonterObject* a = place(true, 1, 4, 5);
     MonterObject* e1 = place(false, 11, 3, 1, atk(0, 0, 50));
     MonterObject* e2 = place(false, 12, 3, 2, atk(0, 0, 1000));
@@ -260,7 +261,7 @@ TEST_F(DamageTest, MultiTargetAttacksSpendAttackerEffectsAsDocumented) {
 }
 
 TEST_F(DamageTest, ArenaScoreCountsFullDamageAndShieldsAddNothing) {
-    player.battleMode = 11;
+    player.battleMode = BattleMode::kArenaAttack;
     MonterObject* a = place(true, 1, 1, 1);
     place(false, 11, 3, 1, atk(0, 0, 40));
     MonterObject* shielded = place(false, 12, 3, 4);
@@ -274,7 +275,7 @@ TEST_F(DamageTest, ArenaScoreCountsFullDamageAndShieldsAddNothing) {
 }
 
 TEST_F(DamageTest, HugeStatsSaturateEveryStepInsteadOfWrapping) {
-    player.battleMode = 11;
+    player.battleMode = BattleMode::kArenaAttack;
     player.damageScore = 1'999'999'000;
     MonterObject* a = place(true, 1, 1, 1);
     a->upc[1] = a->upc[2] = INT_MAX;
@@ -327,7 +328,7 @@ TEST_F(DamageTest, EnemySkillsComeFromItsPlaceAndInAReplayFromItsSide) {
     EXPECT_EQ(own->hp, 5000 - 300);
 
     // An arena replay holds both teams in the enemy team; two may share a place.
-    player.battleMode = 12;
+    player.battleMode = BattleMode::kArenaReplay;
     auto mine = hero(21, 1, 2);
     mine->isown = 1;
     mine->skstatic1 = 600;

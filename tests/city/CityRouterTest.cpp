@@ -3,20 +3,26 @@
 
 #include <gtest/gtest.h>
 
-#include "city/CityTestWorld.h"
 #include "scene/Label.h"
+#include "shell/ActionCode.h"
+#include "shell/BattleMode.h"
+#include "shell/ItemAction.h"
+#include "shell/ModelNumber.h"
+#include "shell/PanelCode.h"
 #include "shell/PopupTag.h"
+#include "shell/SaveRequest.h"
 #include "shell/SaveStore.h"
+#include "support/BuiltAssets.h"
+#include "support/CityWorld.h"
 #include "widgets/OpenDialog.h"
 
 namespace {
 
+using CityRouterOnANewCity = citytest::CityTest;
+
 using citytest::Character;
 using citytest::FakePopups;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 using Opener = void (city::*)(eng::MenuItem*);
 
@@ -29,32 +35,28 @@ struct OpenCase {
 };
 
 const OpenCase kOpeners[] = {
-    {"store", &city::menuNaptheCallback, 2100, 800, true},
-    {"card top-up", &city::menuNapthe2Callback, 2000, 800, true},
-    {"buy silver", &city::menuSilverCallback, 1700, 800, true},
-    {"medals", &city::cityCupCallback, 2007, 800, true},
-    {"settings", &city::citySoundCallback, 1800, 800, true},
-    {"recruit", &city::cityRecuitCallback, 500, 500, true},
-    {"hero list", &city::cityHeroCallback, 200, 500, true},
-    {"quests", &city::cityArchiCallback, 600, 500, true},
-    {"manuals", &city::cityBikipCallback, 2011, 500, true},
-    {"war bag", &city::cityBagCallback, 2010, 500, true},
-    {"shop", &city::cityShopCallback, 300, 500, true},
-    {"duel", &city::cityTythiCallback, 2006, 500, true},
-    {"boss", &city::cityBossCallback, 2021, 500, true},
-    {"ranking", &city::cityRankCallback, 700, 500, true},
-    {"gift code", &city::cityGiftcodeCallback, 2002, 500, true},
-    {"house list", &city::cityHouseCallback, 2014, 1000, true},
-    {"rename", &city::menuPutnameCallback, 100, 1000, true},
-    {"house upgrade", &city::menuHouseCallback, 2003, 500, true},
-    {"forge", &city::cityReceiveCallback, 2009, 500, false},
+    {"store", &city::menuNaptheCallback, PopupTag::kStore, 800, true},
+    {"card top-up", &city::menuNapthe2Callback, PopupTag::kCardTopUp, 800, true},
+    {"buy silver", &city::menuSilverCallback, PopupTag::kBuySilver, 800, true},
+    {"medals", &city::cityCupCallback, PopupTag::kMedals, 800, true},
+    {"settings", &city::citySoundCallback, PopupTag::kSettings, 800, true},
+    {"recruit", &city::cityRecuitCallback, PopupTag::kRecruit, 500, true},
+    {"hero list", &city::cityHeroCallback, PopupTag::kHeroList, 500, true},
+    {"quests", &city::cityArchiCallback, PopupTag::kQuests, 500, true},
+    {"manuals", &city::cityBikipCallback, PopupTag::kManuals, 500, true},
+    {"war bag", &city::cityBagCallback, PopupTag::kWarBag, 500, true},
+    {"shop", &city::cityShopCallback, PopupTag::kShop, 500, true},
+    {"duel", &city::cityTythiCallback, PopupTag::kDuel, 500, true},
+    {"boss", &city::cityBossCallback, PopupTag::kBoss, 500, true},
+    {"ranking", &city::cityRankCallback, PopupTag::kRanking, 500, true},
+    {"gift code", &city::cityGiftcodeCallback, PopupTag::kGiftCode, 500, true},
+    {"house list", &city::cityHouseCallback, PopupTag::kHouseList, 1000, true},
+    {"rename", &city::menuPutnameCallback, PopupTag::kRename, 1000, true},
+    {"house upgrade", &city::menuHouseCallback, PopupTag::kHouseUpgrade, 500, true},
+    {"forge", &city::cityReceiveCallback, PopupTag::kForge, 500, false},
 };
 
-TEST(CityRouter, EveryOpenerAddsItsPopupAndTheCloseReportRemovesExactlyItAndTurnsTheCityOn) {
-    NEED_ASSETS();
-    World w;
-    city* c = w.open(Character{});
-    ASSERT_NE(c, nullptr);
+TEST_F(CityRouterOnANewCity, EveryOpenerAddsItsPopupAndTheCloseReportRemovesExactlyItAndTurnsTheCityOn) {
     FakePopups fakes;
     for (const OpenCase& k : kOpeners) fakes.add(*c, k.tag, k.z);
     for (const OpenCase& k : kOpeners) {
@@ -65,7 +67,7 @@ TEST(CityRouter, EveryOpenerAddsItsPopupAndTheCloseReportRemovesExactlyItAndTurn
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->zOrder(), k.z);
         EXPECT_EQ(w.clicks() - clicks, k.click ? 1 : 0);
-        if (k.tag != 2009) EXPECT_FALSE(c->isEnable());
+        if (k.tag != PopupTag::kForge) EXPECT_FALSE(c->isEnable());
         size_t children = c->children().size();
         c->actionDelegate(k.tag, 0);
         EXPECT_EQ(c->getChildByTag(k.tag), nullptr);
@@ -79,22 +81,19 @@ TEST(CityRouter, EveryOpenerAddsItsPopupAndTheCloseReportRemovesExactlyItAndTurn
     }
 }
 
-TEST(CityRouter, AnOpenerWhosePopupIsNotBuiltChangesNothing) {
-    NEED_ASSETS();
-    World w;
-    city* c = w.open(Character{});
-    ASSERT_NE(c, nullptr);
+TEST_F(CityRouterOnANewCity, AnOpenerWhosePopupIsNotBuiltChangesNothing) {
     // Popups that are built already are taken out of this city's table.
     for (const OpenCase& k : kOpeners) c->routes().replacePopup(k.tag, PopupRow{});
     size_t children = c->children().size();
     int clicks = w.clicks();
-    for (const OpenCase& k : kOpeners)
-        if (!c->routes().popup(k.tag)) (c->*k.opener)(nullptr);
+    city* host = c;
+    for (const OpenCase& k : kOpeners) (host->*k.opener)(nullptr);
     EXPECT_EQ(c->children().size(), children);
     EXPECT_EQ(w.clicks(), clicks);
     EXPECT_TRUE(c->isEnable());
     // Rows that call a popup back find nothing and do nothing.
-    for (int code : {301, 601, 2001, 2018, 2101}) c->actionDelegate(code, 3);
+    for (int code : {ActionCode::kShopRow, ActionCode::kQuestClaim, ActionCode::kCardTopUpRow, ActionCode::kHeroSkillRow,
+                     ActionCode::kStoreRow}) c->actionDelegate(code, 3);
     EXPECT_TRUE(c->isEnable());
     EXPECT_EQ(c->children().size(), children);
 }
@@ -108,17 +107,17 @@ TEST(CityRouter, FollowUpsReplaceOnePopupByTheNextWithTheCityOffThroughout) {
         int to;       // the popup that follows
         int argument; // what its maker was given
     } cases[] = {
-        {"recruit draw", 500, 3, 501, 3},
-        {"draw again", 501, 1, 500, 0},
-        {"hero list card", 200, 107, 2008, 107},
-        {"hero screen list", 2008, -100, 200, 0},
-        {"medals duel", 2007, 1, 2006, 0},
-        {"house row", 2014, 4, 2003, 4},
-        {"settings rename", 1800, 1, 100, 0},
-        {"store card top-up", 2100, 1, 2000, 0},
-        {"panel shop", 2005, 5, 300, 0},
-        {"panel boss", 2005, 12, 2021, 0},
-        {"panel forge", 2005, 2, 2009, 1},
+        {"recruit draw", PopupTag::kRecruit, 3, PopupTag::kDrawResult, 3},
+        {"draw again", PopupTag::kDrawResult, 1, PopupTag::kRecruit, 0},
+        {"hero list card", PopupTag::kHeroList, 107, PopupTag::kHeroScreen, 107},
+        {"hero screen list", PopupTag::kHeroScreen, PopupTag::kHeroScreenToList, PopupTag::kHeroList, 0},
+        {"medals duel", PopupTag::kMedals, 1, PopupTag::kDuel, 0},
+        {"house row", PopupTag::kHouseList, 4, PopupTag::kHouseUpgrade, 4},
+        {"settings rename", PopupTag::kSettings, 1, PopupTag::kRename, 0},
+        {"store card top-up", PopupTag::kStore, 1, PopupTag::kCardTopUp, 0},
+        {"panel shop", PopupTag::kPanel, PanelCode::kShop, PopupTag::kShop, 0},
+        {"panel boss", PopupTag::kPanel, PanelCode::kBoss, PopupTag::kBoss, 0},
+        {"panel forge", PopupTag::kPanel, PanelCode::kForge, PopupTag::kForge, 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -142,7 +141,13 @@ TEST(CityRouter, AValueThatLeadsNowhereStillTurnsTheCityOn) {
     NEED_ASSETS();
     struct Case {
         int tag, value;
-    } cases[] = {{2008, 5}, {1800, 7}, {2100, 3}, {2005, 7}, {2005, 99}, {300, 1}, {500, 99} /* not a draw */};
+    } cases[] = {{PopupTag::kHeroScreen, 5},
+                 {PopupTag::kSettings, 7},
+                 {PopupTag::kStore, 3},
+                 {PopupTag::kPanel, PanelCode::kMail},
+                 {PopupTag::kPanel, 99},
+                 {PopupTag::kShop, 1},
+                 {PopupTag::kRecruit, 99} /* not a draw */};
     for (const Case& k : cases) {
         World w;
         city* c = w.open(Character{});
@@ -156,19 +161,15 @@ TEST(CityRouter, AValueThatLeadsNowhereStillTurnsTheCityOn) {
     }
 }
 
-TEST(CityRouter, AFinishedHouseUpgradeKeepsItsPopupOpen) {
-    NEED_ASSETS();
-    World w;
-    city* c = w.open(Character{});
-    ASSERT_NE(c, nullptr);
+TEST_F(CityRouterOnANewCity, AFinishedHouseUpgradeKeepsItsPopupOpen) {
     FakePopups fakes;
-    fakes.add(*c, 2003);
-    ASSERT_TRUE(c->openPopup(2003));
-    c->actionDelegate(2003, 6);
-    EXPECT_NE(c->getChildByTag(2003), nullptr);
+    fakes.add(*c, PopupTag::kHouseUpgrade);
+    ASSERT_TRUE(c->openPopup(PopupTag::kHouseUpgrade));
+    c->actionDelegate(PopupTag::kHouseUpgrade, 6);
+    EXPECT_NE(c->getChildByTag(PopupTag::kHouseUpgrade), nullptr);
     EXPECT_FALSE(c->isEnable());
-    c->actionDelegate(2003, 0);
-    EXPECT_EQ(c->getChildByTag(2003), nullptr);
+    c->actionDelegate(PopupTag::kHouseUpgrade, 0);
+    EXPECT_EQ(c->getChildByTag(PopupTag::kHouseUpgrade), nullptr);
     EXPECT_TRUE(c->isEnable());
 }
 
@@ -176,7 +177,9 @@ TEST(CityRouter, BattleReportsWriteModeAndTargetAndSwitchToTheBattle) {
     NEED_ASSETS();
     struct Case {
         int tag, value, mode, target;
-    } cases[] = {{1001, 8, 1, 8}, {2006, 1, 2, 0}, {2021, 7, 4, 7}};
+    } cases[] = {{PopupTag::kStageList, 8, BattleMode::kCampaign, 8},
+                 {PopupTag::kDuel, 1, BattleMode::kDuel, 0},
+                 {PopupTag::kBoss, 7, BattleMode::kBoss, 7}};
     for (const Case& k : cases) {
         World w;
         city* c = w.open(Character{});
@@ -188,7 +191,7 @@ TEST(CityRouter, BattleReportsWriteModeAndTargetAndSwitchToTheBattle) {
         c->actionDelegate(k.tag, k.value);
         EXPECT_EQ(w.model().battleMode, k.mode) << k.tag;
         EXPECT_EQ(w.model().battleTarget, k.target) << k.tag;
-        EXPECT_EQ(w.root().currentModel(), 30) << k.tag;
+        EXPECT_EQ(w.root().currentModel(), ModelNumber::kBattleTransition) << k.tag;
         EXPECT_EQ(w.scene(), nullptr) << "the city is removed by the switch";
         EXPECT_EQ(w.clicks(), clicks) << "a battle start plays nothing";
     }
@@ -196,22 +199,18 @@ TEST(CityRouter, BattleReportsWriteModeAndTargetAndSwitchToTheBattle) {
     World w;
     city* c = w.open(Character{});
     ASSERT_NE(c, nullptr);
-    c->actionDelegate(2021, 0);
-    EXPECT_EQ(w.root().currentModel(), 2);
+    c->actionDelegate(PopupTag::kBoss, 0);
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kCity);
     EXPECT_EQ(w.model().battleMode, 0);
 }
 
-TEST(CityRouter, ARenameSavesAndShowsTheNameAsPlainText) {
-    NEED_ASSETS();
-    World w;
-    city* c = w.open(Character{});
-    ASSERT_NE(c, nullptr);
+TEST_F(CityRouterOnANewCity, ARenameSavesAndShowsTheNameAsPlainText) {
     FakePopups fakes;
-    fakes.add(*c, 100, 1000);
-    ASSERT_TRUE(c->openPopup(100));
+    fakes.add(*c, PopupTag::kRename, 1000);
+    ASSERT_TRUE(c->openPopup(PopupTag::kRename));
     w.model().character->name = "%s%n%d 100%";
-    c->actionDelegate(100, 1);
-    EXPECT_EQ(c->getChildByTag(100), nullptr);
+    c->actionDelegate(PopupTag::kRename, 1);
+    EXPECT_EQ(c->getChildByTag(PopupTag::kRename), nullptr);
     EXPECT_TRUE(c->isEnable());
     auto* name = dynamic_cast<eng::Label*>(c->getChildByTag(city::kNameTag));
     ASSERT_NE(name, nullptr);
@@ -224,16 +223,12 @@ TEST(CityRouter, ARenameSavesAndShowsTheNameAsPlainText) {
         << w.harness().dump(dialog);
 }
 
-TEST(CityRouter, AnAcceptedGiftCodeTakesTheButtonAwayAndSaysSo) {
-    NEED_ASSETS();
-    World w;
-    city* c = w.open(Character{});
-    ASSERT_NE(c, nullptr);
+TEST_F(CityRouterOnANewCity, AnAcceptedGiftCodeTakesTheButtonAwayAndSaysSo) {
     FakePopups fakes;
-    fakes.add(*c, 2002);
+    fakes.add(*c, PopupTag::kGiftCode);
     c->cityGiftcodeCallback();
-    c->actionDelegate(2002, 1);
-    EXPECT_EQ(c->getChildByTag(2002), nullptr);
+    c->actionDelegate(PopupTag::kGiftCode, 1);
+    EXPECT_EQ(c->getChildByTag(PopupTag::kGiftCode), nullptr);
     EXPECT_TRUE(c->isEnable());
     ASSERT_NE(c->giftcodeButton(), nullptr);
     EXPECT_FALSE(c->giftcodeButton()->isVisible());
@@ -246,7 +241,7 @@ TEST(CityRouter, AnAcceptedGiftCodeTakesTheButtonAwayAndSaysSo) {
 
 TEST(CityRouter, ADialogAnswerCallsTheAskingPopupBackOrTurnsItOn) {
     NEED_ASSETS();
-    for (int tag : {100, 300, 2003, 2006, 2008}) {
+    for (int tag : {PopupTag::kRename, PopupTag::kShop, PopupTag::kHouseUpgrade, PopupTag::kDuel, PopupTag::kHeroScreen}) {
         SCOPED_TRACE(tag);
         World w;
         city* c = w.open(Character{});
@@ -298,17 +293,17 @@ TEST(CityRouter, ItemActionsReachTheOpenPopupsOnly) {
         std::vector<int> open;
         std::vector<std::string> heard;
     } cases[] = {
-        {9, {2009}, {"2009:9"}},
-        {10, {}, {}},
-        {11, {2010}, {"2010:11"}},
-        {12, {2009}, {}},
-        {1, {2009, 2008, 2010}, {"2009:1", "2008:1", "2010:1"}},
-        {3, {2010}, {"2010:3"}},
-        {5, {2008}, {"2008:5"}},
-        {2, {2009}, {}},
-        {2, {2008}, {"2008:2"}},
-        {0, {2009, 2008, 2010}, {}},
-        {77, {2009, 2008, 2010}, {}},
+        {ItemAction::kIntoForgeSlot, {PopupTag::kForge}, {"2009:9"}},
+        {ItemAction::kOutOfForgeSlot, {}, {}},
+        {ItemAction::kIntoWarBag, {PopupTag::kWarBag}, {"2010:11"}},
+        {ItemAction::kOutOfWarBag, {PopupTag::kForge}, {}},
+        {ItemAction::kSell, {PopupTag::kForge, PopupTag::kHeroScreen, PopupTag::kWarBag}, {"2009:1", "2008:1", "2010:1"}},
+        {ItemAction::kMerge, {PopupTag::kWarBag}, {"2010:3"}},
+        {ItemAction::kOpenBox, {PopupTag::kHeroScreen}, {"2008:5"}},
+        {ItemAction::kWear, {PopupTag::kForge}, {}},
+        {ItemAction::kWear, {PopupTag::kHeroScreen}, {"2008:2"}},
+        {ItemAction::kClose, {PopupTag::kForge, PopupTag::kHeroScreen, PopupTag::kWarBag}, {}},
+        {77, {PopupTag::kForge, PopupTag::kHeroScreen, PopupTag::kWarBag}, {}},
     };
     for (const Case& k : cases) {
         World w;
@@ -391,27 +386,23 @@ TEST(CityRouter, AHeroCardWithAFullRosterIsRefusedWithAToast) {
     EXPECT_NE(w.harness().dump(toast).find(w.model().getText(198)), std::string::npos);
 }
 
-TEST(CityRouter, SaveCodesWriteTheirFiles) {
-    NEED_ASSETS();
-    World w;
-    city* c = w.open(Character{});
-    ASSERT_NE(c, nullptr);
+TEST_F(CityRouterOnANewCity, SaveCodesWriteTheirFiles) {
     PlayerClass& m = w.model();
     m.character->gold = 4321;
-    c->actionDelegate(20, 0);
+    c->actionDelegate(SaveRequest::kCharacters, 0);
     EXPECT_EQ(w.reread()->slots.at(0)->gold, 4321);
     auto h = std::make_shared<HeroObject>();
     h->id = 6;
     h->idrd = 900;
     m.heroes.push_back(h);
-    c->actionDelegate(21, 0);
+    c->actionDelegate(SaveRequest::kHeroes, 0);
     EXPECT_EQ(w.reread()->heroes.size(), 1u);
     heroCard(m, 5, 0);
-    c->actionDelegate(22, 0);
+    c->actionDelegate(SaveRequest::kItems, 0);
     EXPECT_EQ(w.reread()->store.size(), 1u);
     m.warBagLoaded = true;
     m.warBag.push_back(std::make_shared<ItemObject>(*m.store.back()));
-    c->actionDelegate(32, 0);
+    c->actionDelegate(SaveRequest::kWarBag, 0);
     EXPECT_EQ(w.reread()->warBag.size(), 1u);
 }
 

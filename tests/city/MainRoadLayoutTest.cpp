@@ -21,6 +21,8 @@
 #include "harness/Harness.h"
 #include "scene/Label.h"
 #include "shell/GameControl.h"
+#include "shell/ModelNumber.h"
+#include "shell/PopupTag.h"
 #include "support/TempDir.h"
 #include "support/TextPlates.h"
 #include "topup/RecordingPlatformBridge.h"
@@ -134,13 +136,13 @@ protected:
 };
 
 TEST_P(MainRoad, NoTextStandsHalfOnAPlateFromTheTitleToTheBattleResult) {
-    ASSERT_EQ(root().currentModel(), 1);
+    ASSERT_EQ(root().currentModel(), ModelNumber::kTitle);
     checkScreen("title", false);  // pictures only
     tap(500, 190, 1.0);  // play
-    ASSERT_EQ(root().currentModel(), 10);
+    ASSERT_EQ(root().currentModel(), ModelNumber::kCharacterSlots);
     checkScreen("character slots");
     tap(680, 50, 3.0);  // start
-    ASSERT_EQ(root().currentModel(), 2);
+    ASSERT_EQ(root().currentModel(), ModelNumber::kCity);
     checkScreen("city");
     tap(60, 60, 2.0);  // the town panel
     checkScreen("town panel");
@@ -174,10 +176,10 @@ TEST_P(MainRoad, NoTextStandsHalfOnAPlateFromTheTitleToTheBattleResult) {
 TEST_P(MainRoad, NoTextStandsHalfOnAPlateOnTheFormationTheSettingsAndTheRename) {
     tap(500, 190, 1.0);  // play
     tap(680, 50, 3.0);   // start
-    ASSERT_EQ(root().currentModel(), 2);
+    ASSERT_EQ(root().currentModel(), ModelNumber::kCity);
     tap(60, 60, 2.0);    // the town panel
     tap(700, 220, 1.0);  // its team button
-    ASSERT_EQ(root().currentModel(), 11);
+    ASSERT_EQ(root().currentModel(), ModelNumber::kFormation);
     checkScreen("formation");
     tap(515, 170, 0.5);  // the starting hero off place 5
     harness_->drag({55, 385}, {350, 100}, 0.5, 5);  // and onto place 9
@@ -185,12 +187,12 @@ TEST_P(MainRoad, NoTextStandsHalfOnAPlateOnTheFormationTheSettingsAndTheRename) 
     ASSERT_EQ(root().model().heroes.front()->status, 9);
     checkScreen("formation, hero on place 9");
     tap(754, 454, 2.0);  // close
-    ASSERT_EQ(root().currentModel(), 2);
+    ASSERT_EQ(root().currentModel(), ModelNumber::kCity);
     tap(754, 454, 1.0);  // the city's settings
-    ASSERT_NE(root().getChildByTag(2)->getChildByTag(1800), nullptr);
+    ASSERT_NE(root().getChildByTag(ModelNumber::kCity)->getChildByTag(PopupTag::kSettings), nullptr);
     checkScreen("settings");
     tap(467.5f, 315, 1.0);  // its rename button
-    ASSERT_NE(root().getChildByTag(2)->getChildByTag(100), nullptr);
+    ASSERT_NE(root().getChildByTag(ModelNumber::kCity)->getChildByTag(PopupTag::kRename), nullptr);
     checkScreen("rename");
 }
 

@@ -8,21 +8,18 @@
 #include <functional>
 #include <string>
 
-#include "city/CityTestWorld.h"
 #include "city/NameRule.h"
 #include "city/OpenName.h"
 #include "city/SettingView.h"
 #include "scene/Label.h"
 #include "shell/PopupTag.h"
+#include "support/CityWorld.h"
 #include "widgets/OpenDialog.h"
 
 namespace {
 
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 TEST(NameRule, LengthIsCountedInBytesLettersMustBePrintableUtf8AndRivalsAreRefusedByteForByte) {
     const std::vector<std::string> rivals = {"Vũ Lôi", "Kaito"};

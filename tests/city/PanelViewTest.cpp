@@ -5,19 +5,19 @@
 
 #include <map>
 
-#include "city/CityTestWorld.h"
 #include "city/PanelView.h"
 #include "modes/WorldView.h"
 #include "scene/Label.h"
 #include "shell/PopupTag.h"
+#include "support/BuiltAssets.h"
+#include "support/CityWorld.h"
 
 namespace {
 
+using PanelViewOnANewCity = citytest::CityTest;
+
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 PanelView* panelOf(city* c) { return dynamic_cast<PanelView*>(c->getChildByTag(PanelView::kReportCode)); }
 
@@ -93,11 +93,7 @@ TEST(PanelView, ATapTurnsThePanelOffReportsOnceAndTheCityRoutesIt) {
     EXPECT_FALSE(c->isEnable());
 }
 
-TEST(PanelView, TheTownLayoutIsEveryValueButOneAndNeverOffersMailStoreOrSilver) {
-    NEED_ASSETS();
-    World w;
-    city* c = w.open(Character{});
-    ASSERT_NE(c, nullptr);
+TEST_F(PanelViewOnANewCity, TheTownLayoutIsEveryValueButOneAndNeverOffersMailStoreOrSilver) {
     for (int layout : {0, 2, -1}) {
         eng::RefPtr<PanelView> p = PanelView::create();
         p->setDelegate(c);

@@ -7,20 +7,17 @@
 
 #include <filesystem>
 
-#include "city/CityTestWorld.h"
 #include "city/OpenName.h"
 #include "city/SettingView.h"
 #include "shell/ModelNumber.h"
 #include "shell/PopupTag.h"
 #include "shell/SaveStore.h"
+#include "support/CityWorld.h"
 
 namespace {
 
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 // Opens the settings with the city's own button and lets the opening end.
 SettingView* openSettings(World& w, city* c) {

@@ -3,16 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "city/FrontEndWorld.h"
 #include "city/SinhkhacView.h"
 #include "city/createchar.h"
+#include "shell/ModelNumber.h"
+#include "support/BuiltAssets.h"
+#include "support/FrontEndWorld.h"
 
 using frontend::World;
 
 namespace {
-
-#define NEED_ASSETS() \
-    if (!frontend::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 createchar* slotScene(World& w) {
     w.toTitle();
@@ -44,7 +43,7 @@ TEST(SinhkhacView, TheTypeBadgeOpensTheChartMarkingTheSlotHerosTypeAndTurnsTheSc
     w.harness().advance(0.5);
     // While it is open the scene's controls and back key are off.
     w.harness().back();
-    EXPECT_EQ(w.root().currentModel(), 10);
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kCharacterSlots);
     EXPECT_FALSE(w.harness().tap(s->startButton()));
 }
 
@@ -103,7 +102,7 @@ TEST_P(SinhkhacViewClose, FootAndCloseButtonsCloseAfterTheAnimationAndTurnTheSce
     EXPECT_EQ(chartOf(s), nullptr);
     ASSERT_TRUE(w.harness().tap(s->slotButtons()[4])) << "the scene takes taps again";
     w.harness().back();
-    EXPECT_EQ(w.root().currentModel(), 1);
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kTitle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, SinhkhacViewClose, ::testing::Values(true, false));

@@ -8,20 +8,26 @@
 #include "battle/OpenOver.h"
 #include "battle/playgame.h"
 #include "battle/playload.h"
-#include "city/CityTestWorld.h"
-#include "city/FrontEndWorld.h"
 #include "city/PanelView.h"
 #include "city/createchar.h"
 #include "modes/WorldView.h"
 #include "modes/WorldViewGo.h"
 #include "scene/Label.h"
+#include "shell/ActionCode.h"
+#include "shell/BattleMode.h"
 #include "shell/DialogType.h"
+#include "shell/ModelNumber.h"
 #include "shell/PopupTag.h"
+#include "support/BuiltAssets.h"
+#include "support/CityWorld.h"
+#include "support/FrontEndWorld.h"
 #include "widgets/ControlObject.h"
 #include "widgets/OpenDialog.h"
 #include "widgets/RuneClass.h"
 
 namespace {
+
+using CityOnANewCity = citytest::CityTest;
 
 using citytest::Character;
 using citytest::World;
@@ -49,9 +55,6 @@ void confirmDialog(World& w) {
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(w.harness().tap(menu->children().at(0).get())) << w.harness().lastError();
 }
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 TEST(City, TheDisplayShowsTheCharacterAndTheStandsShowThePlacedHeroesInOwnedOrder) {
     NEED_ASSETS();
@@ -156,9 +159,9 @@ TEST(City, ARenamedNameKeepsItsPlaceAndALevelChangeKeepsItsScale) {
     EXPECT_FLOAT_EQ(name->position().x, 0.8f * w0 / 2 + 45);
     w.model().character->name = "Thanh Long";
     w.model().character->lv = 10;
-    c->actionDelegate(1, 3);
-    c->actionDelegate(1, 2);
-    c->actionDelegate(1, 4);  // changes nothing
+    c->actionDelegate(ActionCode::kDisplay, DisplayPart::kName);
+    c->actionDelegate(ActionCode::kDisplay, DisplayPart::kLevel);
+    c->actionDelegate(ActionCode::kDisplay, DisplayPart::kVipGifts);  // changes nothing
     EXPECT_EQ(labelText(c, city::kNameTag), "Thanh Long");
     EXPECT_FLOAT_EQ(name->position().x, 0.8f * name->contentSize().width / 2 + 45);
     EXPECT_GT(name->contentSize().width, w0);
@@ -265,8 +268,8 @@ TEST(City, ShareAndInvitePayOnlyWhenThePlatformReportsAndHideTheirOwnTab) {
     // The tab stays away in this city after its time; a new city shows it.
     w.harness().advance(1400);
     EXPECT_FALSE(c->shareTab()->isVisible());
-    w.root().removeModel(2, false, true);  // the city goes, as on any switch away
-    w.root().addModel(2, 0);
+    w.root().removeModel(ModelNumber::kCity, false, true);  // the city goes, as on any switch away
+    w.root().addModel(ModelNumber::kCity, 0);
     ASSERT_NE(w.scene(), nullptr);
     EXPECT_TRUE(w.scene()->shareTab()->isVisible());
     EXPECT_TRUE(w.scene()->inviteTab()->isVisible());
@@ -311,11 +314,11 @@ TEST(City, LeavingSavesTheCharactersFilesAndShowsTheSlots) {
 
     // Only the city's own sounds count here: the slot scene, which clicks as it
     // preselects a slot, is left out.
-    w.root().setSceneFactory(10, nullptr);
+    w.root().setSceneFactory(ModelNumber::kCharacterSlots, nullptr);
     int clicksBefore = w.clicks();
     w.harness().back();
     EXPECT_EQ(w.clicks() - clicksBefore, 2) << "the back key clicks, then leaving does";
-    EXPECT_EQ(w.root().currentModel(), 10);
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kCharacterSlots);
     EXPECT_EQ(w.scene(), nullptr);
     EXPECT_FALSE(m.slotOpen);
     for (const char* kind : {"house", "quest", "board"})
@@ -330,26 +333,18 @@ TEST(City, LeavingSavesTheCharactersFilesAndShowsTheSlots) {
     EXPECT_EQ(back->warBag[0]->count, 3);
 }
 
-TEST(City, LeavingShowsTheCharacterSlotScene) {
-    NEED_ASSETS();
-    World w;
-    city* c = w.open(Character{});
-    ASSERT_NE(c, nullptr);
+TEST_F(CityOnANewCity, LeavingShowsTheCharacterSlotScene) {
     c->cityCloseCallback();
-    EXPECT_EQ(w.root().currentModel(), 10);
-    EXPECT_NE(w.root().getChildByTag(10), nullptr);
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kCharacterSlots);
+    EXPECT_NE(w.root().getChildByTag(ModelNumber::kCharacterSlots), nullptr);
     EXPECT_EQ(w.scene(), nullptr);
 }
 
-TEST(City, TheBackKeyIsIgnoredWhileAPopupHasTheCityOff) {
-    NEED_ASSETS();
-    World w;
-    city* c = w.open(Character{});
-    ASSERT_NE(c, nullptr);
+TEST_F(CityOnANewCity, TheBackKeyIsIgnoredWhileAPopupHasTheCityOff) {
     c->menuMenuCallback();
     ASSERT_NE(c->getChildByTag(PopupTag::kPanel), nullptr);
     w.harness().back();
-    EXPECT_EQ(w.root().currentModel(), 2);
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kCity);
     EXPECT_TRUE(w.model().slotOpen);
     EXPECT_EQ(w.scene(), c);
 }
@@ -394,7 +389,7 @@ TEST(City, ASwitchToAMissingSceneKeepsTheCityPlayable) {
             continue;
         }
         ASSERT_EQ(w.scene(), c) << "the city stays";
-        EXPECT_EQ(w.root().currentModel(), 2);
+        EXPECT_EQ(w.root().currentModel(), ModelNumber::kCity);
         EXPECT_TRUE(c->getChildByTag(city::kDisplayMenuTag)->isEnabled());
         EXPECT_TRUE(c->getChildByTag(city::kStandMenuTag)->isEnabled());
         // The panel opens again.
@@ -426,7 +421,7 @@ TEST(City, AStorePurchaseRefreshesMoneyAndGold) {
     store.recharge = [&heard](eng::Node*, int v) { heard.push_back("credited " + std::to_string(v)); };
     c->routes().replacePopup(PopupTag::kStore, store);
     c->menuNaptheCallback();
-    c->actionDelegate(2101, 3);
+    c->actionDelegate(ActionCode::kStoreRow, 3);
     c->updateRechage(7);
     EXPECT_EQ(heard, (std::vector<std::string>{"package 3", "credited 7"}));
 }
@@ -436,20 +431,20 @@ TEST(City, AStorePurchaseRefreshesMoneyAndGold) {
 // the battle is won and its result returns to a new city, and the back key
 // leaves for the slots again.
 TEST(City, TheMainRoadFromTheSlotsThroughACampaignBattleBackToTheCity) {
-    if (!frontend::assetsBuilt()) GTEST_SKIP() << "assets not built";
+    NEED_ASSETS();
     frontend::World w;
     w.toTitle();
     GameControl& root = w.root();
     PlayerClass& m = root.model();
-    root.addModel(10, 0);
-    root.removeModel(1, false, true);
+    root.addModel(ModelNumber::kCharacterSlots, 0);
+    root.removeModel(ModelNumber::kTitle, false, true);
     createchar* slots = w.slots();
     ASSERT_NE(slots, nullptr);
     slots->createcharHeroCallback(slots->slotButtons()[0]);
     w.harness().advance(1.0);
     ASSERT_TRUE(w.harness().tap(slots->startButton())) << w.harness().lastError();
-    ASSERT_EQ(root.currentModel(), 2);
-    auto* c = dynamic_cast<city*>(root.getChildByTag(2));
+    ASSERT_EQ(root.currentModel(), ModelNumber::kCity);
+    auto* c = dynamic_cast<city*>(root.getChildByTag(ModelNumber::kCity));
     ASSERT_NE(c, nullptr);
     ASSERT_EQ(m.character->vuotaiid, 1);
     m.autoBattle = true;
@@ -472,7 +467,7 @@ TEST(City, TheMainRoadFromTheSlotsThroughACampaignBattleBackToTheCity) {
     ASSERT_NE(stages, nullptr);
     w.harness().advance(1.0);
     ASSERT_TRUE(w.harness().tap(stages->stageButtons().at(0).get())) << w.harness().lastError();
-    EXPECT_EQ(m.battleMode, 1);
+    EXPECT_EQ(m.battleMode, BattleMode::kCampaign);
     EXPECT_EQ(m.battleTarget, 1);
     ASSERT_EQ(root.currentModel(), playload::kModel);
 
@@ -486,8 +481,8 @@ TEST(City, TheMainRoadFromTheSlotsThroughACampaignBattleBackToTheCity) {
     ASSERT_NE(over, nullptr);
     over->menuCloseCallback();
     w.harness().advance(12 * playload::kStepSeconds + 0.1);
-    ASSERT_EQ(root.currentModel(), 2);
-    auto* again = dynamic_cast<city*>(root.getChildByTag(2));
+    ASSERT_EQ(root.currentModel(), ModelNumber::kCity);
+    auto* again = dynamic_cast<city*>(root.getChildByTag(ModelNumber::kCity));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(m.character->vuotaiid, 2);
     auto* money = dynamic_cast<eng::Label*>(again->getChildByTag(city::kMoneyTag));
@@ -495,7 +490,7 @@ TEST(City, TheMainRoadFromTheSlotsThroughACampaignBattleBackToTheCity) {
     EXPECT_EQ(money->getString(), std::to_string(m.character->money));
 
     w.harness().back();
-    EXPECT_EQ(root.currentModel(), 10);
+    EXPECT_EQ(root.currentModel(), ModelNumber::kCharacterSlots);
     EXPECT_FALSE(m.slotOpen);
     SaveStore store(w.harness().files());
     PlayerClass back;

@@ -10,18 +10,17 @@
 
 #include <pugixml.hpp>
 
-#include "city/FrontEndWorld.h"
 #include "city/city.h"
 #include "city/createchar.h"
+#include "shell/ModelNumber.h"
 #include "shell/SaveStore.h"
+#include "support/BuiltAssets.h"
+#include "support/FrontEndWorld.h"
 #include "widgets/DialogItemGet.h"
 
 using frontend::World;
 
 namespace {
-
-#define NEED_ASSETS() \
-    if (!frontend::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 // Shows the slot scene with the given slot selected.
 createchar* showSlot(World& w, int slot) {
@@ -40,16 +39,16 @@ void start(World& w) {
     createchar* s = w.slots();
     ASSERT_NE(s, nullptr);
     ASSERT_TRUE(w.harness().tap(s->startButton())) << w.harness().lastError();
-    ASSERT_EQ(w.root().currentModel(), 2);
+    ASSERT_EQ(w.root().currentModel(), ModelNumber::kCity);
 }
 
 // Leaves the city with its close button: the character's files are written
 // and the slot scene comes back.
 void leaveCity(World& w) {
-    auto* town = dynamic_cast<city*>(w.root().getChildByTag(2));
+    auto* town = dynamic_cast<city*>(w.root().getChildByTag(ModelNumber::kCity));
     ASSERT_NE(town, nullptr);
     town->cityCloseCallback();
-    ASSERT_EQ(w.root().currentModel(), 10);
+    ASSERT_EQ(w.root().currentModel(), ModelNumber::kCharacterSlots);
     ASSERT_FALSE(w.root().model().slotOpen);
     w.harness().advance(3.0);  // the item toasts go
 }
@@ -150,7 +149,7 @@ TEST(createcharOpening, ANewCharacterGetsItsHeroGoodsAndFilesFromTheTemplates) {
     EXPECT_TRUE(w.saved(SaveStore::fileName("rank"))) << "and the ranking file written";
     w.harness().frame(1.0 / 60);
     EXPECT_EQ(w.slots(), nullptr) << "the slot scene is gone";
-    EXPECT_NE(dynamic_cast<city*>(w.root().getChildByTag(2)), nullptr) << "the city is shown";
+    EXPECT_NE(dynamic_cast<city*>(w.root().getChildByTag(ModelNumber::kCity)), nullptr) << "the city is shown";
 }
 
 TEST(createcharOpening, ASecondCharacterSeesNothingOfTheFirstAndTheFirstComesBackAsSaved) {

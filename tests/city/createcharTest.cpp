@@ -8,17 +8,16 @@
 
 #include <pugixml.hpp>
 
-#include "city/FrontEndWorld.h"
 #include "city/createchar.h"
-#include "widgets/DialogItemGet.h"
+#include "shell/ModelNumber.h"
 #include "shell/SaveStore.h"
+#include "support/BuiltAssets.h"
+#include "support/FrontEndWorld.h"
+#include "widgets/DialogItemGet.h"
 
 using frontend::World;
 
 namespace {
-
-#define NEED_ASSETS() \
-    if (!frontend::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 // Opens the slot scene from the title with these slot levels.
 createchar* openSlots(World& w, const std::vector<int>& levels) {
@@ -148,7 +147,7 @@ TEST(createchar, CloseAndTheBackKeyReturnToTheTitle) {
             eng::Node* close = s->getChildByTag(createchar::kMenuTag)->children().back().get();
             ASSERT_TRUE(w.harness().tap(close)) << w.harness().lastError();
         }
-        EXPECT_EQ(w.root().currentModel(), 1) << (useBackKey ? "back key" : "close");
+        EXPECT_EQ(w.root().currentModel(), ModelNumber::kTitle) << (useBackKey ? "back key" : "close");
         EXPECT_NE(w.title(), nullptr);
         EXPECT_EQ(w.slots(), nullptr);
         EXPECT_EQ(w.bridge().count("addExit"), 0) << "the slot scene's back key does not leave the app";

@@ -7,16 +7,15 @@
 #include <filesystem>
 
 #include "city/OpenLanguge.h"
-#include "runner/Application.h"
 #include "city/menu.h"
-#include "city/FrontEndWorld.h"
+#include "runner/Application.h"
+#include "shell/ModelNumber.h"
+#include "support/BuiltAssets.h"
+#include "support/FrontEndWorld.h"
 
 using frontend::World;
 
 namespace {
-
-#define NEED_ASSETS() \
-    if (!frontend::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 // The title's button in menu order: play, music, share, language, exit.
 eng::MenuItem* titleButton(menu* t, size_t index) {
@@ -32,8 +31,8 @@ TEST(menu, PlayOpensTheSlotsAndTheTitleGoes) {
     w.harness().advance(0.5);  // the play button has grown
     const int before = w.clicks();
     ASSERT_TRUE(w.harness().tap(w.title()->playButton())) << w.harness().lastError();
-    EXPECT_EQ(root.currentModel(), 10);
-    EXPECT_EQ(root.getChildByTag(1), nullptr);
+    EXPECT_EQ(root.currentModel(), ModelNumber::kCharacterSlots);
+    EXPECT_EQ(root.getChildByTag(ModelNumber::kTitle), nullptr);
     EXPECT_NE(w.slots(), nullptr);
     // The play click and the slot scene's preselection.
     EXPECT_EQ(w.clicks() - before, 2);
@@ -53,7 +52,7 @@ TEST(menu, BackKeyAndExitAskThePlatformToLeaveAndShareOpensItsDialog) {
     EXPECT_EQ(w.bridge().count("addExit"), 2);
     ASSERT_TRUE(w.harness().tap(titleButton(w.title(), 2))) << w.harness().lastError();
     EXPECT_EQ(w.bridge().count("postMessageToFB"), 1);
-    EXPECT_EQ(w.root().currentModel(), 1) << "the title stays until the platform leaves";
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kTitle) << "the title stays until the platform leaves";
 }
 
 struct BannerCase {
@@ -175,7 +174,7 @@ namespace {
 // The program's own run in a window (SDL's dummy driver): the title's back
 // key asks the platform to leave, and the run ends in order, saving.
 TEST(menu, OnTheDesktopTheLeaveRequestEndsTheRunCleanly) {
-    if (!frontend::assetsBuilt()) GTEST_SKIP() << "assets not built";
+    NEED_ASSETS();
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     TempDir save;

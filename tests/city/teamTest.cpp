@@ -10,13 +10,13 @@
 #include <set>
 #include <string>
 
-#include "city/CityTestWorld.h"
 #include "city/PanelView.h"
 #include "city/team.h"
 #include "scene/Label.h"
 #include "shell/ActionCode.h"
 #include "shell/ModelNumber.h"
 #include "shell/PanelCode.h"
+#include "support/CityWorld.h"
 #include "widgets/ControlObject.h"
 #include "widgets/WidgetLabel.h"
 
@@ -24,9 +24,6 @@ namespace {
 
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 // The formation opened from a city on the character, each owned hero given
 // the combat power 100 × (its index + 1); the character's power starts as

@@ -43,15 +43,6 @@ bool shows(const eng::Node* n, const std::string& text) {
     return false;
 }
 
-// The text of the root layer's toast, or "".
-std::string toast(World& w) {
-    eng::Node* t = w.root().getChildByTag(GameControl::kToastTag);
-    if (!t) return "";
-    for (const auto& c : t->children())
-        if (auto* l = dynamic_cast<eng::Label*>(c.get())) return l->getString();
-    return "";
-}
-
 // A city of a character of that level whose heroes are made here, with the
 // hero screen opened for the first one.
 struct Screen {
@@ -189,7 +180,7 @@ TEST(HeroView, WearingShowsTheItemOnItsSlotAndRaisesTheSkillBonusesAFullGroupKee
     for (int i = 0; i < 24; ++i) herotest::stack(s.w, 4, 1, 1);
     const HeroObject worn = *hero;
     s.c->viewItem(ItemAction::kWear, helmet, false);
-    EXPECT_EQ(toast(s.w), s.w.root().getText(197));
+    EXPECT_EQ(s.w.toast(), s.w.root().getText(197));
     EXPECT_EQ(*hero, worn);
     EXPECT_EQ(helmet->hoid, hero->idrd);
     EXPECT_EQ(slot->icon->frameName(), "itemicon5_5.png");

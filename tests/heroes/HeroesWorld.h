@@ -11,17 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "city/CityTestWorld.h"
 #include "scene/Label.h"
 #include "shell/ActionDelegate.h"
 #include "shell/NaptheDelegate.h"
 #include "shell/PlayerClass.h"
+#include "support/CityWorld.h"
 #include "widgets/AppObject.h"
 
 namespace herotest {
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 // A report of a tab or a popup: (code, value).
 struct Report {

@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "city/CityTestWorld.h"
 #include "heroes/OpenHero.h"
 #include "heroes/OpenHeroReceive.h"
 #include "shell/PopupTag.h"
+#include "support/CityWorld.h"
 
 namespace {
 
 TEST(RecruitRoad, TheRecruitPopupAndTheDrawResultAreReachedFromTheTitleByTaps) {
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built";
+    NEED_ASSETS();
     citytest::World w;
     eng::Harness& h = w.harness();
     auto tap = [&h](float x, float y) {

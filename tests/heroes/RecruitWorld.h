@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "city/CityTestWorld.h"
 #include "heroes/HeroesWorld.h"
 #include "scene/Label.h"
 #include "shell/GameControl.h"
+#include "support/CityWorld.h"
 #include "widgets/OpenDialog.h"
 
 namespace recruittest {
@@ -24,7 +24,7 @@ using citytest::World;
 class RecruitWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built";
+        NEED_ASSETS();
         w = std::make_unique<World>();
     }
 
@@ -45,11 +45,7 @@ protected:
     // A text of the table in the character's language.
     std::string text(int id) { return w->root().getText(id); }
     // The toast now shown, or "".
-    std::string toast() {
-        eng::Node* panel = w->root().getChildByTag(GameControl::kToastTag);
-        auto* l = panel ? dynamic_cast<eng::Label*>(panel->getChildByTag(GameControl::kToastTag)) : nullptr;
-        return l ? l->getString() : "";
-    }
+    std::string toast() { return w->toast(); }
     // Whether the city shows its message dialog with that text.
     bool dialogShows(const std::string& t) { return shows(c->getChildByTag(city::kDialogTag), t); }
     static bool shows(const eng::Node* node, const std::string& t) {

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "city/CityTestWorld.h"
-#include "city/FrontEndWorld.h"
 #include "city/PanelView.h"
 #include "city/city.h"
 #include "items/BagView.h"
@@ -15,18 +13,18 @@
 #include "items/OpenBag.h"
 #include "shell/ItemAction.h"
 #include "shell/ItemViewCode.h"
+#include "shell/ModelNumber.h"
 #include "shell/PopupTag.h"
 #include "shell/SaveStore.h"
+#include "support/CityWorld.h"
+#include "support/FrontEndWorld.h"
 #include "widgets/ItemView.h"
 
 namespace {
 
-#define NEED_ASSETS() \
-    if (!frontend::assetsBuilt()) GTEST_SKIP() << "assets not built"
-
 constexpr int kStone = 15, kSword = 1;
 
-city* town(GameControl& root) { return dynamic_cast<city*>(root.getChildByTag(2)); }
+city* town(GameControl& root) { return dynamic_cast<city*>(root.getChildByTag(ModelNumber::kCity)); }
 BagView* bagOf(city* c) { return c ? dynamic_cast<BagView*>(c->getChildByTag(PopupTag::kWarBag)) : nullptr; }
 ItemView* itemPopup(city* c) { return c ? dynamic_cast<ItemView*>(c->getChildByTag(city::kItemTag)) : nullptr; }
 
@@ -149,7 +147,7 @@ TEST(ItemsInTheCity, FromTheTitleToTheWarBagAndBackWithTapsOnly) {
 
     // Leave for the slots and start the character again: the stack comes back from the file.
     w.harness().back();
-    ASSERT_EQ(w.root().currentModel(), 10);
+    ASSERT_EQ(w.root().currentModel(), ModelNumber::kCharacterSlots);
     w.harness().advance(1.0);
     ASSERT_TRUE(w.harness().tap(w.slots()->startButton())) << w.harness().lastError();
     w.harness().advance(3.0);

@@ -10,29 +10,23 @@
 #include <set>
 #include <tuple>
 
-#include "city/CityTestWorld.h"
 #include "items/ShopView.h"
 #include "items/ShopViewGo.h"
 #include "scene/Label.h"
+#include "shell/ModelNumber.h"
+#include "support/CityWorld.h"
 
 namespace {
 
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "the built assets are missing"
+using citytest::labelText;
 
 // Entries of the catalogue every case uses: a chest sold for money at level 1
 // only, and a second chest.
 constexpr int kChest = 23, kOtherChest = 19;
 
 std::string text(World& w, int id) { return w.root().getText(id); }
-
-std::string labelText(eng::Node* parent, int tag) {
-    auto* l = parent ? dynamic_cast<eng::Label*>(parent->getChildByTag(tag)) : nullptr;
-    return l ? l->getString() : "<none>";
-}
 
 eng::Color3B labelColour(eng::Node* parent, int tag) {
     auto* l = parent ? dynamic_cast<eng::Label*>(parent->getChildByTag(tag)) : nullptr;
@@ -46,11 +40,6 @@ bool shows(const eng::Node* node, const std::string& s) {
     for (const auto& child : node->children())
         if (shows(child.get(), s)) return true;
     return false;
-}
-
-std::string toast(World& w) {
-    eng::Node* panel = w.root().getChildByTag(GameControl::kToastTag);
-    return labelText(panel, GameControl::kToastTag);
 }
 
 // Puts exactly these entries (catalogue id, count, level) in the stock.
@@ -352,7 +341,7 @@ TEST(Shop, ARefusedPurchaseChargesAndGivesNothing) {
         const int money = m.character->money, gold = m.character->gold, stock = chest->countshop;
         const size_t records = m.store.size();
         ASSERT_TRUE(w.harness().tap(go->buyButton()));
-        EXPECT_EQ(toast(w), text(w, k.message));
+        EXPECT_EQ(w.toast(), text(w, k.message));
         EXPECT_EQ(m.character->money, money);
         EXPECT_EQ(m.character->gold, gold);
         EXPECT_EQ(m.store.size(), records);
@@ -398,7 +387,7 @@ TEST(Shop, PlusStopsBelowAStockThatARestockLoweredUnderThePopup) {
     EXPECT_FALSE(go->plusButton()->isEnabled()) << "2 is already above the stock of 1";
     const int money = m.character->money;
     ASSERT_TRUE(w.harness().tap(go->buyButton()));
-    EXPECT_EQ(toast(w), text(w, ShopView::kStaleText));
+    EXPECT_EQ(w.toast(), text(w, ShopView::kStaleText));
     EXPECT_EQ(m.character->money, money);
     EXPECT_EQ(chest->countshop, 1);
     EXPECT_EQ(owned(m, kChest, 1), 0);
@@ -457,7 +446,7 @@ TEST(Shop, AConfirmAfterTheCountdownsFreeRestockChargesNothing) {
     c->buttonDelegate(ShopView::kTag, 0, 0);
     EXPECT_EQ(m.character->money, 40);
     EXPECT_EQ(m.character->shoptime, restock);
-    EXPECT_EQ(toast(w), text(w, ShopView::kRestockedText));
+    EXPECT_EQ(w.toast(), text(w, ShopView::kRestockedText));
     EXPECT_TRUE(w.harness().tap(shop->guideButton())) << "the shop is on again";
 }
 
@@ -504,7 +493,7 @@ TEST(Shop, TheShopAndItsPurchasePopupAreReachedFromTheTitleByTaps) {
     NEED_ASSETS();
     World w;
     eng::Harness& h = w.harness();
-    ASSERT_EQ(w.root().currentModel(), 1);
+    ASSERT_EQ(w.root().currentModel(), ModelNumber::kTitle);
     auto tap = [&h](float x, float y, double wait = 1.0) {
         h.tapAt({x, y});
         h.advance(wait);

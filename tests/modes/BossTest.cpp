@@ -12,24 +12,21 @@
 
 #include "battle/playgame.h"
 #include "battle/playload.h"
-#include "city/CityTestWorld.h"
-#include "modes/TitleRoad.h"
 #include "modes/BossObject.h"
 #include "modes/BossView.h"
 #include "modes/BossViewGo.h"
 #include "modes/BossWindow.h"
+#include "modes/TitleRoad.h"
 #include "scene/Label.h"
 #include "shell/BattleMode.h"
 #include "shell/CharObject.h"
+#include "support/CityWorld.h"
 #include "widgets/WidgetLabel.h"
 
 namespace {
 
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "the built assets are missing"
 
 constexpr int kZone = 7 * 3600;              // the player's time zone, east of UTC
 constexpr int64_t kNewYear = 1767225600;     // 2026-01-01 00:00:00 UTC
@@ -195,7 +192,7 @@ TEST(Boss, TheClaimGrantsTheRewardsThePoolReachesAndStartsAgainFromZero) {
         std::sort(got.begin(), got.end());
         std::sort(want.begin(), want.end());
         EXPECT_EQ(got, want);
-        if (t.items.empty()) EXPECT_EQ(modestest::toast(w), w.root().getText(BossView::kNothingText));
+        if (t.items.empty()) EXPECT_EQ(w.toast(), w.root().getText(BossView::kNothingText));
         EXPECT_EQ(m.character->bosshp, 0);
         EXPECT_EQ(m.character->bosscount, 0);
         EXPECT_EQ(shown(b, BossView::kPoolTag), line(w, BossView::kPoolText, ": 0"));

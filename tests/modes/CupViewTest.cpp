@@ -5,19 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include "city/CityTestWorld.h"
 #include "modes/AttackView.h"
 #include "modes/CupView.h"
 #include "shell/CharObject.h"
+#include "support/CityWorld.h"
 #include "widgets/WidgetLabel.h"
 
 namespace {
 
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "the built assets are missing"
 
 TEST(MedalTiers, TierAndBonusOfACupCount) {
     const std::pair<int, int> tiers[] = {{-300, 1}, {-1, 1},    {0, 1},     {249, 1},    {250, 2},

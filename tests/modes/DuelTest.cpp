@@ -14,14 +14,14 @@
 #include "battle/OpenOver.h"
 #include "battle/playgame.h"
 #include "battle/playload.h"
-#include "city/CityTestWorld.h"
-#include "modes/TitleRoad.h"
 #include "modes/AttackView.h"
 #include "modes/DuelDraw.h"
+#include "modes/TitleRoad.h"
 #include "shell/BattleMode.h"
 #include "shell/ModelNumber.h"
 #include "shell/PanelCode.h"
 #include "shell/RankObject.h"
+#include "support/CityWorld.h"
 #include "widgets/OpenDialog.h"
 #include "widgets/WidgetLabel.h"
 
@@ -29,9 +29,6 @@ namespace {
 
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "the built assets are missing"
 
 // A model with rival names, a hero catalog of ids 1..heroes and a ranking.
 std::unique_ptr<PlayerClass> model(std::vector<std::string> names, int heroes) {

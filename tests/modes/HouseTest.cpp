@@ -10,12 +10,13 @@
 
 #include <functional>
 
-#include "city/CityTestWorld.h"
 #include "items/BagView.h"
 #include "items/ShopView.h"
 #include "modes/HouseView.h"
 #include "modes/OpenHouseGo.h"
 #include "scene/Label.h"
+#include "shell/ModelNumber.h"
+#include "support/CityWorld.h"
 #include "support/TextPlates.h"
 #include "widgets/WidgetLabel.h"
 
@@ -23,16 +24,9 @@ namespace {
 
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "the built assets are missing"
+using citytest::labelText;
 
 std::string text(World& w, int id) { return w.root().getText(id); }
-
-std::string labelText(eng::Node* parent, int tag) {
-    auto* l = parent ? dynamic_cast<eng::Label*>(parent->getChildByTag(tag)) : nullptr;
-    return l ? l->getString() : "<none>";
-}
 
 eng::Color3B labelColour(eng::Node* parent, int tag) {
     auto* l = parent ? dynamic_cast<eng::Label*>(parent->getChildByTag(tag)) : nullptr;
@@ -396,7 +390,7 @@ TEST(Houses, TheHouseListAndAnUpgradeAreReachedFromTheTitleByTaps) {
     NEED_ASSETS();
     World w;
     eng::Harness& h = w.harness();
-    ASSERT_EQ(w.root().currentModel(), 1);
+    ASSERT_EQ(w.root().currentModel(), ModelNumber::kTitle);
     // A character far enough on for the houses (the panel locks them up to level 11).
     CharObject& slot = *w.model().slots.at(0);
     slot.iscreate = true;

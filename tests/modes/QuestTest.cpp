@@ -9,22 +9,19 @@
 #include <map>
 #include <memory>
 
-#include "city/CityTestWorld.h"
-#include "modes/TitleRoad.h"
 #include "modes/ArchiView.h"
+#include "modes/TitleRoad.h"
 #include "scene/Label.h"
 #include "shell/ActionCode.h"
 #include "shell/ArchiObjectOpen.h"
 #include "shell/SaveStore.h"
+#include "support/CityWorld.h"
 #include "widgets/WidgetLabel.h"
 
 namespace {
 
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "the built assets are missing"
 
 // Quest 1 of the template: rewards item 20 and item 22, one of each, both chests.
 constexpr int kQuest = 1, kReward1 = 20, kReward2 = 22;
@@ -147,7 +144,7 @@ TEST(Quests, RewardsThatDoNotFitTogetherAreRefusedWhole) {
         ASSERT_NE(o.view, nullptr);
         const std::map<int, int> before = units(*o.m);
         ASSERT_TRUE(o.w.harness().tap(o.row().button())) << o.w.harness().lastError();
-        EXPECT_EQ(modestest::toast(o.w), o.w.root().getText(ArchiView::kNoRoomText));
+        EXPECT_EQ(o.w.toast(), o.w.root().getText(ArchiView::kNoRoomText));
         EXPECT_EQ(units(*o.m), before) << "nothing granted";
         EXPECT_FALSE(o.quest().isget);
         EXPECT_TRUE(o.row().isButtonEnable()) << "still claimable";

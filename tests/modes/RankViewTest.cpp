@@ -8,21 +8,18 @@
 
 #include <algorithm>
 
-#include "city/CityTestWorld.h"
-#include "modes/TitleRoad.h"
 #include "modes/RankClass.h"
 #include "modes/RankView.h"
+#include "modes/TitleRoad.h"
 #include "scene/Label.h"
 #include "shell/RankObject.h"
+#include "support/CityWorld.h"
 #include "widgets/WidgetLabel.h"
 
 namespace {
 
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "the built assets are missing"
 
 RankView* ranking(city* c) { return c ? dynamic_cast<RankView*>(c->getChildByTag(RankView::kTag)) : nullptr; }
 

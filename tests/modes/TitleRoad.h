@@ -1,11 +1,10 @@
 #pragma once
 // What the modes' scene tests share on the real city (citytest::World): the
-// road from the title to the city with taps only, and the toast now shown.
+// road from the title to the city with taps only (the toast: World::toast).
 
 #include <string>
 
-#include "city/CityTestWorld.h"
-#include "scene/Label.h"
+#include "support/CityWorld.h"
 
 namespace modestest {
 
@@ -25,13 +24,6 @@ inline city* startFromTitle(citytest::World& w, int level) {
     tapAndWait(w.harness(), 500, 190);  // the title: on to the character slots
     tapAndWait(w.harness(), 680, 50);   // start the first slot
     return w.scene();
-}
-
-// The text of the toast now shown, or "".
-inline std::string toast(citytest::World& w) {
-    eng::Node* panel = w.root().getChildByTag(GameControl::kToastTag);
-    auto* text = panel ? dynamic_cast<eng::Label*>(panel->getChildByTag(GameControl::kToastTag)) : nullptr;
-    return text ? text->getString() : "";
 }
 
 }  // namespace modestest

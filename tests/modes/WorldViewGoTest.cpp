@@ -7,20 +7,23 @@
 #include "battle/OpenOver.h"
 #include "battle/playgame.h"
 #include "battle/playload.h"
-#include "city/CityTestWorld.h"
 #include "modes/WorldView.h"
 #include "modes/WorldViewGo.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
+#include "shell/BattleMode.h"
+#include "shell/ModelNumber.h"
+#include "shell/PopupTag.h"
+#include "support/BuiltAssets.h"
+#include "support/CityWorld.h"
 
 namespace {
+
+using WorldViewGoOnANewCity = citytest::CityTest;
 
 using citytest::Character;
 using citytest::World;
 using S = WorldViewGo::State;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 std::string normalFrame(ControlObject* b) {
     auto* s = dynamic_cast<eng::Sprite*>(b->normalImage());
@@ -32,7 +35,7 @@ WorldViewGo* chooser(city* c) { return dynamic_cast<WorldViewGo*>(c->getChildByT
 // The city with the stage chooser of a world open, as the world list leaves it.
 WorldViewGo* openWorld(city* c, int world) {
     c->cityVuotaiCallback();
-    c->actionDelegate(1000, world);
+    c->actionDelegate(PopupTag::kWorldList, world);
     return chooser(c);
 }
 
@@ -147,11 +150,11 @@ TEST(WorldViewGo, TheCampaignRoadFromTheCityEndsInABattleOnTheTappedStage) {
     w.harness().advance(1.0);
     // A locked stage cannot be tapped.
     w.harness().tap(go->stageButtons()[3].get());
-    EXPECT_EQ(w.root().currentModel(), 2);
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kCity);
     ASSERT_TRUE(w.harness().tap(go->stageButtons()[2].get())) << w.harness().lastError();
-    EXPECT_EQ(w.model().battleMode, 1);
+    EXPECT_EQ(w.model().battleMode, BattleMode::kCampaign);
     EXPECT_EQ(w.model().battleTarget, 8);
-    EXPECT_EQ(w.root().currentModel(), 30);
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kBattleTransition);
     EXPECT_EQ(w.scene(), nullptr);
 }
 
@@ -188,7 +191,7 @@ TEST(WorldViewGo, AWonCurrentStageComesBackAsTheNextStageInANewCity) {
     ASSERT_NE(over, nullptr);
     over->menuCloseCallback();
     w.harness().advance(12 * playload::kStepSeconds + 0.1);
-    ASSERT_EQ(w.root().currentModel(), 2);
+    ASSERT_EQ(w.root().currentModel(), ModelNumber::kCity);
     city* back = w.scene();
     ASSERT_NE(back, nullptr);
     WorldViewGo* again = openWorld(back, 2);
@@ -198,21 +201,13 @@ TEST(WorldViewGo, AWonCurrentStageComesBackAsTheNextStageInANewCity) {
     EXPECT_EQ(again->stageButtons()[2]->overlay, nullptr);
 }
 
-TEST(WorldViewGo, AWorldTheFileDoesNotHoldOpensNothingAndTheCityComesBack) {
-    NEED_ASSETS();
-    World w;
-    city* c = w.open(Character{});
-    ASSERT_NE(c, nullptr);
+TEST_F(WorldViewGoOnANewCity, AWorldTheFileDoesNotHoldOpensNothingAndTheCityComesBack) {
     EXPECT_EQ(openWorld(c, 4242), nullptr);
-    EXPECT_EQ(c->getChildByTag(1000), nullptr);
+    EXPECT_EQ(c->getChildByTag(PopupTag::kWorldList), nullptr);
     EXPECT_TRUE(c->isEnable());
 }
 
-TEST(WorldViewGo, ClosingReportsAfterTheAnimationWithoutReopeningTheWorldList) {
-    NEED_ASSETS();
-    World w;
-    city* c = w.open(Character{});
-    ASSERT_NE(c, nullptr);
+TEST_F(WorldViewGoOnANewCity, ClosingReportsAfterTheAnimationWithoutReopeningTheWorldList) {
     WorldViewGo* go = openWorld(c, 1);
     ASSERT_NE(go, nullptr);
     w.harness().advance(1.0);
@@ -220,9 +215,9 @@ TEST(WorldViewGo, ClosingReportsAfterTheAnimationWithoutReopeningTheWorldList) {
     ASSERT_TRUE(w.harness().tap(closeMenu->children().at(0).get())) << w.harness().lastError();
     w.harness().advance(0.6);
     EXPECT_EQ(chooser(c), nullptr);
-    EXPECT_EQ(c->getChildByTag(1000), nullptr);
+    EXPECT_EQ(c->getChildByTag(PopupTag::kWorldList), nullptr);
     EXPECT_TRUE(c->isEnable());
-    EXPECT_EQ(w.root().currentModel(), 2);
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kCity);
 }
 
 }  // namespace

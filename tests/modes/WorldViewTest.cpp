@@ -3,18 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include "city/CityTestWorld.h"
 #include "modes/WorldView.h"
 #include "modes/WorldViewGo.h"
+#include "support/BuiltAssets.h"
+#include "support/CityWorld.h"
 
 namespace {
+
+using WorldViewOnANewCity = citytest::CityTest;
 
 using citytest::Character;
 using citytest::World;
 using S = WorldView::State;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 TEST(WorldView, TheCurrentWorldFollowsTheCampaignProgress) {
     struct Case {
@@ -77,11 +77,7 @@ TEST(WorldView, CellsShowTheirStateInRowsOfFiveAndReportTheWorldId) {
     EXPECT_FALSE(c->isEnable());
 }
 
-TEST(WorldView, ClosingReportsAfterTheAnimationAndTurnsTheCityOn) {
-    NEED_ASSETS();
-    World w;
-    city* c = w.open(Character{});
-    ASSERT_NE(c, nullptr);
+TEST_F(WorldViewOnANewCity, ClosingReportsAfterTheAnimationAndTurnsTheCityOn) {
     c->cityVuotaiCallback();
     WorldView* list = worldList(c);
     ASSERT_NE(list, nullptr);
@@ -95,11 +91,7 @@ TEST(WorldView, ClosingReportsAfterTheAnimationAndTurnsTheCityOn) {
     EXPECT_TRUE(c->isEnable());
 }
 
-TEST(WorldView, AnEmptyWorldFileGivesAnEmptyList) {
-    NEED_ASSETS();
-    World w;
-    city* c = w.open(Character{});
-    ASSERT_NE(c, nullptr);
+TEST_F(WorldViewOnANewCity, AnEmptyWorldFileGivesAnEmptyList) {
     w.model().worlds.clear();
     c->cityVuotaiCallback();
     ASSERT_NE(worldList(c), nullptr);

@@ -16,7 +16,6 @@
 #include "battle/OpenOver.h"
 #include "battle/playgame.h"
 #include "battle/playload.h"
-#include "city/CityTestWorld.h"
 #include "modes/BoardViewGo.h"
 #include "modes/board.h"
 #include "scene/Label.h"
@@ -25,14 +24,12 @@
 #include "shell/BattleMode.h"
 #include "shell/PanelCode.h"
 #include "shell/PopupTag.h"
+#include "support/CityWorld.h"
 
 namespace {
 
 using citytest::Character;
 using citytest::World;
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "assets not built"
 
 const eng::Color3B kMagenta(255, 0, 255), kWhite(255, 255, 255), kGreen(0, 255, 0), kRed(255, 0, 0);
 const eng::Color3B kOrange(255, 162, 0), kTeal(0, 162, 162);

@@ -77,12 +77,12 @@ TEST_F(CrashSafety, InterruptedSaveLeavesTheOldFileIntact) {
     player.heroes[0]->lv = 30;
     eng::LogCapture log;
 
-    store.saveData(player.slots);
+    EXPECT_FALSE(store.saveData(player.slots)) << "the caller learns the save failed";
     EXPECT_EQ(crashing.lastTemp.rfind(fs.writablePath(), 0), 0u) << "the temporary file lies beside the save";
     EXPECT_NE(crashing.lastTempBytes.find("money=\"4321\""), std::string::npos);
     EXPECT_EQ(saved("belqorin5data.xml"), oldData);
 
-    store.saveHeroOpen(player);
+    EXPECT_FALSE(store.saveHeroOpen(player));
     EXPECT_NE(crashing.lastTempBytes.find("lv=\"30\""), std::string::npos);
     EXPECT_EQ(saved("belqorin5hero_2.xml"), oldHeroes);
     EXPECT_TRUE(log.contains("could not save"));

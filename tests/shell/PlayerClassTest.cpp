@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
+#include "shell/BattleMode.h"
 #include "shell/PlayerClass.h"
 
 namespace {
@@ -26,7 +27,7 @@ TEST(PlayerClass, StartingAnotherCharacterReplacesItsLists) {
     player.entrants.insert(1, std::make_shared<BoardObjectOpen>());
     player.worlds.push_back(std::make_shared<WorldObject>());
     player.ranking.push_back(std::make_shared<RankObject>());
-    player.battleMode = 2;
+    player.battleMode = BattleMode::kDuel;
     player.battleTarget = 9999;
     player.slotOpen = false;  // the city was left
 
@@ -42,7 +43,7 @@ TEST(PlayerClass, StartingAnotherCharacterReplacesItsLists) {
     EXPECT_TRUE(player.entrants.empty());
     EXPECT_TRUE(player.worlds.empty());
     EXPECT_TRUE(player.ranking.empty());
-    EXPECT_EQ(player.battleMode, 2) << "battle values keep their last values";
+    EXPECT_EQ(player.battleMode, BattleMode::kDuel) << "battle values keep their last values";
     EXPECT_EQ(player.battleTarget, 9999);
     EXPECT_EQ(player.slots.size(), 2u);
 

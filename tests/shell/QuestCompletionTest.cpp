@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include "shell/ModelNumber.h"
 #include "shell/RootFixture.h"
 #include "shell/SaveStore.h"
 #include "widgets/DialogSuccess.h"
@@ -87,7 +88,7 @@ TEST_P(QuestBanner, CompletingAQuestShowsItsBannerWritesTheFileAndHappensOnce) {
     EXPECT_EQ(root.checkArchi(0), 0);
 
     // The banner outlives a scene switch and goes 5.15 s after it came.
-    root.setSceneFactory(10, [](GameControl& r, int) {
+    root.setSceneFactory(ModelNumber::kCharacterSlots, [](GameControl& r, int) {
         eng::RefPtr<GameLayer> s = eng::makeRef<GameLayer>();
         s->setPlayer(&r.model());
         return s;

@@ -15,6 +15,7 @@
 #include "harness/Harness.h"
 #include "scene/Label.h"
 #include "shell/GameControl.h"
+#include "shell/ModelNumber.h"
 #include "support/TempDir.h"
 #include "topup/RecordingPlatformBridge.h"
 
@@ -61,7 +62,7 @@ public:
     GameControl& launchAndLoad() {
         GameControl& root = launch();
         harness_.advance(5.0);
-        EXPECT_EQ(root.currentModel(), 1) << "the loading scene should have handed over";
+        EXPECT_EQ(root.currentModel(), ModelNumber::kTitle) << "the loading scene should have handed over";
         return root;
     }
 

@@ -11,8 +11,10 @@
 #include "scene/CallFunc.h"
 #include "scene/DelayTime.h"
 #include "scene/Sequence.h"
+#include "shell/ModelNumber.h"
 #include "shell/RootFixture.h"
 #include "shell/SaveStore.h"
+#include "support/BuiltAssets.h"
 #include "topup/InterfaceJNI.h"
 
 using rootfixture::designCentre;
@@ -22,7 +24,7 @@ namespace {
 
 // A scene that records when it was built, and what was on the root layer then.
 eng::RefPtr<GameLayer> plainScene(GameControl& root, std::vector<std::string>* log, const std::string& name) {
-    if (log) log->push_back("make " + name + (root.getChildByTag(1) ? " (1 present)" : ""));
+    if (log) log->push_back("make " + name + (root.getChildByTag(ModelNumber::kTitle) ? " (1 present)" : ""));
     eng::RefPtr<GameLayer> scene = eng::makeRef<GameLayer>();
     scene->setDelegate(&root);
     scene->setPlayer(&root.model());
@@ -42,12 +44,12 @@ TEST_P(RootScaling, ScenesShowTheDesignSpaceOverTheWholeWindow) {
     World w(c.width, c.height);
     GameControl& root = w.launchAndLoad();
     root.removeModel(1, false, false);  // the wiring's own title
-    root.setSceneFactory(10, [](GameControl& r, int) { return plainScene(r, nullptr, "slots"); });
+    root.setSceneFactory(ModelNumber::kCharacterSlots, [](GameControl& r, int) { return plainScene(r, nullptr, "slots"); });
 
     EXPECT_FLOAT_EQ(root.scaleX(), c.scale);
     EXPECT_FLOAT_EQ(root.scaleY(), c.scale);
     root.addModel(10, 0);
-    eng::Node* scene = root.getChildByTag(10);
+    eng::Node* scene = root.getChildByTag(ModelNumber::kCharacterSlots);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->position(), c.origin);
     EXPECT_EQ(scene->convertToWorldSpace({0, 0}), eng::Vec2(0, 0));
@@ -84,25 +86,25 @@ TEST(RootLayer, ASwitchAddsTheNewSceneBeforeTheOldGoesAndUnknownNumbersShowNothi
     GameControl& root = w.launchAndLoad();
     root.removeModel(1, false, false);  // the wiring's own title
     std::vector<std::string> log;
-    root.setSceneFactory(1, [&log](GameControl& r, int) { return plainScene(r, &log, "title"); });
-    root.setSceneFactory(10, [&log](GameControl& r, int) { return plainScene(r, &log, "slots"); });
+    root.setSceneFactory(ModelNumber::kTitle, [&log](GameControl& r, int) { return plainScene(r, &log, "title"); });
+    root.setSceneFactory(ModelNumber::kCharacterSlots, [&log](GameControl& r, int) { return plainScene(r, &log, "slots"); });
 
     root.addModel(1, 0);
-    ASSERT_NE(root.getChildByTag(1), nullptr);
+    ASSERT_NE(root.getChildByTag(ModelNumber::kTitle), nullptr);
     root.addModel(10, 0);
-    EXPECT_NE(root.getChildByTag(1), nullptr) << "both are children for a moment";
+    EXPECT_NE(root.getChildByTag(ModelNumber::kTitle), nullptr) << "both are children for a moment";
     root.removeModel(1, false, false);
-    EXPECT_EQ(root.getChildByTag(1), nullptr);
-    EXPECT_NE(root.getChildByTag(10), nullptr);
+    EXPECT_EQ(root.getChildByTag(ModelNumber::kTitle), nullptr);
+    EXPECT_NE(root.getChildByTag(ModelNumber::kCharacterSlots), nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"make title", "make slots (1 present)"}));
-    EXPECT_EQ(root.currentModel(), 10);
+    EXPECT_EQ(root.currentModel(), ModelNumber::kCharacterSlots);
 
     const size_t children = root.children().size();
     root.addModel(3, 0);
     EXPECT_EQ(root.currentModel(), 3);
     EXPECT_EQ(root.children().size(), children) << "model 3 has no scene";
     root.addModel(2, 0);  // the city does not exist yet
-    EXPECT_EQ(root.currentModel(), 2);
+    EXPECT_EQ(root.currentModel(), ModelNumber::kCity);
     EXPECT_EQ(root.children().size(), children);
 }
 
@@ -110,8 +112,8 @@ TEST(RootLayer, ASceneMaySwitchAwayFromItsOwnCallback) {
     World w;
     GameControl& root = w.launchAndLoad();
     root.removeModel(1, false, false);  // the wiring's own title
-    root.setSceneFactory(10, [](GameControl& r, int) { return plainScene(r, nullptr, "slots"); });
-    root.setSceneFactory(1, [](GameControl& r, int) {
+    root.setSceneFactory(ModelNumber::kCharacterSlots, [](GameControl& r, int) { return plainScene(r, nullptr, "slots"); });
+    root.setSceneFactory(ModelNumber::kTitle, [](GameControl& r, int) {
         eng::RefPtr<GameLayer> scene = plainScene(r, nullptr, "title");
         GameControl* rp = &r;
         scene->runAction(eng::Sequence::create({eng::DelayTime::create(0.1), eng::CallFunc::create([rp](eng::Node*) {
@@ -122,8 +124,8 @@ TEST(RootLayer, ASceneMaySwitchAwayFromItsOwnCallback) {
     });
     root.addModel(1, 0);
     w.harness().advance(0.5);
-    EXPECT_EQ(root.getChildByTag(1), nullptr);
-    EXPECT_NE(root.getChildByTag(10), nullptr);
+    EXPECT_EQ(root.getChildByTag(ModelNumber::kTitle), nullptr);
+    EXPECT_NE(root.getChildByTag(ModelNumber::kCharacterSlots), nullptr);
 }
 
 class RootToast : public ::testing::TestWithParam<WindowCase> {};
@@ -248,7 +250,7 @@ namespace {
 TEST(Application, TheRunnersFactoryBuildsTheRootLayerIntoItsScene) {
     // The runner's factory refuses an asset root without the drawn sheets,
     // so this one runs on the built tree.
-    if (!std::filesystem::exists(std::string(BELQ_BUILD_ASSETS) + "/belqorin5text.xml")) GTEST_SKIP() << "assets not built";
+    NEED_ASSETS();
     eng::HarnessOptions o;
     o.width = 1600;
     o.height = 960;
@@ -266,9 +268,9 @@ TEST(Application, TheRunnersFactoryBuildsTheRootLayerIntoItsScene) {
         auto* root = dynamic_cast<GameControl*>(h.scene()->getChildByTag(0));
         ASSERT_NE(root, nullptr);
         EXPECT_FLOAT_EQ(root->scaleX(), 2.0f);
-        EXPECT_NE(root->getChildByTag(0), nullptr) << "the loading scene runs";
+        EXPECT_NE(root->getChildByTag(ModelNumber::kLoading), nullptr) << "the loading scene runs";
         h.advance(5.0);
-        EXPECT_EQ(root->currentModel(), 1);
+        EXPECT_EQ(root->currentModel(), ModelNumber::kTitle);
         InterfaceJNI::openDialogShare(0, 0, 1, 0);
         EXPECT_TRUE(InterfaceJNI::addFacebookCppFunction(1)) << "the callbacks reach this game";
         h.frame(1.0 / 60);

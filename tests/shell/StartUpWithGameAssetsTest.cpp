@@ -13,6 +13,7 @@
 #include "audio/RecordingAudioEngine.h"
 #include "harness/Harness.h"
 #include "runner/Application.h"
+#include "shell/ModelNumber.h"
 #include "support/TempDir.h"
 #include "topup/RecordingPlatformBridge.h"
 
@@ -33,13 +34,13 @@ TEST(StartUpWithGameAssets, TheLoadingSceneFindsEverythingItNames) {
     GameControl& root = *app.gameControl();
 
     // Held here so its record of the armatures can be read after it leaves.
-    eng::RefPtr<loading> scene(dynamic_cast<loading*>(root.getChildByTag(0)));
+    eng::RefPtr<loading> scene(dynamic_cast<loading*>(root.getChildByTag(ModelNumber::kLoading)));
     ASSERT_NE(scene, nullptr);
     auto* stencil = scene->gauge()->stencil();
     EXPECT_FALSE(static_cast<eng::Sprite*>(stencil)->isMissingFrame());
-    root.setSceneFactory(1, nullptr);  // the loading scene alone: the title logs its own warnings
+    root.setSceneFactory(ModelNumber::kTitle, nullptr);  // the loading scene alone: the title logs its own warnings
     h.advance(5.0);
-    ASSERT_EQ(root.currentModel(), 1);
+    ASSERT_EQ(root.currentModel(), ModelNumber::kTitle);
     EXPECT_FALSE(h.logged("sprite sheet")) << "every sheet loads";
     EXPECT_FALSE(h.logged("not found")) << "every frame of the splash screen is there";
     for (const char* sheet : {"player/typeass.plist", "player/hpass.plist", "component/form2.plist",

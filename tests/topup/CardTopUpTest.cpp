@@ -140,7 +140,7 @@ TEST_F(CardOverHttps, AnAcceptedCardIsSentAsOneEncodedFormAndCreditedOnce) {
     EXPECT_EQ(g.gold->cells()[2]->getChildByTag(OpenGold::kBadgeTag), nullptr);
     EXPECT_NE(g.gold->cells()[1]->getChildByTag(OpenGold::kBadgeTag), nullptr);
     EXPECT_TRUE(g.gold->vip().claimButton()->isEnabled());
-    EXPECT_EQ(toast(g.w), text(g.w, 287) + "50000" + text(g.w, 288) + text(g.w, 289) + "500" + text(g.w, 290));
+    EXPECT_EQ(g.w.toast(), text(g.w, 287) + "50000" + text(g.w, 288) + text(g.w, 289) + "500" + text(g.w, 290));
     EXPECT_EQ(labelText(g.c, city::kMoneyTag), "1003");
     EXPECT_EQ(g.w.reread()->character->money, 1003) << "saved";
     for (int i = 0; i < 5; ++i) g.w.harness().frame(1.0 / 60);
@@ -184,7 +184,7 @@ TEST_F(CardOverHttps, AGatewayTheClientCannotTrustOrReachLeavesTheCardInTheBoxes
             EXPECT_EQ(line.find("987654"), std::string::npos) << line;
         }
         EXPECT_EQ(g.character().money, 3);
-        EXPECT_EQ(toast(g.w), text(g.w, CardGatewayAnswer::kConnectionText));
+        EXPECT_EQ(g.w.toast(), text(g.w, CardGatewayAnswer::kConnectionText));
         EXPECT_EQ(g.box(OpenGoldNapthe::kPinTag)->getText(), "123456");
         EXPECT_EQ(g.box(OpenGoldNapthe::kSerialTag)->getText(), "987654");
         EXPECT_EQ(entry->panel()->getChildByTag(OpenGoldNapthe::kSpinnerTag), nullptr);
@@ -235,7 +235,7 @@ TEST(CardTopUp, EachRefusalShowsItsMessageEmptiesTheBoxesAndLeavesThePopupUsable
         ASSERT_EQ(f.http.sent().size(), i + 1);
         ASSERT_TRUE(f.http.answer(i, k.body, k.status));
         f.deliver();
-        EXPECT_EQ(toast(f.g.w), text(f.g.w, k.message));
+        EXPECT_EQ(f.g.w.toast(), text(f.g.w, k.message));
         EXPECT_EQ(f.g.box(OpenGoldNapthe::kPinTag)->getText(), "");
         EXPECT_EQ(f.g.box(OpenGoldNapthe::kSerialTag)->getText(), "");
         EXPECT_EQ(entry->panel()->getChildByTag(OpenGoldNapthe::kSpinnerTag), nullptr);
@@ -254,7 +254,7 @@ TEST(CardTopUp, ATimeoutOrFailedTransferKeepsTheCardAndUnlocks) {
     ASSERT_TRUE(f.g.pay("1111", "2222"));
     ASSERT_TRUE(f.http.timeOut(0));
     f.deliver();
-    EXPECT_EQ(toast(f.g.w), text(f.g.w, CardGatewayAnswer::kConnectionText));
+    EXPECT_EQ(f.g.w.toast(), text(f.g.w, CardGatewayAnswer::kConnectionText));
     EXPECT_EQ(f.g.box(OpenGoldNapthe::kPinTag)->getText(), "1111");
     ASSERT_TRUE(f.g.pay("1111", "2222"));
     ASSERT_TRUE(f.http.fail(1, eng::HttpResponse::kCouldNotConnect));
@@ -294,7 +294,7 @@ TEST(CardTopUp, LengthsAreCheckedInBytesPinFirstBeforeAnythingIsSent) {
         if (!k.message) ++sent;
         EXPECT_EQ(f.http.sent().size(), sent);
         EXPECT_EQ(entry->sending(), k.message == 0);
-        if (k.message) EXPECT_EQ(toast(f.g.w), text(f.g.w, k.message));
+        if (k.message) EXPECT_EQ(f.g.w.toast(), text(f.g.w, k.message));
         EXPECT_EQ(f.g.box(OpenGoldNapthe::kPinTag)->getText(), k.pinEmptied ? "" : k.pin);
         EXPECT_EQ(f.g.box(OpenGoldNapthe::kSerialTag)->getText(), k.serialEmptied ? "" : k.serial);
         if (entry->sending()) {
@@ -331,10 +331,10 @@ TEST(CardTopUp, CreditsFollowTheReportedValueDoubledOncePerCardValue) {
         f.deliver();
         EXPECT_EQ(ch.money, steps[i].money);
         EXPECT_EQ(ch.countnap, steps[i].money);
-        EXPECT_NE(toast(f.g.w).find(std::to_string(steps[i].toastGot) +
+        EXPECT_NE(f.g.w.toast().find(std::to_string(steps[i].toastGot) +
                                     text(f.g.w, steps[i].doubled ? 290 : 291)),
                   std::string::npos)
-            << toast(f.g.w);
+            << f.g.w.toast();
     }
     EXPECT_FALSE(ch.isnap6);
     EXPECT_FALSE(ch.isnap1);

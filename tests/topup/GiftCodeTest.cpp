@@ -33,7 +33,7 @@ TEST(GiftCode, AnythingButAnExactCodeIsRefusedAndEmptiesTheBox) {
         SCOPED_TRACE(typed);
         ASSERT_TRUE(w.harness().setText(gift->codeBox(), typed));
         ASSERT_TRUE(w.harness().tap(gift->okButton())) << w.harness().lastError();
-        EXPECT_EQ(toast(w), text(w, OpenGiftcode::kRefusedText));
+        EXPECT_EQ(w.toast(), text(w, OpenGiftcode::kRefusedText));
         EXPECT_EQ(gift->codeBox()->getText(), "");
         EXPECT_TRUE(gift->okButton()->isEnabled());
     }
@@ -134,7 +134,7 @@ TEST(GiftCode, TheGuideAndTheShareButtonsLeaveThePopupAsItIs) {
     ASSERT_TRUE(w.harness().tap(menu->children().at(1).get()));
     EXPECT_EQ(w.bridge().count("postMessageToFB"), 1);
     ASSERT_TRUE(w.harness().tap(menu->children().at(2).get()));
-    EXPECT_EQ(toast(w), text(w, OpenGiftcode::kGuideText));
+    EXPECT_EQ(w.toast(), text(w, OpenGiftcode::kGuideText));
     ASSERT_TRUE(w.harness().tap(menu->children().at(3).get()));
     w.harness().advance(0.5);
     EXPECT_EQ(c->getChildByTag(OpenGiftcode::kTag), nullptr);

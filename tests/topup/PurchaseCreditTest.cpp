@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include "shell/ModelNumber.h"
 #include "shell/PlatformListener.h"
 #include "shell/RootFixture.h"
 #include "shell/SaveStore.h"
@@ -59,7 +60,7 @@ struct Shop {
     CityProbe* city = nullptr;
     Shop() {
         root = &w.launchAndLoad();
-        root->setSceneFactory(2, [this](GameControl& r, int) -> eng::RefPtr<GameLayer> {
+        root->setSceneFactory(ModelNumber::kCity, [this](GameControl& r, int) -> eng::RefPtr<GameLayer> {
             eng::RefPtr<CityProbe> c = eng::makeRef<CityProbe>();
             c->setDelegate(&r);
             c->setPlayer(&r.model());

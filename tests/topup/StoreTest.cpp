@@ -70,7 +70,7 @@ TEST(Store, APurchaseIsCreditedOnceOnTheNextFrameAndRefreshesTheOpenPopup) {
     EXPECT_EQ(ch.money, 1007);
     EXPECT_EQ(ch.countnap, 1200);
     EXPECT_FALSE(ch.isnappc3);
-    EXPECT_EQ(toast(w), text(w, 236) + " 1000 " + text(w, 237));
+    EXPECT_EQ(w.toast(), text(w, 236) + " 1000 " + text(w, 237));
     EXPECT_EQ(cell3.getChildByTag(OpenGoldPurchace::kBadgeTag), nullptr);
     EXPECT_EQ(labelText(&cell3, OpenGoldPurchace::kMoneyLabelTag), "500") << "the double mark goes with the badge";
     EXPECT_NE(store->cells()[3]->getChildByTag(OpenGoldPurchace::kBadgeTag), nullptr) << "other packages keep theirs";
@@ -84,7 +84,7 @@ TEST(Store, APurchaseIsCreditedOnceOnTheNextFrameAndRefreshesTheOpenPopup) {
     w.harness().frame(1.0 / 60);
     EXPECT_EQ(ch.money, 1507) << "the second purchase pays the plain price, once";
     EXPECT_EQ(ch.countnap, 1700);
-    EXPECT_EQ(toast(w), text(w, 236) + " 500 " + text(w, 237));
+    EXPECT_EQ(w.toast(), text(w, 236) + " 500 " + text(w, 237));
 }
 
 TEST(Store, ThePaidAdRemovalLastsAcrossARestart) {
@@ -106,7 +106,7 @@ TEST(Store, ThePaidAdRemovalLastsAcrossARestart) {
     w.harness().frame(1.0 / 60);
     EXPECT_FALSE(w.model().adsOn);
     EXPECT_EQ(w.model().character->countnap, 0) << "no top-up points for the ad removal";
-    EXPECT_EQ(toast(w), text(w, 235));
+    EXPECT_EQ(w.toast(), text(w, 235));
     EXPECT_EQ(store->cells().size(), 7u) << "the open list stays as it is";
 
     // A new start reads the settings and opens the character again.
@@ -229,7 +229,7 @@ TEST(Vip, AGiftSlotTellsItsItemEvenWhileNothingCanBeClaimed) {
     ASSERT_NE(slot->label, nullptr);
     EXPECT_EQ(slot->label->getString(), "1");
     ASSERT_TRUE(w.harness().tap(slot)) << w.harness().lastError();
-    EXPECT_EQ(toast(w), w.model().itemCatalog.find(22)->des);
+    EXPECT_EQ(w.toast(), w.model().itemCatalog.find(22)->des);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/ModelNumber.h"
 #include "topup/OpenCave.h"
 #include "topup/OpenGiftcode.h"
 #include "topup/OpenGold.h"
@@ -21,13 +22,13 @@ TEST(TopupRoad, EveryTopUpScreenIsReachedFromTheTitleByTaps) {
     NEED_ASSETS();
     World w;
     eng::Harness& h = w.harness();
-    ASSERT_EQ(w.root().currentModel(), 1);
+    ASSERT_EQ(w.root().currentModel(), ModelNumber::kTitle);
     auto tap = [&h](float x, float y) {
         h.tapAt({x, y});
         h.advance(1.0);
     };
     tap(500, 190);  // the title: on to the character slots
-    ASSERT_EQ(w.root().currentModel(), 10);
+    ASSERT_EQ(w.root().currentModel(), ModelNumber::kCharacterSlots);
     tap(680, 50);  // start the first slot
     city* c = w.scene();
     ASSERT_NE(c, nullptr);

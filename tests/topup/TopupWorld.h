@@ -1,24 +1,22 @@
 #pragma once
 // The top-up tests' world: the city world of the city tests with a
 // character opened at chosen top-up values, and small readers of what the
-// player sees (the toast, a popup by its tag, a label's text).
+// player sees (a popup by its tag, a label's text; the toast is World::toast).
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 
-#include "city/CityTestWorld.h"
 #include "scene/Label.h"
+#include "support/CityWorld.h"
 #include "topup/InterfaceJNI.h"
-
-#define NEED_ASSETS() \
-    if (!citytest::assetsBuilt()) GTEST_SKIP() << "the built assets are missing"
 
 namespace topuptest {
 
 using citytest::Character;
 using citytest::World;
+using citytest::labelText;
 
 // The top-up fields a test's character starts with.
 struct TopUp {
@@ -41,19 +39,6 @@ inline city* openWith(World& w, const TopUp& t) {
                     &slot.isnappc2, &slot.isnappc3, &slot.isnappc4, &slot.isnappc5, &slot.isnappc6})
         *f = t.doubles;
     return w.open(ch);
-}
-
-// The text of the toast now shown, or "".
-inline std::string toast(World& w) {
-    eng::Node* panel = w.root().getChildByTag(GameControl::kToastTag);
-    auto* label = panel ? dynamic_cast<eng::Label*>(panel->getChildByTag(GameControl::kToastTag)) : nullptr;
-    return label ? label->getString() : "";
-}
-
-// The string of a label child (by tag) of a node, or "<none>".
-inline std::string labelText(eng::Node* parent, int tag) {
-    auto* l = parent ? dynamic_cast<eng::Label*>(parent->getChildByTag(tag)) : nullptr;
-    return l ? l->getString() : "<none>";
 }
 
 // The platform part's report of a finished purchase, from a thread of its own.

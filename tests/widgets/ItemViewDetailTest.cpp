@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/ItemViewCode.h"
 #include "widgets/ItemView.h"
 #include "widgets/WidgetHost.h"
 
@@ -44,7 +45,7 @@ struct DetailWorld {
         w.player.itemCatalog.insert(id, e);
     }
     ItemView* open(ItemObject& it) {
-        w.host->viewItem(10000, &it, false);
+        w.host->viewItem(ItemViewCode::kHeroItemTab, &it, false);
         return w.host->itemView();
     }
     Rows rows(ItemView* v) const {

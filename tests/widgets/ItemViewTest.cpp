@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/ItemViewCode.h"
 #include "widgets/ItemView.h"
 #include "widgets/WidgetHost.h"
 
@@ -102,7 +103,7 @@ TEST_P(ItemViewAtSize, ButtonsStandInAColumnAndReportOnceBeforeTheHostRemovesThe
     ItemWorld iw(800 * GetParam(), 480 * GetParam());
     World& w = iw.w;
     ItemObject stones = item(15, 5);
-    w.host->viewItem(9999, &stones, true);
+    w.host->viewItem(ItemViewCode::kStoreBesideBag, &stones, true);
     ItemView* v = w.host->itemView();
     ASSERT_NE(v, nullptr);
     ASSERT_NE(v->buttonMenu(), nullptr);
@@ -128,7 +129,7 @@ TEST_P(ItemViewAtSize, TouchOutsideButtonsAndListClosesAndIsRemovedInThatCall) {
     World& w = iw.w;
     ItemObject sword = item(3, 1);
     sword.upc1 = 10;
-    w.host->viewItem(10000, &sword, true);
+    w.host->viewItem(ItemViewCode::kHeroItemTab, &sword, true);
     ASSERT_NE(w.host->itemView(), nullptr);
     // Inside the equipment list: taken by the list.
     w.tapAt(300, 250);
@@ -147,7 +148,7 @@ TEST(ItemView, HeadShowsStarsForEquipmentAndCountsWithReservedUnitsOtherwise) {
     World& w = iw.w;
     ItemObject sword = item(3, 1);
     sword.star = 4;
-    w.host->viewItem(10000, &sword, false);
+    w.host->viewItem(ItemViewCode::kHeroItemTab, &sword, false);
     ItemView* v = w.host->itemView();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->buttonMenu(), nullptr);
@@ -166,7 +167,7 @@ TEST(ItemView, HeadShowsStarsForEquipmentAndCountsWithReservedUnitsOtherwise) {
 
     ItemObject stones = item(15, 4, 0, 0, 1, 2);
     stones.star = 7;
-    w.host->viewItem(9999, &stones, true);
+    w.host->viewItem(ItemViewCode::kStoreBesideBag, &stones, true);
     v = w.host->itemView();
     ASSERT_NE(v, nullptr);
     std::vector<std::string> texts = labelTexts(v->panel());
@@ -185,7 +186,7 @@ TEST(ItemView, NoItemOrNoCatalogEntryClosesAtOnceAndIsNotAdded) {
     ItemObject unknown = item(999, 1);
     for (ItemObject* it : {static_cast<ItemObject*>(nullptr), &unknown}) {
         w.host->calls.clear();
-        w.host->viewItem(10000, it, true);
+        w.host->viewItem(ItemViewCode::kHeroItemTab, it, true);
         ASSERT_EQ(w.host->calls.size(), 2u);
         EXPECT_EQ(w.host->calls[1], (Call{"item", 0, 0, 0, nullptr}));
         EXPECT_EQ(w.host->itemView(), nullptr);

@@ -18,15 +18,16 @@
 #include "city/OpenLanguge.h"
 #include "city/SinhkhacView.h"
 #include "city/city.h"
-#include "items/ItemViewSelect.h"
-#include "items/ListItemByType.h"
 #include "harness/Harness.h"
 #include "heroes/HeroView.h"
+#include "items/ItemViewSelect.h"
+#include "items/ListItemByType.h"
 #include "items/ShopView.h"
 #include "items/ShopViewGo.h"
 #include "modes/board.h"
 #include "shell/ActionDelegate.h"
 #include "shell/ArchiObjectOpen.h"
+#include "shell/BattleMode.h"
 #include "shell/DrawMode.h"
 #include "shell/GameControl.h"
 #include "shell/ItemObjectOpen.h"
@@ -36,12 +37,11 @@
 #include "shell/PopupTag.h"
 #include "shell/SaveStore.h"
 #include "shell/SkillObject.h"
+#include "support/BuiltAssets.h"
 #include "topup/RecordingPlatformBridge.h"
 #include "widgets/ItemView.h"
 
 namespace {
-
-bool assetsBuilt() { return std::filesystem::exists(std::string(BELQ_BUILD_ASSETS) + "/belqorin5text.xml"); }
 
 // The log lines that mean a popup showed something the assets lack.
 bool isMissingAsset(const std::string& line) {
@@ -87,7 +87,7 @@ struct Setting {
 class PopupRegistry : public ::testing::TestWithParam<Setting> {
 protected:
     void SetUp() override {
-        if (!assetsBuilt()) GTEST_SKIP() << "assets not built";
+        NEED_ASSETS();
         const Setting s = GetParam();
         eng::HarnessOptions o;
         o.width = s.width;
@@ -101,7 +101,7 @@ protected:
         ASSERT_TRUE(app->launch(h->director()));
         root = app->gameControl();
         h->advance(5.0);
-        ASSERT_EQ(root->currentModel(), 1);
+        ASSERT_EQ(root->currentModel(), ModelNumber::kTitle);
         ASSERT_EQ(model().languge, s.language);
 
         // A character far enough on for every feature and stage to be open.
@@ -124,9 +124,9 @@ protected:
             if (place == 5) break;
         }
         m.slotOpen = true;
-        root->addModel(2, 0);
-        root->removeModel(1, true, true);
-        c = dynamic_cast<city*>(root->getChildByTag(2));
+        root->addModel(ModelNumber::kCity, 0);
+        root->removeModel(ModelNumber::kTitle, true, true);
+        c = dynamic_cast<city*>(root->getChildByTag(ModelNumber::kCity));
         ASSERT_NE(c, nullptr);
         h->advance(1.0);
         // Each name and code point is logged once per run: one the loading
@@ -335,7 +335,7 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
     });
     for (bool win : {true, false}) {
         checkChild(win ? "result popup, won" : "result popup, lost", [&] {
-            m.battleMode = 1;
+            m.battleMode = BattleMode::kCampaign;
             m.battleTarget = 1;
             m.win = win;
             m.battleGrade = 3;

@@ -22,8 +22,12 @@ std::vector<std::string> split(const std::string& line) {
     return out;
 }
 
+// The game the runner is told about.
+eng::ProgramIdentity demo() { return {"demo", "Demo window", "demosaves", "./rundemo"}; }
+
 CommandLine::Defaults defaults() {
     CommandLine::Defaults d;
+    d.program = demo();
     d.assetsDir = "/opt/belq/assets";
     d.home = "/home/lan";
     return d;
@@ -36,7 +40,8 @@ TEST(CommandLine, NoArgumentsGiveTheDefaults) {
     EXPECT_FALSE(o.headless);
     EXPECT_EQ(o.width, 800);
     EXPECT_EQ(o.height, 480);
-    EXPECT_EQ(o.saveDir, "/home/lan/.local/share/belqorin/");
+    EXPECT_EQ(o.saveDir, "/home/lan/.local/share/demosaves/");
+    EXPECT_EQ(o.program.windowTitle, "Demo window") << "the game's identity rides along to the runner";
     EXPECT_EQ(o.assetsDir, "/opt/belq/assets");
     EXPECT_FALSE(o.seed || o.epoch || o.tzOffsetSeconds);
     EXPECT_EQ(o.caFile, "");
@@ -49,15 +54,16 @@ TEST(CommandLine, SaveDirectoryDefaultFollowsTheEnvironment) {
         std::string expected;
     };
     const Case cases[] = {
-        {"/data/xdg", "/home/lan", "/data/xdg/belqorin/"},
-        {"/data/xdg/", "/home/lan", "/data/xdg/belqorin/"},
-        {"", "/home/lan", "/home/lan/.local/share/belqorin/"},          // empty counts as unset
-        {"relative/dir", "/home/lan/", "/home/lan/.local/share/belqorin/"},  // so does a relative one
-        {std::nullopt, "/root", "/root/.local/share/belqorin/"},
+        {"/data/xdg", "/home/lan", "/data/xdg/demosaves/"},
+        {"/data/xdg/", "/home/lan", "/data/xdg/demosaves/"},
+        {"", "/home/lan", "/home/lan/.local/share/demosaves/"},          // empty counts as unset
+        {"relative/dir", "/home/lan/", "/home/lan/.local/share/demosaves/"},  // so does a relative one
+        {std::nullopt, "/root", "/root/.local/share/demosaves/"},
         {std::nullopt, std::nullopt, ""},
     };
     for (const Case& c : cases) {
         CommandLine::Defaults d;
+        d.program = demo();
         d.xdgDataHome = c.xdg;
         d.home = c.home;
         EXPECT_EQ(CommandLine::defaultSaveDir(d), c.expected) << c.xdg.value_or("(unset)");
@@ -159,7 +165,9 @@ TEST(CommandLine, BadLinesAreUsageErrorsNamingTheFault) {
 }
 
 TEST(CommandLine, UsageNamesEveryOptionAndScriptCommand) {
-    const std::string text = CommandLine::usage();
+    const std::string text = CommandLine::usage(demo());
+    EXPECT_EQ(text.rfind("usage: demo [--headless]", 0), 0u) << text;
+    EXPECT_NE(text.find("$XDG_DATA_HOME/demosaves/"), std::string::npos);
     for (const char* word : {"--headless", "--size WxH", "--save-dir DIR", "--assets DIR", "--seed N", "--time EPOCH",
                              "--tz OFFSET", "+HH:MM", "--ca FILE", "--gateway URL", "--script FILE", "--script-inline", "--help",
                              "wait S", "frames N", "tap X Y", "tapnode PATH", "drag X1 Y1 X2 Y2 S", "key back",
@@ -170,7 +178,7 @@ TEST(CommandLine, UsageNamesEveryOptionAndScriptCommand) {
 }
 
 TEST(CommandLine, ArgvFormSkipsTheProgramName) {
-    const char* argv[] = {"belqorin", "--headless", "--size", "640x360"};
+    const char* argv[] = {"demo", "--headless", "--size", "640x360"};
     auto r = CommandLine::parse(4, argv, defaults());
     ASSERT_EQ(r.action, CommandLine::Action::Run) << r.error;
     EXPECT_TRUE(r.options.headless);

@@ -223,6 +223,7 @@ TEST(WindowedRun, WithoutADisplayTheRunSaysSoInOneLine) {
         EnvSetting driver("SDL_VIDEODRIVER", nullptr), x("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
         Observed seen;
         eng::LaunchOptions options;
+        options.program = {"demo", "Demo", "demo", "./rundemo"};
         options.assetsDir = assets.path();
         options.saveDir = save.path();
         eng::Application app(options, fixtureFactory(&seen));
@@ -230,9 +231,9 @@ TEST(WindowedRun, WithoutADisplayTheRunSaysSoInOneLine) {
         EXPECT_EQ(app.run(), eng::Application::kExitFailure);
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(app.failure().find("no display"), std::string::npos) << app.failure();
-        EXPECT_NE(app.failure().find("xvfb-run ./play"), std::string::npos);
+        EXPECT_NE(app.failure().find("xvfb-run ./rundemo"), std::string::npos) << "the game's own launcher is named";
         EXPECT_NE(app.failure().find("--headless"), std::string::npos);
-        EXPECT_NE(err.find("belqorin: " + app.failure() + "\n"), std::string::npos) << err;
+        EXPECT_NE(err.find("demo: " + app.failure() + "\n"), std::string::npos) << err;
         EXPECT_FALSE(seen.built);
     }
 }

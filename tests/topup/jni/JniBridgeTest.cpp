@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "shell/ModelNumber.h"
+#include "shell/PlatformListener.h"
 #include "shell/RootFixture.h"
 #include "topup/DesktopJavaVm.h"
 #include "topup/InterfaceJNI.h"
 #include "topup/JniPlatformBridge.h"
-#include "shell/PlatformListener.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ struct JavaWorld {
     CityProbe* city = nullptr;
     JavaWorld() {
         root = &w.launchAndLoad();
-        root->setSceneFactory(2, [this](GameControl& r, int) -> eng::RefPtr<GameLayer> {
+        root->setSceneFactory(ModelNumber::kCity, [this](GameControl& r, int) -> eng::RefPtr<GameLayer> {
             eng::RefPtr<CityProbe> c = eng::makeRef<CityProbe>();
             c->setDelegate(&r);
             c->setPlayer(&r.model());

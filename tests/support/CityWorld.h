@@ -17,9 +17,12 @@
 #include "audio/RecordingAudioEngine.h"
 #include "city/city.h"
 #include "harness/Harness.h"
+#include "scene/Label.h"
 #include "shell/GameControl.h"
+#include "shell/ModelNumber.h"
 #include "shell/PopupTag.h"
 #include "shell/SaveStore.h"
+#include "support/BuiltAssets.h"
 #include "topup/PlatformBridge.h"
 
 namespace citytest {
@@ -70,15 +73,24 @@ struct Character {
     std::vector<std::pair<int, int>> heroes;
 };
 
-inline std::string builtAssets() { return BELQ_BUILD_ASSETS; }
-inline bool assetsBuilt() { return std::filesystem::exists(builtAssets() + "/belqorin5text.xml"); }
+// The string of a label child (by tag) of a node, or "<none>".
+inline std::string labelText(eng::Node* parent, int tag) {
+    auto* l = parent ? dynamic_cast<eng::Label*>(parent->getChildByTag(tag)) : nullptr;
+    return l ? l->getString() : "<none>";
+}
+
+using testsupport::assetsBuilt;
+using testsupport::builtAssets;
 
 class World {
 public:
     // A world whose game sends over that HTTP client (none: nothing is sent)
-    // to that gateway address (empty: the setting's).
+    // to that gateway address (empty: the setting's). It launches the game
+    // and runs the loading scene; without built assets nothing is launched
+    // (the test skips itself with NEED_ASSETS).
     explicit World(eng::HttpClient* http = nullptr, std::string gateway = "") : harness_(options()) {
         audio_.setTimeSource([this] { return harness_.director().elapsedTime(); });
+        if (!assetsBuilt()) return;
         app_ = std::make_unique<AppDelegate>(
             GameServices{harness_.files(), harness_.random(), harness_.clock(), audio_, http, std::move(gateway)},
             &bridge_);
@@ -92,6 +104,12 @@ public:
     eng::Harness& harness() { return harness_; }
     ProbeBridge& bridge() { return bridge_; }
     eng::RecordingAudioEngine& audio() { return audio_; }
+    // The text of the root layer's toast now shown, or "".
+    std::string toast() {
+        eng::Node* panel = root().getChildByTag(GameControl::kToastTag);
+        auto* label = panel ? dynamic_cast<eng::Label*>(panel->getChildByTag(GameControl::kToastTag)) : nullptr;
+        return label ? label->getString() : "";
+    }
     // The wall clock in whole seconds.
     uint32_t now() { return static_cast<uint32_t>(harness_.clock().now()); }
 
@@ -129,12 +147,12 @@ public:
         }
         m.slotOpen = true;
         // Straight from the title to the city, the way starting a slot ends.
-        root().addModel(2, 0);
-        root().removeModel(1, true, true);
+        root().addModel(ModelNumber::kCity, 0);
+        root().removeModel(ModelNumber::kTitle, true, true);
         return scene();
     }
     // The city now shown, or null.
-    city* scene() { return dynamic_cast<city*>(root().getChildByTag(2)); }
+    city* scene() { return dynamic_cast<city*>(root().getChildByTag(ModelNumber::kCity)); }
     // A fresh read of the save files as a new start would see them (slot 1 opened).
     std::unique_ptr<PlayerClass> reread() {
         auto p = std::make_unique<PlayerClass>();
@@ -176,6 +194,20 @@ struct FakePopups {
         };
         c.routes().replacePopup(tag, row);
     }
+};
+
+// A test on the world with a new character's city open (level 1, no
+// heroes): the set-up most city and popup tests share.
+class CityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NEED_ASSETS();
+        c = w.open(Character{});
+        ASSERT_NE(c, nullptr);
+    }
+
+    World w;
+    city* c = nullptr;
 };
 
 }  // namespace citytest

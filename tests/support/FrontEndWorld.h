@@ -19,12 +19,14 @@
 #include "harness/Harness.h"
 #include "scene/Label.h"
 #include "shell/GameControl.h"
+#include "shell/ModelNumber.h"
+#include "support/BuiltAssets.h"
 #include "support/TempDir.h"
 #include "topup/RecordingPlatformBridge.h"
 
 namespace frontend {
 
-inline bool assetsBuilt() { return std::filesystem::exists(std::string(BELQ_BUILD_ASSETS) + "/belqorin5text.xml"); }
+using testsupport::assetsBuilt;
 
 class World {
 public:
@@ -51,7 +53,7 @@ public:
                                              &bridge_);
         EXPECT_TRUE(app_->launch(harness_.director()));
         harness_.advance(5.0);
-        EXPECT_EQ(root().currentModel(), 1);
+        EXPECT_EQ(root().currentModel(), ModelNumber::kTitle);
         return root();
     }
 
@@ -64,8 +66,8 @@ public:
     // The save directory (to restart on).
     const std::string& savesPath() const { return savesPath_; }
     GameControl& root() { return *app_->gameControl(); }
-    menu* title() { return dynamic_cast<menu*>(root().getChildByTag(1)); }
-    createchar* slots() { return dynamic_cast<createchar*>(root().getChildByTag(10)); }
+    menu* title() { return dynamic_cast<menu*>(root().getChildByTag(ModelNumber::kTitle)); }
+    createchar* slots() { return dynamic_cast<createchar*>(root().getChildByTag(ModelNumber::kCharacterSlots)); }
     eng::Harness& harness() { return harness_; }
     eng::FileSystem& files() { return harness_.files(); }
     eng::RecordingAudioEngine& audio() { return audio_; }
