@@ -57,8 +57,8 @@ void BikipView::setPlayer(PlayerClass* player) {
     CharObject* c = character();
     eng::Sprite* p = frame_.build(this, PanelKind::Large);
     // The backdrop fills the panel's left part, inside its border and clear of the bonus list.
-    eng::RefPtr<eng::Sprite> backdrop = WidgetStyle::getSprite(0, "formviewct.png", 208, 234);
-    backdrop->setScale(0.9f, 1.0f);
+    eng::RefPtr<eng::Sprite> backdrop = WidgetStyle::getSprite(0, "formviewct.png", 202, 234);
+    backdrop->setScale(0.87f, 1.0f);
     p->addChild(backdrop, 0, 0);
     frame_.addTitle(text(kTitleText));
 
@@ -139,7 +139,7 @@ void BikipView::iniView() {
     p->addChild(pool, 600, kPoolLabelTag);
     poolLabel_ = pool.get();
 
-    eng::RefPtr<ListApp> list = S::list(delegate_, 280, 330, 410, 40, 280, 30);
+    eng::RefPtr<ListApp> list = S::list(delegate_, 280, 330, 395, 40, 280, 30);
     p->addChild(list, 10, kListTag);
     list_ = list.get();
 

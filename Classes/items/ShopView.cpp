@@ -8,6 +8,7 @@
 #include "shell/DialogType.h"
 #include "shell/GameServices.h"
 #include "shell/PlayerClass.h"
+#include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr const char* kCountdownKey = "updateSecond";
 constexpr const char* kOpeningKey = "updateBegin";
 constexpr const char* kSoldOut = "mvitememptyvong.png";
+// The width inside an item card's border that its price and currency icon share.
+constexpr float kPriceRoom = 128;
 // Quest 4: the first purchase in the shop.
 constexpr int kBuyQuest = 4;
 
@@ -156,7 +159,7 @@ void ShopView::beginLoad(bool paid) {
     setEnable(false);
     if (paid) {
         // The restock time stays: the countdown goes on towards the free restock.
-        c->money -= kRefreshPrice;
+        c->money = sat::add(c->money, -kRefreshPrice, sat::kAmount);
         if (delegate_) delegate_->actionDelegate(ActionCode::kDisplay, DisplayPart::kPurse);
     } else {
         readTime();
@@ -184,7 +187,7 @@ void ShopView::receiveGetShop() {
         ItemObjectOpen* entry = player_->itemCatalog.find(pool[static_cast<size_t>(k)]);
         if (!entry) continue;
         if (entry->isshop) {
-            entry->countshop += 1;
+            entry->countshop = sat::add(entry->countshop, 1, sat::kAmount);
             continue;
         }
         entry->countshop = 1;
@@ -216,7 +219,7 @@ void ShopView::openlistmap() {
         if (!entry->isshop) continue;
         if (c % 4 == 0) list_->rows.push_back(AppObject::create());
         addShopItem(list_->rows.back().get(), *entry, 80.0f + 160.0f * static_cast<float>(c % 4), 88);
-        stockTotal_ += entry->countshop;
+        stockTotal_ = sat::add(stockTotal_, entry->countshop, sat::kAmount);
         ++c;
     }
     list_->setPro(false);
@@ -244,12 +247,15 @@ void ShopView::addShopItem(AppObject* row, const ItemObjectOpen& entry, float x,
 
     eng::RefPtr<WidgetLabel> price =
         WidgetLabel::create(WidgetStyle::line("%s %d", text(kPriceText).c_str(), entry.pricem));
-    price->setScale(0.8f);
     eng::RefPtr<eng::Sprite> icon = WidgetStyle::getSprite(0, entry.ismoney ? "mvmoney.png" : "mvgold.png", 0, 40);
     icon->setScale(0.5f);
     const float labelW = price->contentSize().width, iconW = icon->contentSize().width;
-    const int h = static_cast<int>(labelW * 0.8f + iconW * 0.5f + 10) / 2;
-    price->setPosition(75 - static_cast<float>(h) + labelW * 0.4f, 45);
+    // Label and icon side by side, centred on the card; a long price shrinks to stay inside its border.
+    float scale = 0.8f;
+    if (labelW > 0 && labelW * scale + iconW * 0.5f + 10 > kPriceRoom) scale = (kPriceRoom - iconW * 0.5f - 10) / labelW;
+    price->setScale(scale);
+    const int h = static_cast<int>(labelW * scale + iconW * 0.5f + 10) / 2;
+    price->setPosition(75 - static_cast<float>(h) + labelW * scale / 2, 45);
     icon->setPosition(75 + static_cast<float>(h) - iconW * 0.25f, 40);
     card->addChild(price, 100, 1);
     card->addChild(icon, 15);
@@ -262,7 +268,7 @@ void ShopView::addShopItem(AppObject* row, const ItemObjectOpen& entry, float x,
 }
 
 void ShopView::updateCountWar(int delta) {
-    stockTotal_ += delta;
+    stockTotal_ = sat::add(stockTotal_, delta, sat::kAmount);
     auto* counter = dynamic_cast<WidgetLabel*>(panel() ? panel()->getChildByTag(kCounterTag) : nullptr);
     if (!counter) return;
     counter->setString(WidgetStyle::line("%s: %d/%d", text(kStockText).c_str(), stockTotal_, slots_));
@@ -362,7 +368,9 @@ void ShopView::CancelNap() {
 
 void ShopView::OpenMess(const char* message) {
     setEnable(false);
-    if (delegate_) delegate_->viewDialog(DialogType::kMessage, 0, message ? message : "", false);
+    asking_ = true;
+    // Under the shop's own dialog type, so that closing the message turns the shop on again.
+    if (delegate_) delegate_->viewDialog(kTag, 0, message ? message : "", false);
 }
 
 void ShopView::OkNap(int id, int count) {
@@ -387,11 +395,6 @@ void ShopView::sendBuyItem(int id, int count) {
         return;
     }
     const int64_t total = ShopViewGo::totalOf(*entry, count);
-    if (total < 0) {
-        ENG_LOGW("shop: entry %d has the price %d; it is not sold", id, entry->pricem);
-        settle();
-        return;
-    }
     if (ShopViewGo::ownOf(*c, *entry) < total) {
         delegate_->openMessage(text(kPoorText).c_str());
         settle();
@@ -403,16 +406,16 @@ void ShopView::sendBuyItem(int id, int count) {
         return;
     }
     int& purse = entry->ismoney ? c->money : c->gold;
-    purse -= static_cast<int>(total);
+    purse = sat::add(purse, -total, sat::kAmount);
     if (!delegate_->newItem(entry, entry->lvshop, count, 1, 1)) {
         // The store could not take the units (no free instance id): the money goes back.
-        purse += static_cast<int>(total);
+        purse = sat::add(purse, total, sat::kAmount);
         ENG_LOGE("shop: entry %d could not be given; the price is returned", id);
         settle();
         return;
     }
     delegate_->actionDelegate(ActionCode::kDisplay, DisplayPart::kPurse);
-    entry->countshop -= count;
+    entry->countshop = sat::add(entry->countshop, -count, sat::kAmount);
     updateCountWar(-count);
     if (AppObject* card = cardOf(id)) {
         if (entry->countshop < 1) {

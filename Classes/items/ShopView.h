@@ -29,7 +29,6 @@
 class ActionDelegate;
 class PlayerClass;
 class ShopViewGo;
-class WidgetLabel;
 struct CharObject;
 struct GameServices;
 struct ItemObjectOpen;

@@ -20,7 +20,6 @@ const char* currencyIcon(const ItemObjectOpen& entry) { return entry.ismoney ? "
 }  // namespace
 
 int64_t ShopViewGo::totalOf(const ItemObjectOpen& entry, int count) {
-    if (entry.pricem < 0) return -1;
     return static_cast<int64_t>(entry.pricem) * count;
 }
 
@@ -146,13 +145,13 @@ void ShopViewGo::updateCount() {
     if (auto* l = dynamic_cast<WidgetLabel*>(panel->getChildByTag(kCountTag))) l->setString(std::to_string(count_));
     const int64_t total = totalOf(*entry_, count_);
     if (auto* l = dynamic_cast<WidgetLabel*>(panel->getChildByTag(kTotalTag))) {
-        l->setString(WidgetStyle::line("%s: %lld", text(kTotalText).c_str(), static_cast<long long>(std::max<int64_t>(total, 0))));
+        l->setString(WidgetStyle::line("%s: %lld", text(kTotalText).c_str(), static_cast<long long>(total)));
         if (eng::Node* icon = panel->getChildByTag(kTotalIconTag)) icon->setPosition(l->scaledWidth() + 60, 115);
     }
     minus_->setEnabled(count_ > 1);
     // Below the stock, not merely unequal to it: a restock may have left less than the count.
     plus_->setEnabled(count_ < entry_->countshop);
-    buy_->setEnabled(total >= 0 && ownCurrency() >= total);
+    buy_->setEnabled(ownCurrency() >= total);
 }
 
 void ShopViewGo::setEnable(bool on) {

@@ -28,7 +28,7 @@ public:
     static constexpr int kTitleText = 25, kPriceText = 41, kBuyText = 42, kOwnText = 66, kChooseText = 67,
                          kTotalText = 68;
 
-    // The price of count units of the entry (a negative catalogue price is no price: −1).
+    // The price of count units of the entry.
     static int64_t totalOf(const ItemObjectOpen& entry, int count);
     // What the character owns of the entry's currency: money or gold.
     static int64_t ownOf(const CharObject& character, const ItemObjectOpen& entry);

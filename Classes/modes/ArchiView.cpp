@@ -8,6 +8,7 @@
 #include "shell/ActionCode.h"
 #include "shell/ActionDelegate.h"
 #include "shell/PlayerClass.h"
+#include "shell/SaveRequest.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -221,6 +222,9 @@ bool ArchiView::setUpdateArchi(int questId) {
         return false;
     }
     quest->isget = true;
+    // The rewards are written before the city writes the quest as claimed,
+    // so a claim cut short never leaves a claimed quest without its items.
+    delegate_->actionDelegate(SaveRequest::kItems, 0);
     if (AppObject* row = rowOf(questId)) showClaimed(*row);
     setEnable(true);
     return true;

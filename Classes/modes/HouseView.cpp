@@ -44,7 +44,7 @@ void HouseView::setPlayer(PlayerClass* player) {
 
     eng::RefPtr<ListApp> list = ListApp::create();
     list->setDelegate(delegate_);
-    list->setTable(380, 325, 20, 70, 380, 75, true, kListTag, true);
+    list->setTable(380, 300, 20, 70, 380, 75, true, kListTag, true);
     panel->addChild(list, 10, kListTag);
     list_ = list.get();
     openWorld();

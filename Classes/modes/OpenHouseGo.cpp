@@ -7,6 +7,7 @@
 #include "shell/ActionDelegate.h"
 #include "shell/GameServices.h"
 #include "shell/PlayerClass.h"
+#include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
@@ -257,7 +258,7 @@ void OpenHouseGo::menuNap1Callback(eng::MenuItem*) {
         upgrade_->setEnabled(false);
         return;
     }
-    c->gold -= static_cast<int>(price);
+    c->gold = sat::add(c->gold, -price, sat::kAmount);
     readTime();
     house_->timeup = static_cast<uint32_t>(clock_ + upgradeTime(house_->lv));
     house_->isup = true;
@@ -295,7 +296,7 @@ void OpenHouseGo::updateFinishOk() {
             setEnable(true);
             return;
         }
-        c->money -= static_cast<int>(price);
+        c->money = sat::add(c->money, -price, sat::kAmount);
         if (delegate_) delegate_->actionDelegate(ActionCode::kDisplay, DisplayPart::kPurse);
     }
     finishUp();
@@ -306,8 +307,8 @@ void OpenHouseGo::finishUp() {
     unscheduleAll();
     if (house_ && house_->isup) {
         house_->isup = false;
-        house_->lv += 1;
-        updateLc(house_->lv * kPowerPerLevel);
+        house_->lv = sat::add(house_->lv, 1, sat::kLevel);
+        updateLc(sat::mul(house_->lv, kPowerPerLevel));
         if (delegate_) {
             // The level and the combat power it gave belong together: both files.
             delegate_->actionDelegate(SaveRequest::kHouses, 0);
@@ -324,7 +325,7 @@ void OpenHouseGo::finishUp() {
 void OpenHouseGo::updateLc(int gain) {
     CharObject* c = character();
     if (!c) return;
-    c->lc += gain;
+    c->lc = sat::add(c->lc, gain, sat::kScore);
     if (delegate_) delegate_->actionDelegate(ActionCode::kDisplay, DisplayPart::kPower);
 }
 

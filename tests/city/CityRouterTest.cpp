@@ -92,8 +92,9 @@ TEST_F(CityRouterOnANewCity, AnOpenerWhosePopupIsNotBuiltChangesNothing) {
     EXPECT_EQ(w.clicks(), clicks);
     EXPECT_TRUE(c->isEnable());
     // Rows that call a popup back find nothing and do nothing.
-    for (int code : {ActionCode::kShopRow, ActionCode::kQuestClaim, ActionCode::kCardTopUpRow, ActionCode::kHeroSkillRow,
-                     ActionCode::kStoreRow}) c->actionDelegate(code, 3);
+    for (int code : {ActionCode::kShopRow, ActionCode::kQuestClaim, ActionCode::kCardTopUpRow,
+                     ActionCode::kHeroSkillRow, ActionCode::kStoreRow})
+        c->actionDelegate(code, 3);
     EXPECT_TRUE(c->isEnable());
     EXPECT_EQ(c->children().size(), children);
 }
@@ -241,7 +242,8 @@ TEST_F(CityRouterOnANewCity, AnAcceptedGiftCodeTakesTheButtonAwayAndSaysSo) {
 
 TEST(CityRouter, ADialogAnswerCallsTheAskingPopupBackOrTurnsItOn) {
     NEED_ASSETS();
-    for (int tag : {PopupTag::kRename, PopupTag::kShop, PopupTag::kHouseUpgrade, PopupTag::kDuel, PopupTag::kHeroScreen}) {
+    for (int tag :
+         {PopupTag::kRename, PopupTag::kShop, PopupTag::kHouseUpgrade, PopupTag::kDuel, PopupTag::kHeroScreen}) {
         SCOPED_TRACE(tag);
         World w;
         city* c = w.open(Character{});
@@ -297,7 +299,9 @@ TEST(CityRouter, ItemActionsReachTheOpenPopupsOnly) {
         {ItemAction::kOutOfForgeSlot, {}, {}},
         {ItemAction::kIntoWarBag, {PopupTag::kWarBag}, {"2010:11"}},
         {ItemAction::kOutOfWarBag, {PopupTag::kForge}, {}},
-        {ItemAction::kSell, {PopupTag::kForge, PopupTag::kHeroScreen, PopupTag::kWarBag}, {"2009:1", "2008:1", "2010:1"}},
+        {ItemAction::kSell,
+         {PopupTag::kForge, PopupTag::kHeroScreen, PopupTag::kWarBag},
+         {"2009:1", "2008:1", "2010:1"}},
         {ItemAction::kMerge, {PopupTag::kWarBag}, {"2010:3"}},
         {ItemAction::kOpenBox, {PopupTag::kHeroScreen}, {"2008:5"}},
         {ItemAction::kWear, {PopupTag::kForge}, {}},

@@ -168,16 +168,19 @@ TEST(Boss, TheClaimGrantsTheRewardsThePoolReachesAndStartsAgainFromZero) {
         {150001, {0.4, 0.49, 0.6}, {24, 22, 21}},
         {60000, {0.0}, {23, 22, 21}},
     };
+    World w;
+    setLocal(w, 0, 16, 30, 0);
+    city* c = w.open(Character{.lv = 20});
+    ASSERT_NE(c, nullptr);
+    PlayerClass& m = w.model();
     for (const auto& t : cases) {
         SCOPED_TRACE(t.pool);
-        World w;
-        setLocal(w, 0, 16, 30, 0);
-        city* c = w.open(Character{.lv = 20});
-        ASSERT_NE(c, nullptr);
-        PlayerClass& m = w.model();
+        c->removePopup(BossView::kTag);
+        c->setEnable(true);
         m.character->bosshp = t.pool;
         m.character->bosscount = 3;
         m.store.clear();
+        w.root().saveData();  // the pool on file, for the claim to clear
         ASSERT_TRUE(c->openPopup(PopupTag::kBoss));
         BossView* b = boss(c);
         ASSERT_NE(b, nullptr);

@@ -409,7 +409,7 @@ TEST(Houses, TheHouseListAndAnUpgradeAreReachedFromTheTitleByTaps) {
     tap(250, 220);  // its house button
     auto* list = dynamic_cast<HouseView*>(c->getChildByTag(HouseView::kTag));
     ASSERT_NE(list, nullptr);
-    tap(527, 370);  // the main house's button
+    tap(527, 345);  // the main house's button
     auto* upgrade = dynamic_cast<OpenHouseGo*>(c->getChildByTag(OpenHouseGo::kTag));
     ASSERT_NE(upgrade, nullptr);
     EXPECT_EQ(upgrade->house()->id, 1);

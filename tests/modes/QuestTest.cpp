@@ -127,7 +127,9 @@ TEST(Quests, AClaimPaysBothRewardsOnceAndIsSaved) {
     EXPECT_FALSE(o.row().isButtonEnable());
     EXPECT_EQ(stateOf(o.row()), o.w.root().getText(ArchiView::kClaimedText));
     EXPECT_NE(o.row().getChildByTag(ArchiView::kCoverTag), nullptr);
-    EXPECT_TRUE(savedQuests(o.w)->quests.find(kQuest)->isget) << "the quest file is written";
+    std::unique_ptr<PlayerClass> saved = savedQuests(o.w);
+    EXPECT_TRUE(saved->quests.find(kQuest)->isget) << "the quest file is written";
+    EXPECT_EQ(units(*saved), after) << "and so are the rewards";
 
     o.w.harness().advance(1.0);
     EXPECT_FALSE(o.row().button()->isEnabled());

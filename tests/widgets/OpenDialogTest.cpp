@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/DialogType.h"
+#include "shell/PopupTag.h"
 #include "widgets/OpenDialog.h"
 #include "widgets/WidgetHost.h"
 
@@ -22,7 +24,7 @@ class OpenDialogAtSize : public ::testing::TestWithParam<int> {};
 TEST_P(OpenDialogAtSize, OpensInFourTenthsAndOkAnswersOnceWithTheValue) {
     World w(800 * GetParam(), 480 * GetParam());
     w.host->removeOnAnswer = false;  // keep the dialog so a second tap can be tried
-    w.host->viewDialog(2003, 7, "Sure?", true);
+    w.host->viewDialog(PopupTag::kHouseUpgrade, 7, "Sure?", true);
     OpenDialog* d = w.host->dialog();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->panel()->frameName(), "formview2.png");
@@ -54,7 +56,7 @@ TEST_P(OpenDialogAtSize, OpensInFourTenthsAndOkAnswersOnceWithTheValue) {
     w.tapAt(okCentre.x, okCentre.y);
     w.harness.advance(1.0);
     ASSERT_EQ(w.host->calls.size(), 1u);
-    EXPECT_EQ(w.host->calls[0], (Call{"button", 2003, 7, 0, nullptr}));
+    EXPECT_EQ(w.host->calls[0], (Call{"button", PopupTag::kHouseUpgrade, 7, 0, nullptr}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, OpenDialogAtSize, ::testing::Values(1, 2));
@@ -72,8 +74,8 @@ class OpenDialogClose : public ::testing::TestWithParam<CloseCase> {};
 TEST_P(OpenDialogClose, AnswersCloseWithoutTheValueWhenTheClosingEnds) {
     const CloseCase& c = GetParam();
     World w(1600, 960);
-    w.host->viewDialog(88887, 7, "A message that is long enough to wrap over more than one line of the panel",
-                       c.twoButtons);
+    w.host->viewDialog(DialogType::kInvite, 7,
+                       "A message that is long enough to wrap over more than one line of the panel", c.twoButtons);
     w.harness.advance(0.45);
     OpenDialog* d = w.host->dialog();
     ASSERT_NE(d, nullptr);
@@ -85,7 +87,7 @@ TEST_P(OpenDialogClose, AnswersCloseWithoutTheValueWhenTheClosingEnds) {
     EXPECT_NE(w.host->dialog(), nullptr);
     w.harness.advance(0.06);
     ASSERT_EQ(w.host->calls.size(), 1u);
-    EXPECT_EQ(w.host->calls[0], (Call{"close", 88887, 0, 0, nullptr}));
+    EXPECT_EQ(w.host->calls[0], (Call{"close", DialogType::kInvite, 0, 0, nullptr}));
     EXPECT_EQ(w.host->dialog(), nullptr);
 }
 
@@ -131,7 +133,7 @@ TEST(OpenDialog, MessageHasOneScaledButtonAndWrapsItsText) {
 
 TEST(OpenDialog, CancelDuringTheOpeningStillAnswersOnce) {
     World w;
-    w.host->viewDialog(100, 3, "Leave?", true);
+    w.host->viewDialog(PopupTag::kRename, 3, "Leave?", true);
     w.harness.advance(0.1);
     OpenDialog* d = w.host->dialog();
     ASSERT_TRUE(w.harness.tap(dialogButton(d, 1))) << w.harness.lastError();
@@ -140,7 +142,7 @@ TEST(OpenDialog, CancelDuringTheOpeningStillAnswersOnce) {
     dialogButton(d, 0)->activate();
     w.harness.advance(0.3);
     ASSERT_EQ(w.host->calls.size(), 1u);
-    EXPECT_EQ(w.host->calls[0], (Call{"close", 100, 0, 0, nullptr}));
+    EXPECT_EQ(w.host->calls[0], (Call{"close", PopupTag::kRename, 0, 0, nullptr}));
 }
 
 TEST(OpenDialog, BannerFollowsTheAdsFlagAndIsRemovedOnDestruction) {
