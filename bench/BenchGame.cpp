@@ -99,7 +99,7 @@ GameWorld::~GameWorld() {
     if (!saveDir_.empty()) std::filesystem::remove_all(saveDir_);
 }
 
-bool GameWorld::run(const std::string& script) {
+bool GameWorld::run(const std::string& script, const std::function<bool()>& beforeFrame) {
     if (!ok_) return false;
     eng::ScriptParser::Result parsed = eng::ScriptParser::parse(script);
     if (!parsed.ok) {
@@ -107,6 +107,7 @@ bool GameWorld::run(const std::string& script) {
         return false;
     }
     eng::ScriptRunner runner(*harness_, *textures_);
+    if (beforeFrame) runner.setFrameHook(beforeFrame);
     eng::ScriptRunner::Outcome out = runner.run(parsed.commands);
     if (!out.ok) std::printf("bench script: %s\n", out.message.c_str());
     return out.ok;

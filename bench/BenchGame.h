@@ -6,6 +6,7 @@
 // for whole-process figures (peak memory, CPU). Plain functions and one
 // world class that lives for one figure.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +38,9 @@ public:
     ~GameWorld();
     // Whether the game was built.
     bool ok() const { return ok_; }
-    // Runs a script; false (and the reason printed) when a command failed.
-    bool run(const std::string& script);
+    // Runs a script (the hook, when given, before each frame); false (and
+    // the reason printed) when a command failed.
+    bool run(const std::string& script, const std::function<bool()>& beforeFrame = {});
     // The back end's commands of the frame as it stands now.
     std::vector<eng::RenderCommand> drawList();
     // The pictures the world's screenshots use.

@@ -1,18 +1,22 @@
 // The character save: the seven files the game writes when a character is
-// saved (save slots, heroes, store, war bag, quests, houses, arena), each
-// through the save store, beside a bare write, fsync and rename of the same
-// bytes into the same folder. The ratio is what the save store costs on
-// top of the disk's own work.
+// saved (save slots, heroes, store, war bag, quests, houses, arena), as one
+// step of the save store (all or nothing, through its journal), beside a
+// bare write, fsync and rename of the same bytes into the same folder. The
+// ratio is what the save store costs on top of the disk's own work. A
+// second line: the same step handed to the writer thread, what the game
+// thread spends on it and how long until it is on disk.
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BenchGame.h"
 #include "BenchRegistry.h"
 #include "BenchTiming.h"
 #include "base/FileSystem.h"
@@ -23,6 +27,7 @@
 namespace {
 
 void saveCharacter(SaveStore& store, const PlayerClass& player) {
+    SaveStore::Step step(store);
     store.saveData(player.slots);
     store.saveHeroOpen(player);
     store.saveItemOpen(player);
@@ -88,12 +93,67 @@ void benchCharacterSave() {
                                                        bareOk = bareWrite(path, text) && bareOk;
                                                },
                                                30);
+    // The program's way: the writer thread takes the step; the game thread
+    // only serialises and hands over.
+    std::vector<double> handOver, onDisk;
+    {
+        SaveStore background(files, SaveStore::Writing::Background);
+        PlayerClass again;
+        background.iniPlayer(again);
+        again.beginCharacter(again.slots.front());
+        background.readOwnedFiles(again);
+        background.readProgressFiles(again);
+        background.loadItemIn(again);
+        for (int i = 0; i < 30; ++i) {
+            double handed = 0;
+            onDisk.push_back(bench::microsOf([&] {
+                handed = bench::microsOf([&] { saveCharacter(background, again); });
+                background.flush();
+            }));
+            handOver.push_back(handed);
+        }
+    }
     eng::log::setSink(previous);
-    std::printf("character save, %zu files (%zu bytes): game %.0f us, bare write+fsync+rename %.0f us, ratio %.2f%s\n",
+    std::printf("seven-file character save (one step) vs bare write+fsync+rename, %zu files (%zu bytes): "
+                "game %.0f us, bare %.0f us, ratio %.2f%s\n",
                 names.size(), bytes, t.a, t.b, t.ratio, bareOk ? "" : " (a bare write failed)");
+    std::printf("character save on the writer thread: game thread %.0f us, on disk after %.0f us\n",
+                bench::median(handOver), bench::median(onDisk));
     std::filesystem::remove_all(tmpl);
 }
 
+// The longest frame of the scripted main road once the title shows (the
+// slots, the city, a campaign battle, its result and its saves, back to the
+// city and the slots), the game built as the program builds it (its saves on
+// the writer thread); the road's median frame beside it.
+void benchRoadLongestFrame() {
+    bench::GameWorld world;
+    if (!world.ok()) return;
+    const std::string title = bench::mainRoadScript(bench::RoadEnd::Title);
+    const std::string whole = bench::mainRoadScript(bench::RoadEnd::Whole);
+    if (!world.run(title)) return;
+    std::vector<double> frames;
+    auto last = std::chrono::steady_clock::now();
+    bool first = true;
+    const bool ok = world.run(whole.substr(title.size()), [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (!first) frames.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        first = false;
+        last = now;
+        return true;
+    });
+    if (!ok || frames.empty()) {
+        std::printf("main road longest frame: the road did not run\n");
+        return;
+    }
+    size_t at = 0;
+    for (size_t i = 1; i < frames.size(); ++i)
+        if (frames[i] > frames[at]) at = i;
+    std::printf("main road after loading, %zu frames: longest %.2f ms (frame %zu, %.1f s in), median %.3f ms\n",
+                frames.size(), frames[at], at + 1, (at + 1) / 60.0, bench::median(frames));
+}
+
 bench::Register characterSave("character_save_vs_bare_write", benchCharacterSave);
+bench::Register roadLongestFrame("main_road_longest_frame", benchRoadLongestFrame);
 
 }  // namespace

@@ -73,7 +73,7 @@ eng::GameFactory AppDelegate::gameFactory() {
         InterfaceJNI::install(wiring->choose(context.options, [director] { director->requestQuit(); }));
         InterfaceJNI::connectGame(&context.director);
         if (!addRoot(context.scene, GameServices{context.files, context.random, context.clock, context.audio, &context.http,
-                                                     context.options.gatewayUrl})) {
+                                                     context.options.gatewayUrl, true})) {
             InterfaceJNI::connectGame(nullptr);
             return false;
         }

@@ -20,6 +20,7 @@
 #include "shell/PlayerClass.h"
 #include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
+#include "shell/SaveStep.h"
 #include "topup/InterfaceJNI.h"
 #include "widgets/RuneClass.h"
 
@@ -266,6 +267,9 @@ void OpenOver::setPlayer(PlayerClass* player) {
     setPosition(400, 240);
     setOpacity(0);
 
+    // The tallies, the drops, the experience and the quests the result
+    // completes reach the disk together or not at all.
+    SaveStep step(delegate_);
     settleTallies();
     addHeader();
     addLines();

@@ -20,6 +20,7 @@
 #include "shell/ModelNumber.h"
 #include "shell/PlayerClass.h"
 #include "shell/Saturating.h"
+#include "shell/SaveRequest.h"
 #include "shell/SavedFiles.h"
 #include "shell/SkeletonStandIn.h"
 #include "topup/InterfaceJNI.h"
@@ -373,6 +374,8 @@ void playgame::actionDelegate(int code, int value) {
             if (value == PauseAnswer::kGiveUp) beginRemove();
             break;
         case BattleAction::kLeave: beginRemove(); break;
+        case SaveRequest::kStepBegin: root->beginSaveStep(); break;
+        case SaveRequest::kStepEnd: root->endSaveStep(); break;
         default:
             // The save requests of the result popup and the command bar.
             if (const SavedFile* file = SavedFiles::byRequest(code)) root->save(file->kind);

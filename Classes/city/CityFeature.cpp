@@ -15,6 +15,7 @@
 #include "shell/PanelCode.h"
 #include "shell/PlayerClass.h"
 #include "shell/PopupTag.h"
+#include "shell/SaveRequest.h"
 #include "shell/SavedFiles.h"
 #include "widgets/WidgetStyle.h"
 
@@ -106,6 +107,12 @@ void registerRoutes(RouteTable& r) {
             if (h.delegate()) h.delegate()->save(kind);
         });
     }
+    r.addAction(SaveRequest::kStepBegin, [](PopupHost& h, int) {
+        if (h.delegate()) h.delegate()->beginSaveStep();
+    });
+    r.addAction(SaveRequest::kStepEnd, [](PopupHost& h, int) {
+        if (h.delegate()) h.delegate()->endSaveStep();
+    });
     r.addAction(ActionCode::kQuestDone, [](PopupHost& h, int quest) {
         if (h.delegate()) h.delegate()->checkArchi(quest);
     });

@@ -21,6 +21,7 @@
 #include "shell/PopupTag.h"
 #include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
+#include "shell/SaveStep.h"
 #include "shell/SkillAction.h"
 #include "topup/InterfaceJNI.h"
 #include "widgets/ControlObject.h"
@@ -726,6 +727,7 @@ void city::useHeroCard(ItemObject* item) {
                     store.end());
     }
     if (delegate_) {
+        SaveStep step(delegate_);
         delegate_->saveHeroOpen();
         delegate_->saveItemOpen();
     }

@@ -10,6 +10,7 @@
 #include "shell/GameplayDelegate.h"
 #include "shell/PlayerClass.h"
 #include "shell/Saturating.h"
+#include "shell/SaveStep.h"
 #include "shell/SaveStore.h"
 #include "shell/SkeletonStandIn.h"
 
@@ -423,6 +424,10 @@ void createchar::openCharacter() {
 }
 
 void createchar::startingGoods(CharObject& c) {
+    // A first start never writes over a played character's heroes or items,
+    // and its three files are written together.
+    store_->keepAsideBeforeFirstStart(c.id);
+    SaveStep step(delegate_);
     if (HeroObjectOpen* entry = player_->heroCatalog.find(c.hero1)) {
         if (HeroObject* hero = delegate_->newHero(entry)) {
             hero->status = kStartHeroPlace;

@@ -6,6 +6,7 @@
 #include "scene/Touch.h"
 #include "shell/GameplayDelegate.h"
 #include "shell/PlayerClass.h"
+#include "shell/SaveStep.h"
 #include "widgets/ControlObject.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
@@ -375,8 +376,11 @@ void team::menuCloseCallback(eng::MenuItem*) {
         for (int k = n; k < kTeamSize; ++k) *slots[k] = 0;
     }
     if (!delegate_) return;
-    if (player_) delegate_->saveData();
-    delegate_->saveHeroOpen();
+    {
+        SaveStep step(delegate_);
+        if (player_) delegate_->saveData();
+        delegate_->saveHeroOpen();
+    }
     int next = returnModel_;
     if (next <= 0) {
         ENG_LOGW("formation: no scene to return to was given; back to the city");

@@ -10,6 +10,7 @@
 #include "shell/PlayerClass.h"
 #include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
+#include "shell/SaveStep.h"
 #include "widgets/AppObject.h"
 #include "widgets/WidgetStyle.h"
 
@@ -408,6 +409,7 @@ void BikipView::setItemSelected(int idrd, int count) {
     if (stack->count <= 0 && stack->reserved <= 0) ItemLists::erase(player_->store, stack);
     // The units spent and the points they gave are written together.
     if (delegate_) {
+        SaveStep step(delegate_);
         delegate_->actionDelegate(SaveRequest::kItems, 0);
         delegate_->actionDelegate(SaveRequest::kCharacters, 0);
     }

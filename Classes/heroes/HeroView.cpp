@@ -16,6 +16,7 @@
 #include "shell/ItemViewCode.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveRequest.h"
+#include "shell/SaveStep.h"
 #include "shell/SkillAction.h"
 #include "widgets/WidgetStyle.h"
 
@@ -371,6 +372,7 @@ void HeroView::setItemSelected(int idrd, int count) {
 
 void HeroView::saveAll(bool character) {
     if (!delegate_) return;
+    SaveStep step(delegate_);
     delegate_->actionDelegate(SaveRequest::kHeroes, 0);
     delegate_->actionDelegate(SaveRequest::kItems, 0);
     if (character) delegate_->actionDelegate(SaveRequest::kCharacters, 0);

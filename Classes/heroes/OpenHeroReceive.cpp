@@ -11,6 +11,7 @@
 #include "shell/GameServices.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveRequest.h"
+#include "shell/SaveStep.h"
 #include "widgets/WidgetStyle.h"
 
 namespace {
@@ -83,8 +84,11 @@ int OpenHeroReceive::receiveOpenHero(int mode) {
     if (heroes.empty()) return 0;
     showHeroes(heroes);
     // The heroes and the charge are one step: both are written before any card shows.
-    delegate_->actionDelegate(SaveRequest::kHeroes, 0);
-    delegate_->actionDelegate(SaveRequest::kCharacters, 0);
+    {
+        SaveStep step(delegate_);
+        delegate_->actionDelegate(SaveRequest::kHeroes, 0);
+        delegate_->actionDelegate(SaveRequest::kCharacters, 0);
+    }
     return static_cast<int>(heroes.size());
 }
 

@@ -9,6 +9,7 @@
 #include "shell/ActionDelegate.h"
 #include "shell/ItemViewCode.h"
 #include "shell/PlayerClass.h"
+#include "shell/SaveStep.h"
 #include "widgets/ItemView.h"
 #include "widgets/WidgetStyle.h"
 
@@ -165,10 +166,12 @@ void BagView::updateBag() {
 
 void BagView::commitMoves() {
     if (!moved() || !delegate_) return;
-    // Until both files are written in one step, the order makes a kill in
-    // between leave a moved stack in both files rather than in neither.
+    // Both files are written in one step; where the scene writes file by
+    // file, the order makes a kill in between leave a moved stack in both
+    // files rather than in neither.
     const bool storeFirst = movedOut_ && !movedIn_;
     movedIn_ = movedOut_ = false;
+    SaveStep step(delegate_);
     delegate_->actionDelegate(storeFirst ? kSaveItems : kSaveWarBag, 0);
     delegate_->actionDelegate(storeFirst ? kSaveWarBag : kSaveItems, 0);
 }

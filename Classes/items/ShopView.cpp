@@ -10,6 +10,7 @@
 #include "shell/PlayerClass.h"
 #include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
+#include "shell/SaveStep.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -198,6 +199,7 @@ void ShopView::receiveGetShop() {
         entry->isshop = true;
     }
     if (delegate_) {
+        SaveStep step(delegate_);
         delegate_->actionDelegate(SaveRequest::kItems, 0);
         delegate_->actionDelegate(SaveRequest::kCharacters, 0);
     }
@@ -427,8 +429,11 @@ void ShopView::sendBuyItem(int id, int count) {
             stock->setString(std::to_string(entry->countshop));
         }
     }
-    delegate_->actionDelegate(SaveRequest::kItems, 0);
-    delegate_->actionDelegate(SaveRequest::kCharacters, 0);
+    {
+        SaveStep step(delegate_);
+        delegate_->actionDelegate(SaveRequest::kItems, 0);
+        delegate_->actionDelegate(SaveRequest::kCharacters, 0);
+    }
     settle();
     std::string bought = WidgetStyle::line("%s %d %s", text(kBoughtText).c_str(), count, entry->name.c_str());
     delegate_->viewDialog(DialogType::kMessage, 0, bought.c_str(), false);

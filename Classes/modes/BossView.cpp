@@ -9,6 +9,7 @@
 #include "shell/GameServices.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveRequest.h"
+#include "shell/SaveStep.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -227,6 +228,7 @@ void BossView::menuGiftCallback(eng::MenuItem*) {
     c->bosscount = 0;
     updateView();
     if (delegate_) {
+        SaveStep step(delegate_);
         delegate_->actionDelegate(SaveRequest::kCharacters, 0);
         delegate_->actionDelegate(SaveRequest::kItems, 0);
     }

@@ -9,6 +9,7 @@
 #include "shell/PlayerClass.h"
 #include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
+#include "shell/SaveStep.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -265,6 +266,7 @@ void OpenHouseGo::menuNap1Callback(eng::MenuItem*) {
     showLevel(kDescriptionTop - 20);
     if (delegate_) {
         delegate_->actionDelegate(ActionCode::kDisplay, DisplayPart::kPurse);
+        SaveStep step(delegate_);
         delegate_->actionDelegate(SaveRequest::kCharacters, 0);
         delegate_->actionDelegate(SaveRequest::kHouses, 0);
     }
@@ -310,9 +312,11 @@ void OpenHouseGo::finishUp() {
         house_->lv = sat::add(house_->lv, 1, sat::kLevel);
         updateLc(sat::mul(house_->lv, kPowerPerLevel));
         if (delegate_) {
-            // The level and the combat power it gave belong together: both files.
+            // The level and the combat power it gave belong together: both files, one step.
+            SaveStep step(delegate_);
             delegate_->actionDelegate(SaveRequest::kHouses, 0);
             delegate_->actionDelegate(SaveRequest::kCharacters, 0);
+            step.end();
             delegate_->actionDelegate(kTag, house_->id);
         }
     }

@@ -12,6 +12,7 @@
 #include "shell/BattleMode.h"
 #include "shell/GameplayDelegate.h"
 #include "shell/PlayerClass.h"
+#include "shell/SaveStep.h"
 #include "widgets/WidgetStyle.h"
 
 namespace {
@@ -506,6 +507,7 @@ void board::saveLeague() {
     // The round counter lives in the data file, the league in the board
     // file: written together, a restart never pairs one season's round with
     // another season's entrants.
+    SaveStep step(delegate_);
     delegate_->saveBoardOpen();
     delegate_->saveData();
 }

@@ -46,7 +46,11 @@ bool GameControl::init(const GameServices& services, const Registration& registr
 
     model_ = std::make_unique<PlayerClass>();
     player_ = model_.get();
-    store_ = std::make_unique<SaveStore>(services_->files);
+    store_ = std::make_unique<SaveStore>(
+        services_->files, services_->backgroundSaves ? SaveStore::Writing::Background : SaveStore::Writing::Immediate);
+    // What the writer thread could not write is told on the next frame; a
+    // step is never left open across frames.
+    schedule("saves", 0, [this](float) { checkSaves(); });
     owned_ = std::make_unique<OwnedFactory>(*model_, services_->random);
 
     if (registration) registration(*this);
@@ -128,6 +132,18 @@ bool GameControl::saved(bool ok) {
 bool GameControl::save(SaveKind kind) { return saved(store_->save(kind, *model_)); }
 
 bool GameControl::saveOnClose() { return saved(store_->saveOnClose(*model_)); }
+
+void GameControl::beginSaveStep() { store_->beginStep(); }
+
+bool GameControl::endSaveStep() { return saved(store_->endStep()); }
+
+void GameControl::checkSaves() {
+    if (store_->inStep()) {
+        ENG_LOGE("root: a save step was left open past its frame; its files are written now");
+        while (store_->inStep()) saved(store_->endStep());
+    }
+    if (store_->takeBackgroundFailures() > 0) saved(false);
+}
 
 bool GameControl::saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) {
     return saved(store_->saveRank(ranking));

@@ -97,6 +97,8 @@ public:
     bool checkCountHero(int needed, int capacity) override;
     bool save(SaveKind kind) override;
     bool saveOnClose() override;
+    void beginSaveStep() override;
+    bool endSaveStep() override;
     bool saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) override;
     void loadItemIn() override;
     void addModel(int model, int argument) override;
@@ -127,6 +129,8 @@ private:
     PlatformListener* cityListener() const;
     // Tells the player when a save failed; passes the result on.
     bool saved(bool ok);
+    // Tells what the writer thread could not write; closes a step left open.
+    void checkSaves();
 
     std::unique_ptr<GameServices> services_;
     std::unique_ptr<PlayerClass> model_;

@@ -3,7 +3,8 @@
 // test) to the root layer and on to the scenes that need them: files, the
 // one random stream, the wall clock, the sound, the HTTP client (none in
 // runs that send nothing) and the card gateway's address given for this run
-// (empty: the setting's). The application owns every one of them for the
+// (empty: the setting's), and whether saves are written off the game
+// thread. The application owns every one of them for the
 // whole run; this holds references only.
 
 #include "audio/AudioEngine.h"
@@ -24,4 +25,7 @@ struct GameServices {
     eng::AudioEngine& audio;
     eng::HttpClient* http = nullptr;
     std::string gatewayUrl = {};
+    // Saves written by the store's writer thread (the program), or at once
+    // before each save returns (tests that read the files straight after).
+    bool backgroundSaves = false;
 };

@@ -42,8 +42,14 @@ public:
     // Writes the model's file of a kind; false when it could not be written:
     // the model keeps everything, the reason is logged and the player sees a toast.
     virtual bool save(SaveKind kind) = 0;
-    // Writes every kind saved when the character closes; false (logged, the toast) when one failed.
+    // Writes every kind saved when the character closes, all or nothing;
+    // false (logged, the toast) when they could not be written.
     virtual bool saveOnClose() = 0;
+    // Opens one step of the game: the saves until its end are written all
+    // or nothing (see SaveStep, which pairs the two calls).
+    virtual void beginSaveStep() {}
+    // Ends the step opened last; false (logged, the toast) when its files could not be written.
+    virtual bool endSaveStep() { return true; }
     // The saves by kind (see save).
     bool saveConfig() { return save(SaveKind::Settings); }
     bool saveData() { return save(SaveKind::Characters); }

@@ -1,6 +1,5 @@
 #include "shell/SaveFile.h"
 
-#include <sstream>
 #include <string_view>
 
 #include "base/Log.h"
@@ -75,10 +74,25 @@ SaveFile::LoadResult SaveFile::load(eng::FileSystem& fs, const std::string& path
     return out;
 }
 
+namespace {
+
+// Appends pugixml's output straight to one string, with no stream between.
+class StringWriter : public pugi::xml_writer {
+public:
+    explicit StringWriter(std::string& out) : out_(out) {}
+    void write(const void* data, size_t size) override { out_.append(static_cast<const char*>(data), size); }
+
+private:
+    std::string& out_;
+};
+
+}  // namespace
+
 std::string SaveFile::serialise(const pugi::xml_document& doc) {
-    std::ostringstream out;
-    doc.save(out, "\t", pugi::format_indent, pugi::encoding_utf8);
-    return out.str();
+    std::string out;
+    StringWriter writer(out);
+    doc.save(writer, "\t", pugi::format_indent, pugi::encoding_utf8);
+    return out;
 }
 
 bool SaveFile::save(eng::FileSystem& fs, const std::string& path, const pugi::xml_document& doc) {
@@ -95,13 +109,14 @@ bool SaveFile::saveBytes(eng::FileSystem& fs, const std::string& path, const std
     return true;
 }
 
-std::string SaveFile::keepAside(eng::FileSystem& fs, const std::string& path) {
+std::string SaveFile::keepAside(eng::FileSystem& fs, const std::string& path, const char* suffix) {
     for (int n = 0; n < 1000; ++n) {
-        std::string aside = path + ".corrupt" + (n == 0 ? std::string() : std::to_string(n));
+        std::string aside = path + suffix + (n == 0 ? std::string() : std::to_string(n));
         if (fs.exists(aside)) continue;
         if (fs.rename(path, aside)) return aside;
         break;
     }
-    ENG_LOGE("could not keep the damaged file %s aside", path.c_str());
+    ENG_LOGE("could not keep the %sfile %s aside", std::string_view(suffix) == ".corrupt" ? "damaged " : "",
+             path.c_str());
     return std::string();
 }

@@ -45,7 +45,8 @@ public:
     static bool save(eng::FileSystem& fs, const std::string& path, const pugi::xml_document& doc);
     // Writes bytes atomically (an unchanged template copy); false on failure.
     static bool saveBytes(eng::FileSystem& fs, const std::string& path, const std::string& bytes);
-    // Renames the file to the first free "<path>.corrupt", "<path>.corrupt1", ...;
-    // the new path, or empty when the rename failed.
-    static std::string keepAside(eng::FileSystem& fs, const std::string& path);
+    // Renames the file to the first free "<path><suffix>", "<path><suffix>1", ...
+    // (suffix ".corrupt" for a damaged file); the new path, or empty when the
+    // rename failed.
+    static std::string keepAside(eng::FileSystem& fs, const std::string& path, const char* suffix = ".corrupt");
 };

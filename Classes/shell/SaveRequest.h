@@ -1,6 +1,8 @@
 #pragma once
 // The action codes with which a popup or a battle part asks its scene to
-// write one file of the save store (the value is 0).
+// write one file of the save store (the value is 0), and the two that
+// bracket one step of the game whose saves are written all or nothing
+// (sent by SaveStep).
 
 namespace SaveRequest {
 
@@ -11,5 +13,7 @@ inline constexpr int kSettings = 23;    // the settings file
 inline constexpr int kHouses = 24;      // the open character's houses
 inline constexpr int kArena = 28;       // the open character's arena entrants
 inline constexpr int kWarBag = 32;      // the open character's war bag
+inline constexpr int kStepBegin = 40;   // the saves from here on are one step
+inline constexpr int kStepEnd = 41;     // the step ends: its files are written
 
 }  // namespace SaveRequest

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/FileBatch.h"
 #include "base/Log.h"
 #include "shell/LoadClass.h"
 #include "shell/SavedFiles.h"
@@ -33,7 +34,23 @@ bool holdsRecords(const pugi::xml_document& doc) { return static_cast<bool>(doc.
 
 }  // namespace
 
-SaveStore::SaveStore(eng::FileSystem& fs) : fs_(fs) {}
+SaveStore::SaveStore(eng::FileSystem& fs, Writing writing)
+    : fs_(fs),
+      writer_(std::make_unique<eng::WriteQueue>(fs, fs.writablePath(), kJournalName, writing == Writing::Background)) {
+    // Told on the writer thread; the root layer asks each frame.
+    if (writing == Writing::Background)
+        writer_->setFailureHook(
+            [this](const std::vector<std::string>&, const eng::WriteResult&) { ++backgroundFailures_; });
+}
+
+SaveStore::~SaveStore() {
+    if (stepDepth_ > 0) {
+        ENG_LOGE("save store: a step was still open at the end; its files are written now");
+        stepDepth_ = 1;
+        endStep();
+    }
+    writer_.reset();  // flushes: every save handed in is on disk before the store goes
+}
 
 std::string SaveStore::fileName(const std::string& kind) { return kNamePrefix + kind + ".xml"; }
 
@@ -42,37 +59,135 @@ std::string SaveStore::characterFileName(const std::string& kind, int id) {
 }
 
 SaveFile::LoadResult SaveStore::load(const std::string& path, pugi::xml_document& doc) {
+    // A write of this file may still be on its way to the disk.
+    waitForWriter(path);
     SaveFile::LoadResult r = SaveFile::load(fs_, path, doc);
-    if (r.status == SaveFile::Status::Corrupt) keptAside_.push_back(r.asidePath.empty() ? path : r.asidePath);
+    if (r.status == SaveFile::Status::Corrupt) {
+        keptAside_.push_back(r.asidePath.empty() ? path : r.asidePath);
+        forget(path);
+    }
+    if (r.status == SaveFile::Status::Ok) remember(path, doc);
     return r;
 }
 
+SaveFile::LoadResult SaveStore::loadForWrite(const std::string& path, pugi::xml_document& doc) {
+    if (recalled(path, doc)) {
+        SaveFile::LoadResult r;
+        r.status = SaveFile::Status::Ok;
+        return r;
+    }
+    return load(path, doc);
+}
+
+bool SaveStore::recalled(const std::string& path, pugi::xml_document& doc) const {
+    auto it = docs_.find(path);
+    if (it == docs_.end()) return false;
+    doc.reset(it->second);
+    return true;
+}
+
+void SaveStore::remember(const std::string& path, const pugi::xml_document& doc) { docs_[path].reset(doc); }
+
 bool SaveStore::commit(const std::string& path, const pugi::xml_document& doc) {
+    remember(path, doc);
     return commit(path, SaveFile::serialise(doc));
 }
 
-bool SaveStore::commit(const std::string& path, const std::string& bytes) {
-    // Every byte the save store writes passes here: one atomic write per file.
-    return SaveFile::saveBytes(fs_, path, bytes);
+bool SaveStore::commit(const std::string& path, std::string bytes) {
+    // Every byte the save store writes passes here.
+    const std::string& dir = fs_.writablePath();
+    if (path.size() <= dir.size() || path.compare(0, dir.size(), dir) != 0) {
+        ENG_LOGE("save store: %s lies outside the save folder; not written", path.c_str());
+        return failInStep();
+    }
+    std::string name = path.substr(dir.size());
+    if (stepDepth_ > 0) {
+        // A file saved twice in one step keeps its later bytes.
+        for (eng::FileBatch::File& f : stepFiles_) {
+            if (f.name == name) {
+                f.bytes = std::move(bytes);
+                return true;
+            }
+        }
+        stepFiles_.push_back({std::move(name), std::move(bytes)});
+        return true;
+    }
+    std::vector<eng::FileBatch::File> one;
+    one.push_back({name, std::move(bytes)});
+    if (writer_->submit(std::move(one))) return true;
+    ENG_LOGE("could not save %s; the previous file is unchanged", name.c_str());
+    return false;
+}
+
+void SaveStore::beginStep() {
+    if (stepDepth_++ == 0) {
+        stepFailed_ = false;
+        stepFiles_.clear();
+    }
+}
+
+bool SaveStore::failInStep() {
+    if (stepDepth_ > 0) stepFailed_ = true;
+    return false;
+}
+
+bool SaveStore::endStep() {
+    if (stepDepth_ == 0) {
+        ENG_LOGE("save store: a step was ended that was never begun");
+        return false;
+    }
+    if (--stepDepth_ > 0) return !stepFailed_;
+    std::vector<eng::FileBatch::File> files = std::move(stepFiles_);
+    stepFiles_.clear();
+    if (stepFailed_) {
+        // All or nothing: the files already prepared are dropped with the
+        // one that failed; the model keeps everything for the next save.
+        ENG_LOGE("save store: a save of a step of %zu files failed; none of them is written", files.size() + 1);
+        return false;
+    }
+    const size_t count = files.size();
+    if (writer_->submit(std::move(files))) return true;
+    ENG_LOGE("could not save a step of %zu files; none of them changed", count);
+    return false;
+}
+
+void SaveStore::flush() { writer_->flush(); }
+
+void SaveStore::waitForWriter(const std::string& path) {
+    const std::string& dir = fs_.writablePath();
+    if (path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
+        !writer_->holds(path.substr(dir.size())))
+        return;
+    writer_->flush();
 }
 
 bool SaveStore::save(SaveKind kind, const PlayerClass& player) {
     const SavedFile& file = SavedFiles::of(kind);
     if (!file.write) {
         ENG_LOGW("save store: the %s file is not written whole; nothing saved", file.name);
-        return false;
+        return failInStep();
     }
-    return file.write(*this, player);
+    const bool ok = file.write(*this, player);
+    if (!ok) failInStep();
+    return ok;
 }
 
 bool SaveStore::saveOnClose(const PlayerClass& player) {
-    bool all = true;
+    const uint64_t failedBefore = writer_->failed();
+    Step step(*this);
     for (const SavedFile& file : SavedFiles::all())
-        if (file.savedOnClose && !save(file.kind, player)) all = false;
-    return all;
+        if (file.savedOnClose) save(file.kind, player);
+    if (!step.end()) return false;
+    if (!writer_->threaded()) return true;
+    // After this nothing else writes the character's files: wait for the
+    // writer, so a failure still keeps the player where the model is.
+    writer_->flush();
+    return writer_->failed() == failedBefore;
 }
 
 std::string SaveStore::keepAsideDamaged(const std::string& path, const char* why) {
+    waitForWriter(path);
+    forget(path);
     std::string aside = SaveFile::keepAside(fs_, path);
     keptAside_.push_back(aside.empty() ? path : aside);
     ENG_LOGE("save file %s is damaged: %s; kept aside as %s", path.c_str(), why, aside.c_str());
@@ -101,6 +216,10 @@ const CharObject* SaveStore::activeCharacter(const PlayerClass& player, const ch
 // ---- start-up ---------------------------------------------------------------
 
 void SaveStore::iniPlayer(PlayerClass& player) {
+    writer_->flush();
+    // A step a kill cut short is finished (its journal is whole) or left
+    // undone before its temporary files are swept with the other stale ones.
+    eng::FileBatch::recover(fs_, fs_.writablePath(), kJournalName);
     fs_.removeStaleTemporaries(kNamePrefix);
     readSettings(player);
     readSlots(player);
@@ -123,7 +242,10 @@ void SaveStore::readSettings(PlayerClass& player) {
             ENG_LOGE("settings template %s cannot be read; default settings used", kSettingsTemplate);
             return;
         }
-        if (r.status == SaveFile::Status::Missing || !r.asidePath.empty()) commit(path, *bytes);
+        if (r.status == SaveFile::Status::Missing || !r.asidePath.empty()) {
+            commit(path, *bytes);
+            remember(path, doc);
+        }
     }
     for (pugi::xml_node a : doc.child("at").children("a")) {
         player.autoBattle = a.attribute("auto").as_bool(false);
@@ -204,10 +326,10 @@ void SaveStore::fillSlots(const pugi::xml_document& doc, PlayerClass& player) {
 bool SaveStore::saveConfig(const PlayerClass& player) {
     const std::string path = pathOf(SavedFiles::fileName(SaveKind::Settings));
     pugi::xml_document doc;
-    SaveFile::LoadResult r = load(path, doc);
+    SaveFile::LoadResult r = loadForWrite(path, doc);
     if (r.status == SaveFile::Status::Corrupt && r.asidePath.empty()) {
         ENG_LOGE("settings not saved: the damaged settings file could not be kept aside");
-        return false;
+        return failInStep();
     }
     if (r.status != SaveFile::Status::Ok) {
         std::optional<std::string> bytes = fs_.readAsset(kSettingsTemplate);
@@ -237,10 +359,10 @@ bool SaveStore::saveConfig(const PlayerClass& player) {
 bool SaveStore::saveData(const PlayerClass::List<CharObject>& slots) {
     const std::string path = pathOf(SavedFiles::fileName(SaveKind::Characters));
     pugi::xml_document doc;
-    SaveFile::LoadResult r = load(path, doc);
+    SaveFile::LoadResult r = loadForWrite(path, doc);
     if (r.status == SaveFile::Status::Corrupt && r.asidePath.empty()) {
         ENG_LOGE("save slots not saved: the damaged data file could not be kept aside");
-        return false;
+        return failInStep();
     }
     if (r.status != SaveFile::Status::Ok || !doc.child("at")) {
         // Rebuild from the template and the slots in memory rather than
@@ -276,7 +398,7 @@ bool SaveStore::saveData(const PlayerClass::List<CharObject>& slots) {
 // ---- character files ----------------------------------------------------------
 
 bool SaveStore::prepareRewrite(const std::string& path, pugi::xml_document& doc) {
-    SaveFile::LoadResult r = load(path, doc);
+    SaveFile::LoadResult r = loadForWrite(path, doc);
     if (r.status == SaveFile::Status::Corrupt && r.asidePath.empty()) {
         ENG_LOGE("%s not saved: the damaged file could not be kept aside", path.c_str());
         return false;
@@ -289,10 +411,10 @@ bool SaveStore::prepareRewrite(const std::string& path, pugi::xml_document& doc)
 
 bool SaveStore::saveHeroOpen(const PlayerClass& player) {
     const CharObject* c = activeCharacter(player, "hero file");
-    if (!c) return false;
+    if (!c) return failInStep();
     const std::string path = pathOf(SavedFiles::fileName(SaveKind::Heroes, c->id));
     pugi::xml_document doc;
-    if (!prepareRewrite(path, doc)) return false;
+    if (!prepareRewrite(path, doc)) return failInStep();
     pugi::xml_node at = doc.append_child("at");
     for (const auto& h : player.heroes) {
         if (h) HeroObject::fileFields().append(at.append_child("a"), *h);
@@ -302,7 +424,7 @@ bool SaveStore::saveHeroOpen(const PlayerClass& player) {
 
 bool SaveStore::rewriteItems(const std::string& path, const PlayerClass::List<ItemObject>& items, bool foldReserved) {
     pugi::xml_document doc;
-    if (!prepareRewrite(path, doc)) return false;
+    if (!prepareRewrite(path, doc)) return failInStep();
     pugi::xml_node at = doc.append_child("at");
     for (const auto& it : items) {
         if (!it) continue;
@@ -316,14 +438,14 @@ bool SaveStore::rewriteItems(const std::string& path, const PlayerClass::List<It
 
 bool SaveStore::saveItemOpen(const PlayerClass& player) {
     const CharObject* c = activeCharacter(player, "item file");
-    if (!c) return false;
+    if (!c) return failInStep();
     return rewriteItems(pathOf(SavedFiles::fileName(SaveKind::Items, c->id)), player.store, true);
 }
 
 bool SaveStore::saveItemIn(const PlayerClass& player) {
     if (!player.warBagLoaded) return true;  // the file was never read: keep it as it is
     const CharObject* c = activeCharacter(player, "war-bag file");
-    if (!c) return false;
+    if (!c) return failInStep();
     return rewriteItems(pathOf(SavedFiles::fileName(SaveKind::WarBag, c->id)), player.warBag, false);
 }
 
@@ -358,16 +480,17 @@ SaveStore::Opened SaveStore::openFromTemplate(const std::string& path, const cha
         commit(path, doc);
     } else {
         commit(path, *bytes);
+        remember(path, doc);
     }
     return Opened::Made;
 }
 
 bool SaveStore::saveArchiOpen(const PlayerClass& player) {
     const CharObject* c = activeCharacter(player, "quest file");
-    if (!c) return false;
+    if (!c) return failInStep();
     const std::string path = pathOf(SavedFiles::fileName(SaveKind::Quests, c->id));
     pugi::xml_document doc;
-    if (openFromTemplate(path, kQuestTemplate, false, doc) == Opened::Failed) return false;
+    if (!recalled(path, doc) && openFromTemplate(path, kQuestTemplate, false, doc) == Opened::Failed) return failInStep();
     for (pugi::xml_node a : doc.child("at").children("a")) {
         if (const ArchiObjectOpen* q = player.quests.find(a.attribute("id").as_int(0))) {
             ArchiObjectOpen::backFields().update(a, *q);
@@ -378,10 +501,10 @@ bool SaveStore::saveArchiOpen(const PlayerClass& player) {
 
 bool SaveStore::saveHouseOpen(const PlayerClass& player) {
     const CharObject* c = activeCharacter(player, "house file");
-    if (!c) return false;
+    if (!c) return failInStep();
     const std::string path = pathOf(SavedFiles::fileName(SaveKind::Houses, c->id));
     pugi::xml_document doc;
-    if (openFromTemplate(path, kHouseTemplate, true, doc) == Opened::Failed) return false;
+    if (!recalled(path, doc) && openFromTemplate(path, kHouseTemplate, true, doc) == Opened::Failed) return failInStep();
     for (pugi::xml_node a : doc.child("at").children("a")) {
         if (const HouseObjectOpen* h = player.houses.find(a.attribute("id").as_int(0))) {
             HouseObjectOpen::backFields().update(a, *h);
@@ -392,10 +515,10 @@ bool SaveStore::saveHouseOpen(const PlayerClass& player) {
 
 bool SaveStore::saveBoardOpen(const PlayerClass& player) {
     const CharObject* c = activeCharacter(player, "arena file");
-    if (!c) return false;
+    if (!c) return failInStep();
     const std::string path = pathOf(SavedFiles::fileName(SaveKind::Arena, c->id));
     pugi::xml_document doc;
-    if (openFromTemplate(path, kBoardTemplate, false, doc) == Opened::Failed) return false;
+    if (!recalled(path, doc) && openFromTemplate(path, kBoardTemplate, false, doc) == Opened::Failed) return failInStep();
     for (pugi::xml_node a : doc.child("at").children("a")) {
         if (const BoardObjectOpen* b = player.entrants.find(a.attribute("id").as_int(0))) {
             BoardObjectOpen::backFields().update(a, *b);
@@ -545,6 +668,28 @@ void SaveStore::loadItemIn(PlayerClass& player) {
     player.warBagLoaded = true;
 }
 
+int SaveStore::keepAsideBeforeFirstStart(int slotId) {
+    if (slotId < 1 || slotId > kSlotCount) return 0;
+    int kept = 0;
+    for (SaveKind kind : {SaveKind::Heroes, SaveKind::Items}) {
+        const std::string path = pathOf(SavedFiles::fileName(kind, slotId));
+        waitForWriter(path);
+        std::optional<std::string> bytes = fs_.readWhole(path);
+        if (!bytes) continue;
+        pugi::xml_document doc;
+        // An empty record list holds nothing to lose; a damaged file is kept
+        // aside by the write that follows anyway.
+        if (SaveFile::parse(*bytes, doc) && !holdsRecords(doc)) continue;
+        forget(path);
+        const std::string aside = SaveFile::keepAside(fs_, path, ".replaced");
+        if (aside.empty()) continue;
+        ++kept;
+        ENG_LOGW("save slot %d starts anew over an existing %s; the old file is kept as %s", slotId, path.c_str(),
+                 aside.c_str());
+    }
+    return kept;
+}
+
 // ---- ranking file -------------------------------------------------------------
 
 void SaveStore::buildBlankRanking(pugi::xml_document& doc) {
@@ -571,10 +716,10 @@ bool SaveStore::saveRankDocument(const pugi::xml_document& doc) {
 bool SaveStore::saveRank(const PlayerClass::List<RankObject>& ranking) {
     const std::string path = pathOf(SavedFiles::fileName(SaveKind::Ranking));
     pugi::xml_document doc;
-    SaveFile::LoadResult r = load(path, doc);
+    SaveFile::LoadResult r = loadForWrite(path, doc);
     if (r.status == SaveFile::Status::Corrupt && r.asidePath.empty()) {
         ENG_LOGE("ranking not saved: the damaged ranking file could not be kept aside");
-        return false;
+        return failInStep();
     }
     if (r.status != SaveFile::Status::Ok || !doc.child("at")) buildBlankRanking(doc);
     for (pugi::xml_node a : doc.child("at").children("a")) {

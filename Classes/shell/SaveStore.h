@@ -9,14 +9,22 @@
 // and templates, and which are saved when a character closes are listed
 // once, in SavedFiles. Every write goes through one commit step and is
 // atomic; a write that fails leaves the previous file as it was and returns
-// false. A damaged file (one that does not parse, is not of the record
+// false. Writes start from the document the store last read or wrote
+// (never a re-read of the file it replaces) and are handed to one writer,
+// at once on this thread or by a writer thread that keeps their order and
+// is flushed by the end of the store. The saves of one step of the game (a
+// battle result, a purchase, leaving the city) made inside a Step are
+// written all or nothing: a journal names the step's finished temporary
+// files, and the next start finishes a step a kill cut short. A damaged file (one that does not parse, is not of the record
 // form, or of whose records none can be used) is kept aside and rebuilt,
 // never written over. File names begin with one backslash inside the
 // writable directory. Owned by the root
 // layer for the whole run; it keeps no game state, only the list of files
 // it had to keep aside so the screens can tell the player.
 
+#include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +32,7 @@
 #include <pugixml.hpp>
 
 #include "base/FileSystem.h"
+#include "base/WriteQueue.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveFile.h"
 #include "shell/SavedFiles.h"
@@ -41,9 +50,57 @@ public:
     static constexpr const char* kNamePrefix = "\\belqorin5";
     static constexpr int kSlotCount = 5;
     static constexpr int kRankRows = 30;
+    // The journal of a step's files, in the writable directory.
+    static constexpr const char* kJournalName = "\\belqorin5journal";
+
+    // How the files reach the disk.
+    enum class Writing {
+        Immediate,   // on the caller's thread, before the save returns
+        Background,  // by the store's writer thread, in order
+    };
 
     // A store on the given file system (asset root and writable directory).
-    explicit SaveStore(eng::FileSystem& fs);
+    explicit SaveStore(eng::FileSystem& fs, Writing writing = Writing::Immediate);
+    // Waits until every file handed to the writer is on disk.
+    ~SaveStore();
+    SaveStore(const SaveStore&) = delete;
+    SaveStore& operator=(const SaveStore&) = delete;
+
+    // One step of the game whose saves are written all or nothing: every
+    // save made on the store while a step is open (steps nest) joins it, and
+    // the outermost step hands its files to the writer as one batch when it
+    // ends. A save that cannot be made inside the step fails the whole step:
+    // none of its files is written. Lives on the stack of the step's code.
+    class Step {
+    public:
+        explicit Step(SaveStore& store) : store_(&store) { store.beginStep(); }
+        ~Step() { end(); }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+        // Ends the step now (once); the answer of endStep.
+        bool end() {
+            SaveStore* s = store_;
+            store_ = nullptr;
+            return s ? s->endStep() : true;
+        }
+
+    private:
+        SaveStore* store_;
+    };
+    // Opens a step (see Step).
+    void beginStep();
+    // Closes a step; the outermost writes (or hands over) its files. False
+    // when one of its saves failed or, written at once, its write did.
+    bool endStep();
+    // Whether a step is open.
+    bool inStep() const { return stepDepth_ > 0; }
+    // Waits until every file handed to the writer so far is on disk (or failed).
+    void flush();
+    // Whether a writer thread writes the files.
+    bool writesInBackground() const { return writer_->threaded(); }
+    // Batches the writer thread could not write since the last call (their
+    // files are as before; the model still holds what they carried).
+    int takeBackgroundFailures() { return backgroundFailures_.exchange(0); }
 
     // The name of a shared file, e.g. "\belqorin5cf.xml" for kind "cf".
     static std::string fileName(const std::string& kind);
@@ -110,6 +167,10 @@ public:
     // Reads the war-bag file once per character start (a missing file is
     // made empty) and sets the war-bag loaded flag.
     void loadItemIn(PlayerClass& player);
+    // Before a character's first start writes its hero and item files: an
+    // existing one holding records is renamed aside ("<path>.replaced"), so
+    // no played character's file is ever written over. How many were kept.
+    int keepAsideBeforeFirstStart(int slotId);
 
     // The ranking file's document: read when present (Status::Ok), else
     // thirty blank rows with ids 1..30 (Status::Missing). Corrupt: the file
@@ -131,9 +192,25 @@ public:
 
 private:
     enum class Opened { Ok, Made, Failed };
+    // Reads a file from disk (after the writer has finished with it) and
+    // remembers its document when whole.
     SaveFile::LoadResult load(const std::string& path, pugi::xml_document& doc);
-    // The one write step of the save store: the bytes go to the path atomically.
-    bool commit(const std::string& path, const std::string& bytes);
+    // The document a writer starts from: a copy of the one last read or
+    // written, else the file read as load does.
+    SaveFile::LoadResult loadForWrite(const std::string& path, pugi::xml_document& doc);
+    // A copy of the remembered document of the path; false when there is none.
+    bool recalled(const std::string& path, pugi::xml_document& doc) const;
+    // Remembers (a copy of) the document as the path's content.
+    void remember(const std::string& path, const pugi::xml_document& doc);
+    // Forgets the path's document (the file was moved aside).
+    void forget(const std::string& path) { docs_.erase(path); }
+    // Waits for the writer when it still holds a write of the path.
+    void waitForWriter(const std::string& path);
+    // A save that could not be made: inside a step, the step writes nothing. False.
+    bool failInStep();
+    // The one write step of the save store: the bytes go to the path
+    // atomically, joining the open step when there is one.
+    bool commit(const std::string& path, std::string bytes);
     bool commit(const std::string& path, const pugi::xml_document& doc);
     // The open character when it holds a save slot, else null (logged).
     const CharObject* openSlot(const PlayerClass& player) const;
@@ -158,6 +235,12 @@ private:
     const CharObject* activeCharacter(const PlayerClass& player, const char* what) const;
 
     eng::FileSystem& fs_;
+    std::map<std::string, pugi::xml_document> docs_;
+    int stepDepth_ = 0;
+    bool stepFailed_ = false;
+    std::vector<eng::FileBatch::File> stepFiles_;
+    std::atomic<int> backgroundFailures_{0};
+    std::unique_ptr<eng::WriteQueue> writer_;
     std::vector<std::string> keptAside_;
     std::vector<int> keptCharacters_;
 };

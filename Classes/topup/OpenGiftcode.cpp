@@ -5,6 +5,7 @@
 #include "shell/ActionCode.h"
 #include "shell/SaveRequest.h"
 #include "shell/PlayerClass.h"
+#include "shell/SaveStep.h"
 #include "topup/InterfaceJNI.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
@@ -117,8 +118,11 @@ void OpenGiftcode::menuOkCallback(eng::MenuItem*) {
     c->isgiftcode = true;
     ENG_LOGI("gift code: a code was redeemed");
     delegate_->actionDelegate(ActionCode::kDisplay, DisplayPart::kPurse);
-    delegate_->actionDelegate(SaveRequest::kCharacters, 0);
-    delegate_->actionDelegate(SaveRequest::kItems, 0);
+    {
+        SaveStep step(delegate_);
+        delegate_->actionDelegate(SaveRequest::kCharacters, 0);
+        delegate_->actionDelegate(SaveRequest::kItems, 0);
+    }
     delegate_->actionDelegate(kTag, 1);
 }
 

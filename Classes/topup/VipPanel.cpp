@@ -8,6 +8,7 @@
 #include "shell/SaveRequest.h"
 #include "shell/DialogType.h"
 #include "shell/PlayerClass.h"
+#include "shell/SaveStep.h"
 #include "widgets/ControlObject.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
@@ -177,8 +178,11 @@ void VipPanel::claimNext() {
             delegate_->newItem(entry, 1, 1, i + 1, 3);
     c->vip = v + 1;
     delegate_->actionDelegate(ActionCode::kDisplay, DisplayPart::kVipGifts);
-    delegate_->actionDelegate(SaveRequest::kCharacters, 0);
-    delegate_->actionDelegate(SaveRequest::kItems, 0);
+    {
+        SaveStep step(delegate_);
+        delegate_->actionDelegate(SaveRequest::kCharacters, 0);
+        delegate_->actionDelegate(SaveRequest::kItems, 0);
+    }
     const std::string message = WidgetStyle::line("%s %d %s", delegate_->getText(kReachedText), c->vip,
                                                   delegate_->getText(kGiftsText));
     delegate_->viewDialog(DialogType::kMessage, 0, message.c_str(), false);

@@ -24,22 +24,30 @@ void WriteQueue::setFailureHook(FailureHook hook) {
     onFailure_ = std::move(hook);
 }
 
-void WriteQueue::submit(std::vector<FileBatch::File> files) {
-    if (files.empty()) return;
-    if (!worker_.joinable()) {
-        write(files);
-        return;
-    }
+bool WriteQueue::submit(std::vector<FileBatch::File> files) {
+    if (files.empty()) return true;
+    if (!worker_.joinable()) return write(files);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(std::move(files));
     }
     wake_.notify_one();
+    return true;
 }
 
 void WriteQueue::flush() {
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+}
+
+bool WriteQueue::holds(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const std::string& n : writing_)
+        if (n == name) return true;
+    for (const auto& batch : queue_)
+        for (const FileBatch::File& f : batch)
+            if (f.name == name) return true;
+    return false;
 }
 
 uint64_t WriteQueue::written() const {
@@ -52,7 +60,7 @@ uint64_t WriteQueue::failed() const {
     return failed_;
 }
 
-void WriteQueue::write(std::vector<FileBatch::File>& files) {
+bool WriteQueue::write(std::vector<FileBatch::File>& files) {
     FileBatch batch(fs_, dir_, journalName_);
     std::vector<std::string> names;
     for (FileBatch::File& f : files) {
@@ -71,6 +79,7 @@ void WriteQueue::write(std::vector<FileBatch::File>& files) {
         }
     }
     if (hook) hook(names, r);
+    return r.ok;
 }
 
 void WriteQueue::run() {
@@ -83,11 +92,14 @@ void WriteQueue::run() {
             files = std::move(queue_.front());
             queue_.pop_front();
             busy_ = true;
+            writing_.clear();
+            for (const FileBatch::File& f : files) writing_.push_back(f.name);
         }
         write(files);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             busy_ = false;
+            writing_.clear();
         }
         idle_.notify_all();
     }

@@ -41,10 +41,14 @@ public:
 
     // Sets what hears of failed batches (set it before the first submit).
     void setFailureHook(FailureHook hook);
-    // Hands in one batch; an empty one is ignored.
-    void submit(std::vector<FileBatch::File> files);
+    // Hands in one batch; an empty one is ignored. Without the thread the
+    // answer is whether it was written; with it, true (a later failure goes
+    // to the hook).
+    bool submit(std::vector<FileBatch::File> files);
     // Waits until every batch handed in so far has been written or has failed.
     void flush();
+    // Whether a batch naming the file is waiting or being written.
+    bool holds(const std::string& name) const;
     // Whether a worker thread writes.
     bool threaded() const { return worker_.joinable(); }
     // Batches written whole so far.
@@ -54,7 +58,7 @@ public:
 
 private:
     void run();
-    void write(std::vector<FileBatch::File>& files);
+    bool write(std::vector<FileBatch::File>& files);
 
     FileSystem& fs_;
     std::string dir_;
@@ -64,6 +68,7 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<std::vector<FileBatch::File>> queue_;
+    std::vector<std::string> writing_;  // the names of the batch being written
     bool busy_ = false;
     bool stopping_ = false;
     uint64_t written_ = 0;

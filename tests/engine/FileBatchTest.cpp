@@ -7,56 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/FileBatch.h"
 #include "base/WriteQueue.h"
 #include "support/MemoryFileSystem.h"
+#include "support/StoppingFileSystem.h"
 #include "support/TempDir.h"
 
 namespace {
-
-// A memory file system whose process stops after a number of changing
-// operations: from then on nothing it is asked to do happens, as after a kill.
-class StoppingFileSystem : public MemoryFileSystem {
-public:
-    // Stops after n more changing operations (negative: never).
-    void stopAfter(int n) { left_ = n; }
-    // Changing operations carried out so far.
-    int operations() const { return done_; }
-
-    eng::WriteResult writeTemporary(const std::string& target, std::string_view bytes, std::string* temp) override {
-        if (!step()) return dead();
-        return MemoryFileSystem::writeTemporary(target, bytes, temp);
-    }
-    eng::WriteResult writeAtomic(const std::string& path, std::string_view bytes) override {
-        if (!step()) return dead();
-        return MemoryFileSystem::writeAtomic(path, bytes);
-    }
-    bool rename(const std::string& from, const std::string& to) override {
-        return step() && MemoryFileSystem::rename(from, to);
-    }
-    bool remove(const std::string& path) override { return step() && MemoryFileSystem::remove(path); }
-    bool syncDirectory(const std::string& dir) override { return step() && MemoryFileSystem::syncDirectory(dir); }
-
-private:
-    bool step() {
-        if (left_ == 0) return false;
-        if (left_ > 0) --left_;
-        ++done_;
-        return true;
-    }
-    static eng::WriteResult dead() {
-        eng::WriteResult r;
-        r.failedStep = "open";
-        return r;
-    }
-    int left_ = -1;
-    int done_ = 0;
-};
 
 constexpr const char* kJournal = "journal";
 
@@ -203,6 +168,30 @@ TEST(WriteQueue, BatchesLandInOrderOnDiskAndTheEndFlushesTheLast) {
     EXPECT_EQ(left, (std::vector<std::string>{"a", "b", "c"})) << "no temporary file or journal is left";
 }
 
+TEST(WriteQueue, TellsWhichFilesItStillHoldsUntilTheyAreOnDisk) {
+    // A disk that holds every write until the test opens it.
+    class GatedDisk : public eng::FileSystem {
+    public:
+        using eng::FileSystem::FileSystem;
+        eng::WriteResult writeTemporary(const std::string& target, std::string_view bytes, std::string* temp) override {
+            while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return eng::FileSystem::writeTemporary(target, bytes, temp);
+        }
+        std::atomic<bool> open{false};
+    };
+    TempDir dir;
+    GatedDisk disk(dir.path(), dir.path());
+    eng::WriteQueue queue(disk, dir.path(), kJournal, true);
+    queue.submit({{"a", "1"}});
+    queue.submit({{"b", "2"}, {"c", "3"}});
+    for (const char* name : {"a", "b", "c"}) EXPECT_TRUE(queue.holds(name)) << name;
+    EXPECT_FALSE(queue.holds("d"));
+    disk.open = true;
+    queue.flush();
+    for (const char* name : {"a", "b", "c"}) EXPECT_FALSE(queue.holds(name)) << name;
+    EXPECT_EQ(dir.read("c"), std::optional<std::string>("3"));
+}
+
 TEST(WriteQueue, AFailedBatchIsReportedAndChangesNothing) {
     TempDir dir;
     eng::FileSystem fs(dir.path(), dir.path() + "missing/");
@@ -212,7 +201,8 @@ TEST(WriteQueue, AFailedBatchIsReportedAndChangesNothing) {
         queue.setFailureHook([&told](const std::vector<std::string>& names, const eng::WriteResult& r) {
             for (const auto& n : names) told.push_back(n + ":" + r.failedStep);
         });
-        queue.submit({{"a", "1"}, {"b", "2"}});
+        // Written at once, the answer is the failure; handed to the thread, it is only "taken".
+        EXPECT_EQ(queue.submit({{"a", "1"}, {"b", "2"}}), threaded);
         queue.flush();
         EXPECT_EQ(told, (std::vector<std::string>{"a:open", "b:open"})) << threaded;
         EXPECT_EQ(queue.failed(), 1u);

@@ -7,6 +7,7 @@
 #include "items/ItemLists.h"
 #include "items/ItemsWorld.h"
 #include "items/OpenBag.h"
+#include "shell/SaveRequest.h"
 
 using itemstest::World;
 
@@ -203,8 +204,10 @@ TEST(BagView, ClosingAfterAMoveWritesBothFilesAndTheStackIsReadBack) {
     const int bagId = stones->idrd;
 
     bag->menuCloseCallback();
-    // The war bag first, then the store: a kill between them leaves the stack in both, never in neither.
-    EXPECT_EQ(w.host().actionCodes(), (std::vector<int>{BagView::kSaveWarBag, BagView::kSaveItems}));
+    // One step: the war bag first, then the store (where the scene writes
+    // file by file, a kill between them leaves the stack in both, never in neither).
+    EXPECT_EQ(w.host().actionCodes(), (std::vector<int>{SaveRequest::kStepBegin, BagView::kSaveWarBag,
+                                                        BagView::kSaveItems, SaveRequest::kStepEnd}));
     w.harness().advance(0.5);
     EXPECT_EQ(w.host().actionCodes().back(), BagView::kTag);
     EXPECT_EQ(w.host().bag(), nullptr);
@@ -227,9 +230,10 @@ TEST(BagView, MovesOutAloneWriteTheStoreFirst) {
     BagView* bag = w.openBag();
     ASSERT_TRUE(bag->updateItemIn(bagged, BagView::kMoveOut));
     bag->commitMoves();
-    EXPECT_EQ(w.host().actionCodes(), (std::vector<int>{BagView::kSaveItems, BagView::kSaveWarBag}));
+    EXPECT_EQ(w.host().actionCodes(), (std::vector<int>{SaveRequest::kStepBegin, BagView::kSaveItems,
+                                                        BagView::kSaveWarBag, SaveRequest::kStepEnd}));
     bag->commitMoves();
-    EXPECT_EQ(w.host().actionCodes().size(), 2u) << "nothing moved since: nothing more to write";
+    EXPECT_EQ(w.host().actionCodes().size(), 4u) << "nothing moved since: nothing more to write";
     std::unique_ptr<PlayerClass> next = reread(w);
     EXPECT_TRUE(next->warBag.empty());
     ASSERT_EQ(next->store.size(), 1u);

@@ -22,16 +22,14 @@ namespace {
 class CrashBeforeRename : public eng::FileSystem {
 public:
     using eng::FileSystem::FileSystem;
-    eng::WriteResult writeAtomic(const std::string& path, std::string_view bytes) override {
-        eng::PendingWrite w(path);
-        w.write(bytes);
-        lastTemp = w.tempPath();
+    eng::WriteResult writeTemporary(const std::string& target, std::string_view bytes, std::string* temp) override {
+        eng::WriteResult r = eng::FileSystem::writeTemporary(target, bytes, temp);
+        lastTemp = *temp;
         std::ifstream in(lastTemp, std::ios::binary);
         lastTempBytes.assign(std::istreambuf_iterator<char>(in), {});
-        eng::WriteResult r;
-        r.failedStep = "rename";
         return r;
     }
+    bool rename(const std::string&, const std::string&) override { return false; }
     std::string lastTemp;
     std::string lastTempBytes;
 };
@@ -165,8 +163,13 @@ TEST_F(CrashSafety, EveryWriterKeepsADamagedFileAsideAndRebuildsFromMemory) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         PlayerClass player;
+        {
+            SaveStore first(fs);
+            openSlot2(player, first);
+        }
+        // A store writes from the document it last read or wrote; this one
+        // has not read the file yet, so it meets the damage on disk.
         SaveStore store(fs);
-        openSlot2(player, store);
         const std::string damaged = std::string("<at><a id=\"1\" ") + c.file;
         writeSaved(c.file, damaged);
         c.change(player);

@@ -50,17 +50,19 @@ public:
         harness_.files().writeAtomic(harness_.files().writablePathFor("\\belqorin5cf.xml"), text);
     }
 
-    // Launches the application; the loading scene starts.
-    GameControl& launch() {
-        app_ = std::make_unique<AppDelegate>(
-            GameServices{harness_.files(), harness_.random(), harness_.clock(), audio_}, platform_);
+    // Launches the application; the loading scene starts. Saves are written
+    // at once, or by the writer thread as the program writes them.
+    GameControl& launch(bool backgroundSaves = false) {
+        GameServices services{harness_.files(), harness_.random(), harness_.clock(), audio_};
+        services.backgroundSaves = backgroundSaves;
+        app_ = std::make_unique<AppDelegate>(services, platform_);
         EXPECT_TRUE(app_->launch(harness_.director()));
         return *app_->gameControl();
     }
 
     // Launches and runs the loading scene to its end (the title is current).
-    GameControl& launchAndLoad() {
-        GameControl& root = launch();
+    GameControl& launchAndLoad(bool backgroundSaves = false) {
+        GameControl& root = launch(backgroundSaves);
         harness_.advance(5.0);
         EXPECT_EQ(root.currentModel(), ModelNumber::kTitle) << "the loading scene should have handed over";
         return root;
