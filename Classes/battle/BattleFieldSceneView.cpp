@@ -32,6 +32,10 @@ eng::RefPtr<eng::Sprite> sprite(const std::string& frame, float x, float y) {
 
 const char* badgeFor(bool own) { return own ? "mvishero.png" : "mvismonter.png"; }
 
+// How far the turn bar's clip reaches left, right and up: far past the
+// screen, so only the bar's bottom edge cuts.
+constexpr float kBarClipReach = 10000;
+
 }  // namespace
 
 BattleFieldSceneView::BattleFieldSceneView(eng::Node* battleScene) : scene_(battleScene) {}
@@ -152,7 +156,12 @@ void BattleFieldSceneView::effectsChanged(const MonterObject& unit) {
 
 void BattleFieldSceneView::turnBarBuilt() {
     if (!scene_) return;
-    bar_ = sprite("mvroadtip.png", 400, 430);
+    bar_ = eng::ClippedSprite::create("mvroadtip.png");
+    bar_->setPosition(400, 430);
+    // A new icon rises into its slot from below the bar, over the "your turn"
+    // prompt just under it: the bar shows nothing below its own bottom edge,
+    // so the icon appears to come out of the bar and the prompt stays readable.
+    bar_->setClip(eng::Rect(-kBarClipReach, 0, 2 * kBarClipReach, kBarClipReach));
     scene_->addChild(bar_, 2000, 0);
     actorFrame_ = sprite("mvitemvong0.png", 50, 50);
     actorIcon_ = sprite("mvitemvong0lock.png", 50, 50);

@@ -16,6 +16,7 @@
 #include "anim/Armature.h"
 #include "battle/BattleFieldView.h"
 #include "scene/Node.h"
+#include "scene/ClippedSprite.h"
 #include "scene/RefPtr.h"
 #include "scene/Sprite.h"
 
@@ -90,7 +91,7 @@ private:
 
     eng::Node* scene_;
     eng::RefPtr<eng::Sprite> field_;
-    eng::RefPtr<eng::Sprite> bar_;
+    eng::RefPtr<eng::ClippedSprite> bar_;
     eng::RefPtr<eng::Sprite> actorFrame_;
     eng::RefPtr<eng::Sprite> actorIcon_;
     eng::RefPtr<eng::Sprite> actorBadge_;

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/ManualRule.h"
+
 namespace {
 
 const std::string kAssets = BELQ_SOURCE_DIR "/assets/";
@@ -481,6 +483,22 @@ TEST(DataTemplates, SaveSlotsStartAFreshCharacter) {
                               "isboss", "bosscount", "bosshp", "isgiftcode", "thecup", "exp"})
             EXPECT_EQ(num(r, a), 0) << a;
     }
+}
+
+// A manual trains only below the main house's level, so a fresh character
+// never starts with a manual above it (one could then never be caught up).
+TEST(DataTemplates, StartingManualsStayWithinTheMainHouse) {
+    auto slots = loadTable("belqorin5data.xml");
+    auto houses = loadTable("belqorin5house.xml");
+    int mainHouse = -1;
+    for (auto h : houses->records)
+        if (num(h, "id") == ManualRule::kLimitHouse) mainHouse = num(h, "lv");
+    ASSERT_GE(mainHouse, 1) << "the house template has no main house";
+    for (auto r : slots->records)
+        for (const char* bk : {"bk1", "bk2", "bk3", "bk4"}) {
+            EXPECT_GE(num(r, bk), 0) << "slot " << num(r, "id") << " " << bk;
+            EXPECT_LE(num(r, bk), mainHouse) << "slot " << num(r, "id") << " " << bk;
+        }
 }
 
 TEST_F(DataTables, QuestsAreCompletableAndTheirRewardsExist) {

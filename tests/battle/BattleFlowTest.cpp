@@ -3,9 +3,16 @@
 // the harness's manual clock.
 
 #include "BattleFlowFixture.h"
-#include "shell/ModelNumber.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "battle/MonterObject.h"
+#include "scene/DrawList.h"
+#include "scene/Sprite.h"
+#include "scene/SpriteFrame.h"
 #include "shell/BattleMode.h"
+#include "shell/ModelNumber.h"
 #include "shell/SaveStore.h"
 
 namespace {
@@ -148,6 +155,101 @@ TEST_F(BattleFlow, AManualTurnCountsDownFromTenAndFiresTheNormalAttackAtZero) {
     h->advance(11 * playload::kStepSeconds + 0.1);
     EXPECT_EQ(root->currentModel(), ModelNumber::kCity);
     EXPECT_TRUE(h->director().frameCache().hasSheet("map/mapplay0.plist"));
+}
+
+// The pictures of the turn bar's icons (each icon's frame and its children's).
+std::vector<const eng::SpriteFrame*> turnIconFrames(eng::Node* turnBar) {
+    std::vector<const eng::SpriteFrame*> frames;
+    auto add = [&](eng::Node* n) {
+        if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->spriteFrame()) frames.push_back(s->spriteFrame());
+    };
+    for (const auto& icon : turnBar->children()) {
+        add(icon.get());
+        for (const auto& part : icon->children()) add(part.get());
+    }
+    return frames;
+}
+
+// The parts of the box that a draw list covers with those pictures after
+// the last glyph of the "your turn" prompt (its quads carry the prompt's
+// green), each cut to the clip in force. Empty when the prompt stays clear.
+std::vector<eng::Rect> iconsOverPrompt(const eng::DrawList& list, const eng::Rect& prompt,
+                                       const std::vector<const eng::SpriteFrame*>& icons) {
+    const eng::Color3B green(0, 255, 0);
+    size_t lastGlyph = 0;
+    bool found = false;
+    for (size_t i = 0; i < list.commands().size(); ++i) {
+        const eng::DrawCommand& c = list.commands()[i];
+        if (c.kind == eng::DrawCommand::Kind::Quad && c.quad.tint == green &&
+            !c.quad.bounds().intersect(prompt).empty()) {
+            lastGlyph = i;
+            found = true;
+        }
+    }
+    std::vector<eng::Rect> over;
+    if (!found) return over;
+    std::vector<eng::Rect> clips;
+    for (size_t i = 0; i < list.commands().size(); ++i) {
+        const eng::DrawCommand& c = list.commands()[i];
+        if (c.kind == eng::DrawCommand::Kind::PushClip) clips.push_back(c.clip);
+        if (c.kind == eng::DrawCommand::Kind::PopClip && !clips.empty()) clips.pop_back();
+        if (c.kind != eng::DrawCommand::Kind::Quad || i <= lastGlyph) continue;
+        const bool icon = std::any_of(icons.begin(), icons.end(), [&](const eng::SpriteFrame* f) {
+            return f->texture() == c.quad.texture && f->rect() == c.quad.source;
+        });
+        if (!icon) continue;
+        eng::Rect seen = c.quad.bounds();
+        if (!clips.empty()) seen = seen.intersect(clips.back());
+        if (!seen.intersect(prompt).empty()) over.push_back(seen.intersect(prompt));
+    }
+    return over;
+}
+
+TEST_F(BattleFlow, RisingTurnBarIconsNeverCoverTheYourTurnPrompt) {
+    PlayerClass& m = model();
+    m.autoBattle = false;
+    // A weak hero, so that both enemies of stage 1 live through several turns.
+    addHero(1, 5, 20, 6000);
+    startBattle(BattleMode::kCampaign, 1);
+    playgame* b = runWayIn();
+    ASSERT_NE(b, nullptr);
+    h->advance(playgame::kMaskSeconds + 0.05);
+    ControlSkillPlay& bar = b->commandBar();
+    eng::Label* prompt = bar.turnLabel();
+    ASSERT_NE(prompt, nullptr);
+
+    // Frame by frame through the first turns: every frame of a player's turn
+    // while the bar's icons move checks what is drawn over the prompt.
+    int checked = 0, iconsAcross = 0;
+    const MonterObject* lastActor = nullptr;
+    double sinceTurn = 0;
+    for (int frame = 0; frame < 60 * 40 && !b->ended(); ++frame) {
+        h->advance(1.0 / 60);
+        b = battle();
+        if (!b) break;
+        if (b->acting() != lastActor) {
+            lastActor = b->acting();
+            sinceTurn = 0;
+        }
+        sinceTurn += 1.0 / 60;
+        if (prompt->getString().empty() || sinceTurn > 0.3) continue;
+        const eng::Rect box = prompt->worldBox();
+        ++checked;
+        eng::Node* turnBar = nullptr;
+        for (const auto& child : b->children())
+            if (child->zOrder() == 2000 && child->frameName() == "mvroadtip.png") turnBar = child.get();
+        ASSERT_NE(turnBar, nullptr);
+        for (const auto& icon : turnBar->children())
+            if (!icon->worldBox().intersect(box).empty()) ++iconsAcross;
+        const std::vector<eng::Rect> over =
+            iconsOverPrompt(h->director().buildDrawList(), box, turnIconFrames(turnBar));
+        EXPECT_TRUE(over.empty()) << "frame " << frame << ": an icon covers the prompt at (" << over.front().minX()
+                                  << ", " << over.front().minY() << ") size " << over.front().size.width << "x"
+                                  << over.front().size.height;
+        if (!over.empty()) break;
+    }
+    EXPECT_GT(checked, 0) << "no player's turn came";
+    EXPECT_GT(iconsAcross, 0) << "no icon rose across the prompt's place, so nothing was shown";
 }
 
 TEST_F(BattleFlow, TheClockRunningOutIsALossWithGradeOne) {

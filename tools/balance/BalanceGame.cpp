@@ -44,7 +44,7 @@ BalanceGame::~BalanceGame() {
     if (app_) app_->shutdown();
 }
 
-bool BalanceGame::start() {
+bool BalanceGame::start(int slot) {
     eng::Harness& h = *harness_;
     app_ = std::make_unique<AppDelegate>(GameServices{h.files(), h.random(), h.clock(), audio_}, &bridge_);
     if (!app_->launch(h.director())) {
@@ -64,7 +64,11 @@ bool BalanceGame::start() {
         ENG_LOGE("balance: the slot scene did not open");
         return false;
     }
-    slots->createcharHeroCallback(slots->slotButtons()[0]);
+    if (slot < 1 || slot > static_cast<int>(slots->slotButtons().size())) {
+        ENG_LOGE("balance: the slot scene has no slot %d", slot);
+        return false;
+    }
+    slots->createcharHeroCallback(slots->slotButtons()[slot - 1]);
     if (!h.tap(slots->startButton())) {
         ENG_LOGE("balance: the start button did not take the tap: %s", h.lastError().c_str());
         return false;

@@ -69,8 +69,9 @@ public:
     BalanceGame(const BalanceGame&) = delete;
     BalanceGame& operator=(const BalanceGame&) = delete;
 
-    // Launches, runs the loading scene and opens a new character from slot 1; false (logged) on failure.
-    bool start();
+    // Launches, runs the loading scene and opens a new character from slot
+    // `slot` (1-5); false (logged) on failure.
+    bool start(int slot = 1);
     // Fights campaign stage `stage` automatically from the city and closes the result popup.
     BattleOutcome fight(int stage);
     // One boss attempt from the city (battle mode 4) on an empty damage

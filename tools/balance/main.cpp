@@ -3,7 +3,8 @@
 // progressed team's. Every seed is one whole game on the built assets with
 // its own temporary save directory.
 //
-// The fresh starter: slot 1's character as a first start makes it (its
+// The fresh starter: slot 1's character (--slot picks another of the five)
+// as a first start makes it (its
 // starting hero alone on the formation, the starting goods unopened) fights
 // each stage once, put back to that state before every battle. With cards:
 // the same character after opening its starting hero cards (no gold spent,
@@ -48,7 +49,7 @@
 //
 // Usage: balance [--assets DIR] [--stages N] [--seeds N] [--first-seed S]
 //                [--jobs N] [--grind N] [--tries N] [--team N] [--level-growth] [--hero-screen]
-//                [--no-fresh] [--arena | --boss [--attempts N]] [--levels L,L,...]
+//                [--slot 1-5] [--no-fresh] [--arena | --boss [--attempts N]] [--levels L,L,...]
 // Log lines go to stderr; the table to stdout.
 
 #include <sys/wait.h>
@@ -79,6 +80,7 @@ struct Options {
     int grind = 3;
     int tries = 6;
     int team = 5;
+    int slot = 1;
     bool growth = false;
     bool heroScreen = false;
     bool fresh = true;
@@ -137,6 +139,13 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--grind") { if (!value(0, o.grind)) return false; }
         else if (a == "--tries") { if (!value(1, o.tries)) return false; }
         else if (a == "--team") { if (!value(1, o.team)) return false; }
+        else if (a == "--slot") {
+            if (!value(1, o.slot)) return false;
+            if (o.slot > 5) {
+                std::fprintf(stderr, "balance: --slot needs a save slot 1..5\n");
+                return false;
+            }
+        }
         else if (a == "--level-growth") o.growth = true;
         else if (a == "--hero-screen") o.heroScreen = true;
         else if (a == "--no-fresh") o.fresh = false;
@@ -152,8 +161,8 @@ bool parse(int argc, char** argv, Options& o) {
         else {
             std::fprintf(stderr,
                          "usage: balance [--assets DIR] [--stages N] [--seeds N] [--first-seed S] [--jobs N]\n"
-                         "               [--grind N] [--tries N] [--team N] [--level-growth] [--hero-screen] [--no-fresh]\n"
-                         "               [--arena | --boss [--attempts N]] [--levels L,L,...]\n");
+                         "               [--grind N] [--tries N] [--team N] [--level-growth] [--hero-screen] [--slot 1-5]\n"
+                         "               [--no-fresh] [--arena | --boss [--attempts N]] [--levels L,L,...]\n");
             return false;
         }
     }
@@ -183,7 +192,7 @@ BattleOutcome progressedFight(BalanceGame& g, const Options& o, int stage) {
 // One seed: the fresh starter's battles, then the progression. False when the game could not run.
 bool runSeed(const Options& o, uint32_t seed, BalanceTable& table) {
     BalanceGame g(o.assets, seed);
-    if (!g.start()) return false;
+    if (!g.start(o.slot)) return false;
 
     if (o.fresh) {
         const CharacterSnapshot fresh = g.snapshot();
@@ -251,7 +260,7 @@ bool runSeed(const Options& o, uint32_t seed, BalanceTable& table) {
 // One seed of the arena mode: a season at each level. False when the game could not run.
 bool runArenaSeed(const Options& o, uint32_t seed, ArenaTable& table) {
     BalanceGame g(o.assets, seed);
-    if (!g.start()) return false;
+    if (!g.start(o.slot)) return false;
     const CharacterSnapshot fresh = g.snapshot();
     for (int level : o.levels) {
         g.restore(fresh);
@@ -270,7 +279,7 @@ constexpr int kBossLimitSeconds = 1800;
 // One seed of the boss mode: the attempts at each level, without the drain and with it.
 bool runBossSeed(const Options& o, uint32_t seed, BossTable& table) {
     BalanceGame g(o.assets, seed);
-    if (!g.start()) return false;
+    if (!g.start(o.slot)) return false;
     const CharacterSnapshot fresh = g.snapshot();
     for (int level : o.levels) {
         g.restore(fresh);
@@ -390,9 +399,10 @@ int main(int argc, char** argv) {
     }
     BalanceTable table(o.stages);
     const bool ok = runAll(o, table, BalanceTable(o.stages));
-    std::printf("balance: stages 1..%d, seeds %d..%d, team %d, grind %d, tries %d, level growth %s, hero screen %s\n",
-                o.stages, o.firstSeed, o.firstSeed + o.seeds - 1, o.team, o.grind, o.tries, o.growth ? "on" : "off",
-                o.heroScreen ? "on" : "off");
+    std::printf("balance: stages 1..%d, seeds %d..%d, slot %d, team %d, grind %d, tries %d, level growth %s, hero "
+                "screen %s\n",
+                o.stages, o.firstSeed, o.firstSeed + o.seeds - 1, o.slot, o.team, o.grind, o.tries,
+                o.growth ? "on" : "off", o.heroScreen ? "on" : "off");
     table.print(stdout);
     return ok ? 0 : 1;
 }
