@@ -215,7 +215,7 @@ bool ArchiView::setUpdateArchi(int questId) {
             if (before.count(made)) {
                 made->count = std::max(0, made->count - count);
             } else {
-                std::erase_if(player_->store, [made](const auto& item) { return item.get() == made; });
+                std::erase_if(player_->store, [m = made](const auto& item) { return item.get() == m; });
             }
         }
         setEnable(true);

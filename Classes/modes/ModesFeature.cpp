@@ -19,6 +19,7 @@
 #include "shell/PanelCode.h"
 #include "shell/PlayerClass.h"
 #include "shell/PopupTag.h"
+#include "shell/SaveStep.h"
 
 namespace {
 
@@ -150,6 +151,8 @@ void quests(RouteTable& r) {
     r.addClose(PopupTag::kQuests);
     // The quest file is written after every claim, granted or refused.
     r.addAction(ActionCode::kQuestClaim, [](PopupHost& h, int quest) {
+        // The rewards and the claimed quest reach the disk together.
+        SaveStep step(h.delegate());
         if (h.callPopup(PopupTag::kQuests, quest) && h.delegate()) h.delegate()->saveArchiOpen();
     });
     r.addPanel(PanelCode::kQuests, [](PopupHost& h) { return h.openPopup(PopupTag::kQuests); });
