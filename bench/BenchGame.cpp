@@ -17,6 +17,8 @@
 #include "runner/RenderListAdapter.h"
 #include "runner/ScriptParser.h"
 #include "runner/ScriptRunner.h"
+#include "shell/GameControl.h"
+#include "topup/InterfaceJNI.h"
 
 namespace bench {
 namespace {
@@ -109,6 +111,12 @@ bool GameWorld::run(const std::string& script, const std::function<bool()>& befo
     eng::ScriptRunner::Outcome out = runner.run(parsed.commands);
     if (!out.ok) std::printf("bench script: %s\n", out.message.c_str());
     return out.ok;
+}
+
+PlayerClass* GameWorld::model() {
+    if (!ok_) return nullptr;
+    auto* root = dynamic_cast<GameControl*>(harness_->scene()->getChildByTag(InterfaceJNI::kRootTag));
+    return root ? &root->model() : nullptr;
 }
 
 std::vector<eng::RenderCommand> GameWorld::drawList() {

@@ -15,6 +15,8 @@
 #include "backend/TextureStore.h"
 #include "harness/Harness.h"
 
+class PlayerClass;
+
 namespace bench {
 
 // How far along the road a script goes.
@@ -43,6 +45,8 @@ public:
     std::vector<eng::RenderCommand> drawList();
     // The pictures the world's screenshots use.
     eng::TextureStore& textures() { return *textures_; }
+    // The game's model (null when the game was not built).
+    PlayerClass* model();
 
 private:
     std::string saveDir_;

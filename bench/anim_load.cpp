@@ -1,18 +1,23 @@
 // Animation descriptions: every shipped skeleton (atlas and JSON) and every
 // armature (sheet and JSON) read and built the way the loading scene does,
-// one file at a time, with the median time per file and the throughput.
+// one file at a time, with the median time per file and the throughput;
+// and the share of a headless boot and first battle spent reading the
+// skeletons that run asks for (they are read at their first figure).
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BenchGame.h"
 #include "BenchRegistry.h"
 #include "BenchTiming.h"
 #include "anim/ArmatureStore.h"
 #include "anim/SkeletonData.h"
 #include "base/FileSystem.h"
 #include "base/Log.h"
+#include "shell/PlayerClass.h"
 
 namespace fs = std::filesystem;
 
@@ -86,6 +91,45 @@ void benchAnimations() {
                     list.armatures.size(), a, list.armatureBytes / (a * list.armatures.size()), sink);
 }
 
+// A headless boot and the first campaign battle, timed whole, beside the
+// time of reading again the skeletons it read (medians of interleaved runs).
+void benchBootAndBattle() {
+    std::vector<double> roads, reads;
+    size_t read = 0, listed = 0;
+    for (int r = 0; r < 5; ++r) {
+        std::vector<std::string> paths;
+        double road = 0;
+        {
+            const auto start = std::chrono::steady_clock::now();
+            bench::GameWorld world;
+            if (!world.ok() || !world.run(bench::mainRoadScript(bench::RoadEnd::Battle))) return;
+            road = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            const PlayerClass* m = world.model();
+            if (!m) return;
+            listed = m->monsterSkeletonData.size() + m->bossSkeletonData.size();
+            for (const auto* list : {&m->monsterSkeletons, &m->bossSkeletons}) {
+                const auto& data = list == &m->monsterSkeletons ? m->monsterSkeletonData : m->bossSkeletonData;
+                for (size_t i = 0; i < list->size() && i < data.size(); ++i)
+                    if (data[i].read()) paths.push_back((*list)[i]);
+            }
+        }
+        read = paths.size();
+        eng::FileSystem files(BELQ_BENCH_ASSETS, "/tmp/");
+        eng::LogSink previous = eng::log::setSink([](eng::LogLevel, const std::string&) {});
+        const double again = bench::microsOf([&] {
+            for (const std::string& p : paths) (void)eng::SkeletonData::load(files, p + ".atlas", p + ".json");
+        });
+        eng::log::setSink(previous);
+        roads.push_back(road);
+        reads.push_back(again);
+    }
+    const double road = bench::median(roads), skeletons = bench::median(reads);
+    std::printf("boot and first battle (headless): %.0f ms, reading skeletons %.1f ms (%zu of %zu listed read), "
+                "share %.1f%%\n",
+                road / 1000, skeletons / 1000, read, listed, road > 0 ? 100 * skeletons / road : 0.0);
+}
+
 bench::Register animations("anim_json_load_per_file", benchAnimations);
+bench::Register bootAndBattle("boot_and_battle_skeleton_share", benchBootAndBattle);
 
 }  // namespace

@@ -288,8 +288,17 @@ void benchTitleWindow() {
     }
     const long tex = residentTextureKb(longRun.log);
     std::printf("title in a window (software, 60 fps): game %.0f%% of a core, bare SDL %.0f%%, ratio %.2f; "
-                "game peak %ld MB, decoded textures resident %s\n",
+                "game peak %ld MB, decoded textures resident %s",
                 game * 100, bare * 100, bare > 0 ? game / bare : 0.0, longRun.peakKb / 1024, textureFigure(tex).c_str());
+    // The memory goal: the same title headless plus 1.1 x the textures.
+    const bench::ChildRun headless =
+        bench::runProgram({"--headless", "--script-inline", "wait " + std::to_string(int(2 + seconds)) + "\nquit\n"});
+    if (headless.ok && tex > 0) {
+        const long goal = headless.peakKb + tex * 11 / 10;
+        std::printf("; headless %ld MB, goal %ld MB, window/goal %.2f", headless.peakKb / 1024, goal / 1024,
+                    double(longRun.peakKb) / double(goal));
+    }
+    std::printf("\n");
     (void)bareKb;
 }
 

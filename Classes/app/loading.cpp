@@ -1,6 +1,6 @@
 #include "app/loading.h"
 
-#include "anim/SkeletonData.h"
+#include "anim/LazySkeleton.h"
 #include "base/Log.h"
 #include "scene/CallFunc.h"
 #include "scene/Director.h"
@@ -223,10 +223,11 @@ std::vector<std::string> loading::requiredAssets() {
 }
 
 void loading::addAniCache(const std::string& dir, const char* name, int listFlag) {
-    // A skeleton that does not load keeps its place (null data), so the ids
-    // of the ones after it still find theirs.
+    // Each skeleton is read at its first figure; one that does not load
+    // keeps its place (null data), so the ids of the ones after it still
+    // find theirs.
     std::string path = "spine/" + dir + "/" + name;
-    auto data = eng::SkeletonData::load(services_->files, path + ".atlas", path + ".json");
+    eng::LazySkeleton data(services_->files, path + ".atlas", path + ".json");
     if (listFlag == 0) {
         player_->monsterSkeletons.push_back(path);
         player_->monsterSkeletonData.push_back(std::move(data));

@@ -23,14 +23,17 @@ eng::RefPtr<eng::Sprite> GameLayer::getSprite(int tag, const std::string& frame,
 
 eng::RefPtr<eng::Node> GameLayer::getAnimation(int kind, int id, float x, float y) const {
     const std::vector<std::string>* names = nullptr;
-    const std::vector<std::shared_ptr<const eng::SkeletonData>>* data = nullptr;
+    const std::vector<eng::LazySkeleton>* data = nullptr;
     if (player_) {
         names = kind == 0 ? &player_->monsterSkeletons : &player_->bossSkeletons;
         data = kind == 0 ? &player_->monsterSkeletonData : &player_->bossSkeletonData;
     }
     const size_t index = static_cast<size_t>(id) - 1;
-    if (data && id >= 1 && index < data->size() && (*data)[index]) {
-        eng::RefPtr<eng::SkeletonNode> node = eng::SkeletonNode::create((*data)[index]);
+    // The first figure of a skeleton reads its files.
+    std::shared_ptr<const eng::SkeletonData> skeletonData;
+    if (data && id >= 1 && index < data->size()) skeletonData = (*data)[index].data();
+    if (skeletonData) {
+        eng::RefPtr<eng::SkeletonNode> node = eng::SkeletonNode::create(skeletonData);
         node->setPosition(x, y);
         node->setAnimation(2, "skill_", false);
         eng::SkeletonNode* self = node.get();  // the listener lives inside the node

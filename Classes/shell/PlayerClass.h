@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/LazySkeleton.h"
 #include "shell/ArchiObjectOpen.h"
 #include "shell/BoardObjectOpen.h"
 #include "shell/CharObject.h"
@@ -25,9 +26,6 @@
 #include "shell/SkillObject.h"
 #include "shell/WorldObject.h"
 
-namespace eng {
-class SkeletonData;
-}
 struct BossObject;  // a row of the boss event's damage ranking
 
 class PlayerClass {
@@ -89,13 +87,14 @@ public:
     List<RankObject> ranking;
     List<WorldObject> worlds;
     std::vector<std::string> rivalNames;
-    // The skeletal animations cached at start: their asset paths (without
-    // ".atlas"/".json") and their data at the same places, null where one
-    // did not load. Heroes and monsters by catalog id − 1, then bosses.
+    // The skeletal animations listed at start: their asset paths (without
+    // ".atlas"/".json") and their data at the same places, each read at its
+    // first use (null where one does not load). Heroes and monsters by
+    // catalog id − 1, then bosses.
     std::vector<std::string> monsterSkeletons;
     std::vector<std::string> bossSkeletons;
-    std::vector<std::shared_ptr<const eng::SkeletonData>> monsterSkeletonData;
-    std::vector<std::shared_ptr<const eng::SkeletonData>> bossSkeletonData;
+    std::vector<eng::LazySkeleton> monsterSkeletonData;
+    std::vector<eng::LazySkeleton> bossSkeletonData;
     List<HeroObject> enemyTeam;
     List<ItemObject> battleItems;
 };

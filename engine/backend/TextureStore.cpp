@@ -1,6 +1,7 @@
 #include "backend/TextureStore.h"
 
 #include <SDL_image.h>
+#include <png.h>
 
 #include <climits>
 #include <optional>
@@ -14,6 +15,47 @@ namespace {
 constexpr int kCheckerSize = 4;  // cells across the placeholder
 
 size_t bytesOf(const TextureRef& ref) { return static_cast<size_t>(ref.width) * static_cast<size_t>(ref.height) * 4; }
+
+// The largest side a picture may have (SDL's software renderer and every GL
+// driver we draw with stay within it).
+constexpr png_uint_32 kLargestSide = 16384;
+
+// A PNG read by libpng's simplified reader straight into ARGB8888 rows, so
+// the picture is never held in a second format on its way to its surface
+// or texture. Not a PNG (or a header out of bounds): ok() is false and the
+// caller falls back to SDL_image.
+class PngRows {
+public:
+    explicit PngRows(const std::string& bytes) {
+        image_.version = PNG_IMAGE_VERSION;
+        ok_ = png_image_begin_read_from_memory(&image_, bytes.data(), bytes.size()) != 0 && image_.width > 0 &&
+              image_.height > 0 && image_.width <= kLargestSide && image_.height <= kLargestSide;
+        // ARGB8888 is a 32-bit word: B, G, R, A in memory on a little-endian machine.
+        image_.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    }
+    ~PngRows() { png_image_free(&image_); }
+    PngRows(const PngRows&) = delete;
+    PngRows& operator=(const PngRows&) = delete;
+
+    bool ok() const { return ok_; }
+    int width() const { return static_cast<int>(image_.width); }
+    int height() const { return static_cast<int>(image_.height); }
+    // Decodes every row into pixels `pitch` bytes apart; false on damage (see error()).
+    bool readInto(void* pixels, int pitch) {
+        ok_ = ok_ && png_image_finish_read(&image_, nullptr, pixels, pitch, nullptr) != 0;
+        return ok_;
+    }
+    const char* error() const { return image_.message; }
+
+private:
+    png_image image_{};
+    bool ok_ = false;
+};
+
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 }  // namespace
 
@@ -60,6 +102,20 @@ SDL_Surface* TextureStore::load(Picture& picture) {
     if (bytes->size() > static_cast<size_t>(INT_MAX)) {
         ENG_LOGW("picture '%s' is too large to decode; drawing a placeholder", path.c_str());
         return nullptr;
+    }
+    if (PngRows png(*bytes); png.ok()) {
+        SurfacePtr argb(SDL_CreateRGBSurfaceWithFormat(0, png.width(), png.height(), 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!argb) {
+            ENG_LOGW("picture '%s' cannot be converted (%s); drawing a placeholder", path.c_str(), SDL_GetError());
+            return nullptr;
+        }
+        if (!png.readInto(argb->pixels, argb->pitch)) {
+            ENG_LOGW("picture '%s' cannot be decoded (%s); drawing a placeholder", path.c_str(), png.error());
+            return nullptr;
+        }
+        picture.missing = false;
+        picture.surface = std::move(argb);
+        return picture.surface.get();
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     SurfacePtr decoded(rw ? IMG_Load_RW(rw, 1) : nullptr);
@@ -108,6 +164,43 @@ TextureRef TextureStore::build(SDL_Renderer* renderer, SDL_Surface* surface, boo
     return ref;
 }
 
+TextureRef TextureStore::decodeInto(SDL_Renderer* renderer, Picture& picture, bool& tried) {
+    // A software renderer's texture is a surface in main memory: a PNG is
+    // decoded straight into it, so the picture is held once even while it
+    // is being read. Anything else goes the surface way.
+    tried = false;
+    std::optional<std::string> bytes = files_.readAsset(picture.path);
+    if (!bytes) return TextureRef{};  // the surface way logs it
+    PngRows png(*bytes);
+    if (!png.ok()) return TextureRef{};
+    tried = true;
+    picture.missing = true;  // until it decodes
+    const std::string& path = picture.path;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                             png.width(), png.height());
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        ENG_LOGE("texture for '%s' cannot be made (%s)", path.c_str(), SDL_GetError());
+        if (texture) SDL_DestroyTexture(texture);
+        return TextureRef{};
+    }
+    const bool decoded = png.readInto(pixels, pitch);
+    SDL_UnlockTexture(texture);
+    if (!decoded) {
+        ENG_LOGW("picture '%s' cannot be decoded (%s); drawing a placeholder", path.c_str(), png.error());
+        SDL_DestroyTexture(texture);
+        return TextureRef{};
+    }
+    picture.missing = false;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    TextureRef ref;
+    ref.texture = texture;
+    ref.width = png.width();
+    ref.height = png.height();
+    return ref;
+}
+
 TextureRef TextureStore::placeholderFor(SDL_Renderer* renderer) {
     auto ph = placeholders_.find(renderer);
     if (ph != placeholders_.end()) return ph->second;
@@ -124,6 +217,20 @@ TextureRef TextureStore::texture(SDL_Renderer* renderer, TextureId id) {
     if (slot.built == Built::Yes) return slot.ref;
     if (slot.built == Built::No) {
         Picture& picture = pictures_[id];
+        if (!picture.surface && !picture.missing && isSoftware(renderer)) {
+            bool tried = false;
+            TextureRef ref = decodeInto(renderer, picture, tried);
+            if (ref.texture) {
+                slot = {ref, Built::Yes};
+                textureBytes_ += bytesOf(ref);
+                if (textureBytes_ > peakTextureBytes_) peakTextureBytes_ = textureBytes_;
+                return ref;
+            }
+            if (tried) {
+                slot.built = Built::Failed;
+                return placeholderFor(renderer);
+            }
+        }
         SDL_Surface* decoded = picture.surface ? picture.surface.get() : load(picture);
         if (decoded) {
             TextureRef ref = build(renderer, decoded, false, picture.path);

@@ -1,10 +1,13 @@
 #pragma once
 // The pictures the back end draws. It reads a picture's bytes by its
-// asset-relative path through the FileSystem and decodes them with
-// SDL_image into an ARGB8888 surface; a texture is built from that surface
-// lazily, once per SDL renderer (the window's renderer and a screenshot's
-// software renderer each get their own), and the surface is let go as soon
-// as the texture exists, so a picture is never held twice. A renderer that
+// asset-relative path through the FileSystem and decodes them (PNG with
+// libpng's simplified reader, anything else with SDL_image) into an
+// ARGB8888 surface; a texture is built from that surface lazily, once per
+// SDL renderer (the window's renderer and a screenshot's software renderer
+// each get their own), and the surface is let go as soon as the texture
+// exists, so a picture is never held twice. A software renderer's texture
+// lives in main memory: a PNG is decoded straight into it, with no surface
+// on the way, so even the moment of decoding holds the picture once. A renderer that
 // needs the picture later has it decoded again. Paths are interned into
 // small ids, so a quad finds its texture by one look-up of its path (or
 // none, when it names the same picture as the quad before) and an index.
@@ -94,6 +97,10 @@ private:
         Built built = Built::No;
     };
     SDL_Surface* load(Picture& picture);
+    // The picture decoded straight into a new texture of a software
+    // renderer; no texture when it is not a PNG (tried stays false: the
+    // surface way reads it) or when it fails (tried: logged, marked missing).
+    TextureRef decodeInto(SDL_Renderer* renderer, Picture& picture, bool& tried);
     TextureRef build(SDL_Renderer* renderer, SDL_Surface* surface, bool placeholder, const std::string& path);
     TextureRef placeholderFor(SDL_Renderer* renderer);
     void release(const TextureRef& ref);

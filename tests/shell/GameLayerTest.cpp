@@ -63,6 +63,26 @@ TEST(GameLayer, ALoadedSkeletonPlaysItsSkillMoveOnceAndThenStands) {
     EXPECT_TRUE(s.h.logged("did not load"));
 }
 
+TEST(GameLayer, AListedSkeletonIsReadAtItsFirstFigureAndNoOtherIs) {
+    Scene s;
+    animfixture::writeSkeleton(s.h);
+    animfixture::writeAsset(s.h, "spine/test/bad.atlas", animfixture::atlasText());
+    animfixture::writeAsset(s.h, "spine/test/bad.json", "{\"skeleton\": ");
+    for (int i = 0; i < 15; ++i)
+        s.model.monsterSkeletonData[i] = eng::LazySkeleton(s.h.files(), "spine/test/hero.atlas", "spine/test/hero.json");
+    s.model.monsterSkeletonData[4] = eng::LazySkeleton(s.h.files(), "spine/test/bad.atlas", "spine/test/bad.json");
+    auto* node = dynamic_cast<eng::SkeletonNode*>(s.node(0, 3));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->clipOn(2), "skill_");
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(s.model.monsterSkeletonData[i].read(), i == 2) << "monster " << i + 1;
+    EXPECT_EQ(dynamic_cast<eng::SkeletonNode*>(s.node(0, 3))->data(), node->data()) << "the second figure shares it";
+    // A damaged one is refused when its first figure is asked for: logged, a placeholder.
+    EXPECT_FALSE(s.h.logged("spine/test/bad.json"));
+    EXPECT_NE(s.animation(0, 5), nullptr);
+    EXPECT_TRUE(s.h.logged("spine/test/bad.json"));
+    EXPECT_TRUE(s.h.logged("did not load"));
+}
+
 TEST(GameLayer, AnimationsComeFromTheMonsterListForKindZeroAndTheBossListOtherwise) {
     struct Case {
         int kind, id;

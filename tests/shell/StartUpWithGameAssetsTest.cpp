@@ -66,7 +66,9 @@ TEST(StartUpWithGameAssets, TheLoadingSceneFindsEverythingItNames) {
     ASSERT_EQ(m.monsterSkeletonData.size(), 15u);
     ASSERT_EQ(m.bossSkeletonData.size(), 5u);
     for (const auto* list : {&m.monsterSkeletonData, &m.bossSkeletonData})
-        for (const auto& data : *list) EXPECT_NE(data, nullptr);
+        for (const auto& data : *list) EXPECT_FALSE(data.read()) << "skeletons are read at their first figure";
+    for (const auto* list : {&m.monsterSkeletonData, &m.bossSkeletonData})
+        for (const auto& data : *list) EXPECT_NE(data.data(), nullptr);
     // (A scenery skeleton asked for a clip it does not have only logs that; it still loaded.)
     for (const char* failure : {"did not load", "not loaded", "missing or unreadable", "cannot be read"})
         EXPECT_FALSE(h.logged(failure)) << "no skeleton failed to load: " << failure;

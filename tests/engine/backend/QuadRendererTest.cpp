@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -374,7 +375,10 @@ TEST_F(QuadRendererTest, UnusableCornersAreSkippedNotDrawn) {
 
 TEST_F(QuadRendererTest, MissingOrDamagedPictureShowsThePlaceholderAndLogsOnce) {
     std::ofstream(dir.path + "/broken.png") << "not a picture at all";
-    for (const char* name : {"nothere.png", "broken.png"}) {
+    // A PNG whose header reads but whose pixel data stops half way.
+    writePicture(dir.path, "cut.png", 64, 64, {{{0, 0, 64, 64}, 0xFF00FF00}});
+    std::filesystem::resize_file(dir.path + "/cut.png", std::filesystem::file_size(dir.path + "/cut.png") / 2);
+    for (const char* name : {"nothere.png", "broken.png", "cut.png"}) {
         SCOPED_TRACE(name);
         eng::LogCapture log;
         eng::DrawStats stats;
@@ -392,6 +396,14 @@ TEST_F(QuadRendererTest, MissingOrDamagedPictureShowsThePlaceholderAndLogsOnce) 
         EXPECT_EQ(probe(shot, 37, 87), kBlack);
         EXPECT_EQ(probe(shot, 12, 62), kBlack);
         EXPECT_EQ(probe(shot, 37, 62), kMagenta);
+    }
+    // The same pictures asked for as surfaces (no renderer) from a fresh store.
+    eng::TextureStore fresh{files};
+    for (const char* name : {"nothere.png", "broken.png", "cut.png"}) {
+        eng::LogCapture log;
+        EXPECT_FALSE(fresh.has(name)) << name;
+        EXPECT_FALSE(fresh.has(name)) << name;
+        EXPECT_EQ(log.lines().size(), 1u) << name;
     }
 }
 

@@ -1,12 +1,15 @@
 // Skeleton data and the skeleton node: loading and refusing damaged files,
+// reading a listed skeleton only at its first use,
 // tracks that hide the ones below, completion order, setup pose, the frame
 // rules and removal from inside the listener.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <utility>
 #include <vector>
 
+#include "anim/LazySkeleton.h"
 #include "anim/SkeletonData.h"
 #include "anim/SkeletonNode.h"
 #include "engine/nodes/AnimFixtures.h"
@@ -93,6 +96,60 @@ TEST(SkeletonData, DamagedFilesAreRefusedWithALogLine) {
     EXPECT_FALSE(SkeletonData::load(h.files(), "spine/test/none.atlas", "spine/test/none.json"));
     EXPECT_TRUE(h.logged("spine/test/none.atlas"));
     EXPECT_FALSE(SkeletonData::parse("<plist", "x.atlas", good, "x.json"));
+}
+
+TEST(LazySkeleton, ReadsNothingBeforeItsFirstUseThenTheWholeSkeletonOnce) {
+    Harness h;
+    animfixture::writeSkeleton(h);
+    eng::LazySkeleton lazy(h.files(), "spine/test/hero.atlas", "spine/test/hero.json");
+    EXPECT_FALSE(lazy.read());
+    // Files changed after the listing: the first use sees the new ones.
+    animfixture::writeSkeleton(h, 45);
+    auto expected = SkeletonData::load(h.files(), "spine/test/hero.atlas", "spine/test/hero.json");
+    ASSERT_TRUE(expected);
+    auto data = lazy.data();
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(lazy.read());
+    EXPECT_FLOAT_EQ(data->setupPose().at(0).rotation, 45.0f);
+    EXPECT_EQ(data->parts(), expected->parts());
+    ASSERT_EQ(data->clips().size(), expected->clips().size());
+    for (size_t i = 0; i < data->clips().size(); ++i) {
+        EXPECT_EQ(data->clips()[i].name, expected->clips()[i].name);
+        EXPECT_FLOAT_EQ(data->clips()[i].duration, expected->clips()[i].duration);
+        EXPECT_EQ(data->clips()[i].parts.size(), expected->clips()[i].parts.size());
+    }
+    // Later uses keep the first answer, even with the files gone.
+    std::filesystem::remove(h.files().assetPath("spine/test/hero.json"));
+    EXPECT_EQ(lazy.data(), data);
+    EXPECT_FALSE(h.logged("spine/test/hero.json"));
+}
+
+TEST(LazySkeleton, AFileThatDoesNotLoadIsRefusedAtFirstUseWithOneLogLine) {
+    struct Case {
+        const char* name;
+        bool atlas, json;
+        std::string jsonText;
+        const char* logged;
+    };
+    const std::string good = animfixture::skeletonJson();
+    const Case cases[] = {
+        {"cut short", true, true, good.substr(0, good.size() / 2), "spine/test/hero.json"},
+        {"no parts", true, true, "{\"skeleton\": \"hero\", \"clips\": []}", "spine/test/hero.json"},
+        {"no description", true, false, "", "spine/test/hero.json"},
+        {"no atlas", false, true, good, "spine/test/hero.atlas"},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        if (c.atlas) animfixture::writeAsset(h, "spine/test/hero.atlas", animfixture::atlasText());
+        if (c.json) animfixture::writeAsset(h, "spine/test/hero.json", c.jsonText);
+        eng::LazySkeleton lazy(h.files(), "spine/test/hero.atlas", "spine/test/hero.json");
+        EXPECT_FALSE(h.logged(c.logged)) << c.name << ": nothing is read before the first use";
+        EXPECT_FALSE(lazy.data()) << c.name;
+        EXPECT_TRUE(lazy.read()) << c.name;
+        EXPECT_FALSE(lazy.data()) << c.name;
+        EXPECT_EQ(h.loggedCount(c.logged), 1) << c.name << ": refused once, not again at every use";
+    }
+    EXPECT_FALSE(eng::LazySkeleton().data()) << "an empty entry reads nothing";
 }
 
 TEST(SkeletonNode, AHigherTrackHidesTheLowerOnesWhoseTimeRunsOn) {
