@@ -42,8 +42,7 @@ bool ArchiView::init() {
 }
 
 const std::vector<eng::RefPtr<AppObject>>& ArchiView::rows() const {
-    static const std::vector<eng::RefPtr<AppObject>> kNone;
-    return list_ ? list_->rows : kNone;
+    return ListApp::rowsOf(list_);
 }
 
 AppObject* ArchiView::rowOf(int questId) const {

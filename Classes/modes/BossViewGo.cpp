@@ -46,8 +46,7 @@ bool BossViewGo::init() {
 }
 
 const std::vector<eng::RefPtr<AppObject>>& BossViewGo::rows() const {
-    static const std::vector<eng::RefPtr<AppObject>> kNone;
-    return list_ ? list_->rows : kNone;
+    return ListApp::rowsOf(list_);
 }
 
 void BossViewGo::setPlayer(PlayerClass* player) {

@@ -24,8 +24,7 @@ bool CupView::init() {
 }
 
 const std::vector<eng::RefPtr<AppObject>>& CupView::cells() const {
-    static const std::vector<eng::RefPtr<AppObject>> kNone;
-    return list_ ? list_->rows : kNone;
+    return ListApp::rowsOf(list_);
 }
 
 void CupView::setPlayer(PlayerClass* player) {

@@ -15,8 +15,7 @@ bool HouseView::init() {
 }
 
 const std::vector<eng::RefPtr<AppObject>>& HouseView::rows() const {
-    static const std::vector<eng::RefPtr<AppObject>> kNone;
-    return list_ ? list_->rows : kNone;
+    return ListApp::rowsOf(list_);
 }
 
 void HouseView::setPlayer(PlayerClass* player) {

@@ -30,8 +30,7 @@ bool RankView::init() {
 }
 
 const std::vector<eng::RefPtr<AppObject>>& RankView::rows() const {
-    static const std::vector<eng::RefPtr<AppObject>> kNone;
-    return list_ ? list_->rows : kNone;
+    return ListApp::rowsOf(list_);
 }
 
 int RankView::keyOf(const RankObject& entry, int tab) {

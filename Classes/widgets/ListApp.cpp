@@ -118,3 +118,8 @@ void ListApp::cellTouched(eng::TableView*, eng::TableViewCell* cell) {
     touched_ = rows[size_t(i)].get();
     if (delegate_) delegate_->actionDelegate(tag_, touched_->id);
 }
+
+const std::vector<eng::RefPtr<AppObject>>& ListApp::rowsOf(const ListApp* list) {
+    static const std::vector<eng::RefPtr<AppObject>> kNone;
+    return list ? list->rows : kNone;
+}

@@ -54,6 +54,9 @@ public:
     // The rows, filled, emptied and ordered by the owner; row i shows in cell i.
     std::vector<eng::RefPtr<AppObject>> rows;
 
+    // The rows of a list that may not be built yet (none until it is).
+    static const std::vector<eng::RefPtr<AppObject>>& rowsOf(const ListApp* list);
+
     // As many cells as rows.
     int numberOfCells(eng::TableView* table) override;
     // Every cell has the size given to setTable.
