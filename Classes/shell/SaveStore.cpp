@@ -32,6 +32,48 @@ void applyFirstRunValues(pugi::xml_document& doc) {
 
 bool holdsRecords(const pugi::xml_document& doc) { return static_cast<bool>(doc.child("at").child("a")); }
 
+using S = SaveStore;
+using P = PlayerClass;
+
+// A reader that makes what it lacks and keeps a damaged file aside: false when it had to.
+template <void (SaveStore::*Read)(PlayerClass&)>
+bool readKeepingAside(S& s, P& p) {
+    const size_t before = s.keptAside().size();
+    (s.*Read)(p);
+    return s.keptAside().size() == before;
+}
+
+// Each kind of the saved-file table bound to the store's reader and writer
+// for it. Read: the open character's (or the shared) file into the model,
+// false when it was damaged or could not be made; null when it is read
+// elsewhere. Write: the file from the model, false when nothing could be
+// written; null when the game never writes it whole.
+struct Binding {
+    SaveKind kind;
+    bool (*read)(S& store, P& player);
+    bool (*write)(S& store, const P& player);
+};
+
+const Binding kBindings[] = {
+    {SaveKind::Characters, readKeepingAside<&S::readSlots>, [](S& s, const P& p) { return s.saveData(p.slots); }},
+    {SaveKind::Heroes, [](S& s, P& p) { return s.readHeroes(p); }, [](S& s, const P& p) { return s.saveHeroOpen(p); }},
+    {SaveKind::Items, [](S& s, P& p) { return s.readItems(p); }, [](S& s, const P& p) { return s.saveItemOpen(p); }},
+    {SaveKind::Houses, [](S& s, P& p) { return s.readHouses(p); }, [](S& s, const P& p) { return s.saveHouseOpen(p); }},
+    {SaveKind::Quests, [](S& s, P& p) { return s.readQuests(p); }, [](S& s, const P& p) { return s.saveArchiOpen(p); }},
+    {SaveKind::Arena, [](S& s, P& p) { return s.readArena(p); }, [](S& s, const P& p) { return s.saveBoardOpen(p); }},
+    {SaveKind::WarBag, readKeepingAside<&S::loadItemIn>, [](S& s, const P& p) { return s.saveItemIn(p); }},
+    {SaveKind::Settings, readKeepingAside<&S::readSettings>, [](S& s, const P& p) { return s.saveConfig(p); }},
+    {SaveKind::Worlds, [](S& s, P& p) { return s.readWorlds(p); }, nullptr},
+    {SaveKind::Ranking, nullptr, nullptr},
+};
+
+const Binding& bindingOf(SaveKind kind) {
+    for (const Binding& b : kBindings)
+        if (b.kind == kind) return b;
+    static const Binding kNone{SaveKind::Ranking, nullptr, nullptr};  // every kind has a row
+    return kNone;
+}
+
 }  // namespace
 
 SaveStore::SaveStore(eng::FileSystem& fs, Writing writing)
@@ -52,10 +94,10 @@ SaveStore::~SaveStore() {
     writer_.reset();  // flushes: every save handed in is on disk before the store goes
 }
 
-std::string SaveStore::fileName(const std::string& kind) { return kNamePrefix + kind + ".xml"; }
+std::string SaveStore::fileName(const std::string& kind) { return SavedFiles::sharedName(kind); }
 
 std::string SaveStore::characterFileName(const std::string& kind, int id) {
-    return kNamePrefix + kind + "_" + std::to_string(id) + ".xml";
+    return SavedFiles::characterName(kind, id);
 }
 
 SaveFile::LoadResult SaveStore::load(const std::string& path, pugi::xml_document& doc) {
@@ -163,11 +205,12 @@ void SaveStore::waitForWriter(const std::string& path) {
 
 bool SaveStore::save(SaveKind kind, const PlayerClass& player) {
     const SavedFile& file = SavedFiles::of(kind);
-    if (!file.write) {
+    const Binding& binding = bindingOf(kind);
+    if (!file.writtenWhole || !binding.write) {
         ENG_LOGW("save store: the %s file is not written whole; nothing saved", file.name);
         return failInStep();
     }
-    const bool ok = file.write(*this, player);
+    const bool ok = binding.write(*this, player);
     if (!ok) failInStep();
     return ok;
 }
@@ -642,7 +685,7 @@ bool SaveStore::readProgressFiles(PlayerClass& player) {
     // Every one is read even when an earlier one was damaged.
     bool all = true;
     for (SaveKind kind : {SaveKind::Quests, SaveKind::Houses, SaveKind::Arena, SaveKind::Worlds})
-        if (!SavedFiles::of(kind).read(*this, player)) all = false;
+        if (!bindingOf(kind).read(*this, player)) all = false;
     return all;
 }
 

@@ -40,14 +40,14 @@
 class SaveStore {
 public:
     // Template (data table) names; the save files add a leading backslash.
-    static constexpr const char* kSettingsTemplate = "belqorin5cf.xml";
-    static constexpr const char* kDataTemplate = "belqorin5data.xml";
-    static constexpr const char* kQuestTemplate = "belqorin5quest.xml";
-    static constexpr const char* kHouseTemplate = "belqorin5house.xml";
-    static constexpr const char* kBoardTemplate = "belqorin5board.xml";
-    static constexpr const char* kWorldTemplate = "belqorin5world.xml";
+    static constexpr const char* kSettingsTemplate = SavedFiles::kSettingsTemplate;
+    static constexpr const char* kDataTemplate = SavedFiles::kDataTemplate;
+    static constexpr const char* kQuestTemplate = SavedFiles::kQuestTemplate;
+    static constexpr const char* kHouseTemplate = SavedFiles::kHouseTemplate;
+    static constexpr const char* kBoardTemplate = SavedFiles::kBoardTemplate;
+    static constexpr const char* kWorldTemplate = SavedFiles::kWorldTemplate;
     // The start of every save-store name in the writable directory.
-    static constexpr const char* kNamePrefix = "\\belqorin5";
+    static constexpr const char* kNamePrefix = SavedFiles::kNamePrefix;
     static constexpr int kSlotCount = 5;
     static constexpr int kRankRows = 30;
     // The journal of a step's files, in the writable directory.
@@ -121,7 +121,7 @@ public:
     // one usable record is kept aside and made again.
     void readSlots(PlayerClass& player);
 
-    // Writes the file of a kind from the model (SavedFiles' writer); false
+    // Writes the file of a kind from the model (the kind's writer); false
     // when it could not be written (the previous file is unchanged).
     bool save(SaveKind kind, const PlayerClass& player);
     // Writes every kind that is saved when the character closes; false when one failed.

@@ -39,7 +39,7 @@ protected:
 
 TEST_F(SavedFilesTable, EveryWriterWritesTheFileItsRowNames) {
     for (const SavedFile& file : SavedFiles::all()) {
-        if (!file.write) continue;
+        if (!file.writtenWhole) continue;
         SCOPED_TRACE(file.name);
         PlayerClass player;
         SaveStore store(fs);
