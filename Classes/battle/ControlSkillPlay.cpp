@@ -142,7 +142,7 @@ void ControlSkillPlay::setHero(MonterObject* unit) {
     HeroObject* hero = heroOf(*unit);
     if (unit->own && !player_->autoBattle) {
         countdown_->setString(format("%02d", 10));
-        turn_->setString(delegate_ ? delegate_->getText(kTurnText) : "");
+        turn_->setString(textOf(delegate_, kTurnText));
     } else {
         countdown_->setString("");
         turn_->setString("");

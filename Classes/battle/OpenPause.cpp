@@ -28,7 +28,7 @@ void OpenPause::setPlayer(PlayerClass* player) {
     setSpriteFrame(eng::Sprite::create("bgmask.png")->spriteFrame(), "bgmask.png");
     setPosition(400, 240);
     setOpacity(0);
-    auto text = [this](int id) { return std::string(delegate_ ? delegate_->getText(id) : ""); };
+    auto text = [this](int id) { return std::string(textOf(delegate_, id)); };
 
     eng::RefPtr<eng::Label> title = eng::Label::create(text(208), kFont);
     title->setPosition(400, 420);

@@ -20,7 +20,7 @@ bool OpenName::init() {
 
 OpenName::~OpenName() { InterfaceJNI::removeAds(); }
 
-std::string OpenName::text(int id) const { return delegate_ ? delegate_->getText(id) : ""; }
+std::string OpenName::text(int id) const { return textOf(delegate_, id); }
 
 void OpenName::setPlayer(PlayerClass* player) {
     if (menu_) {

@@ -69,7 +69,7 @@ void PanelView::setPlayer(PlayerClass* player, int layout) {
     setPosition(400, 240);
 
     eng::RefPtr<eng::Sprite> title = getSprite(kTitleTag, "mvtitle.png", 100, 440);
-    title->addChild(label(delegate_ ? delegate_->getText(kTitleText) : "", kButtonFont, 0.8f, 100, 30), 100, 1);
+    title->addChild(label(textOf(delegate_, kTitleText), kButtonFont, 0.8f, 100, 30), 100, 1);
     addChild(title, 0, kTitleTag);
 
     int level = player_ && player_->character ? player_->character->lv : 0;
@@ -79,7 +79,7 @@ void PanelView::setPlayer(PlayerClass* player, int layout) {
         eng::RefPtr<eng::MenuItem> item = eng::MenuItem::createWithFrames(
             f.normal, "", f.disabled ? f.disabled : "", [this, code](eng::MenuItem*) { report(code); });
         item->setPosition(f.x, f.y);
-        item->addChild(label(delegate_ ? delegate_->getText(f.textId) : "", kButtonFont, 0.8f, f.labelX, f.labelY), 5);
+        item->addChild(label(textOf(delegate_, f.textId), kButtonFont, 0.8f, f.labelX, f.labelY), 5);
         item->addChild(getSprite(0, "npctitle.png", f.labelX, f.plateY), 0, 0);
         if (f.unlockLevel > 0 && level < f.unlockLevel) {
             item->setEnabled(false);

@@ -28,7 +28,7 @@ void SettingView::setPlayer(PlayerClass* player) {
     }
     player_ = player;
     if (player_ && player_->adsOn) InterfaceJNI::addAds();
-    auto text = [this](int id) { return std::string(delegate_ ? delegate_->getText(id) : ""); };
+    auto text = [this](int id) { return std::string(textOf(delegate_, id)); };
     eng::Sprite* panel = frame_.panel();
 
     const eng::Vec2 titleAt{100, 250};

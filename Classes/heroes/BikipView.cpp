@@ -32,7 +32,7 @@ bool BikipView::init() { return eng::Sprite::init(); }
 
 BikipView::~BikipView() { unscheduleAll(); }
 
-const char* BikipView::text(int id) const { return delegate_ ? delegate_->getText(id) : ""; }
+const char* BikipView::text(int id) const { return textOf(delegate_, id); }
 
 CharObject* BikipView::character() const { return player_ ? player_->character.get() : nullptr; }
 

@@ -61,7 +61,7 @@ eng::RefPtr<HeroView> HeroView::create() { return eng::makeRef<HeroView>(); }
 
 bool HeroView::init() { return eng::Sprite::init(); }
 
-const char* HeroView::text(int id) const { return delegate_ ? delegate_->getText(id) : ""; }
+const char* HeroView::text(int id) const { return textOf(delegate_, id); }
 
 void HeroView::setPlayer(PlayerClass* player) {
     if (menu_) {

@@ -35,7 +35,7 @@ bool OpenHero::init() { return eng::Sprite::init(); }
 
 OpenHero::~OpenHero() { unscheduleAll(); }
 
-const char* OpenHero::text(int id) const { return delegate_ ? delegate_->getText(id) : ""; }
+const char* OpenHero::text(int id) const { return textOf(delegate_, id); }
 
 std::string OpenHero::countdown(int64_t d, bool withHours) {
     if (d < 0) d = 0;

@@ -37,7 +37,7 @@ bool OpenHeroReceive::init() { return eng::Sprite::init(); }
 
 OpenHeroReceive::~OpenHeroReceive() { unscheduleAll(); }
 
-const char* OpenHeroReceive::text(int id) const { return delegate_ ? delegate_->getText(id) : ""; }
+const char* OpenHeroReceive::text(int id) const { return textOf(delegate_, id); }
 
 void OpenHeroReceive::setPlayer(PlayerClass* player) {
     if (menu_) {

@@ -35,7 +35,7 @@ void BagView::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    eng::Sprite* panel = OpenBag::buildHostPanel(frame_, this, delegate_ ? delegate_->getText(kTitleText) : "");
+    eng::Sprite* panel = OpenBag::buildHostPanel(frame_, this, textOf(delegate_, kTitleText));
 
     eng::RefPtr<eng::MenuItem> guide = eng::MenuItem::createWithFrames(
         "btguide.png", "", "", [this](eng::MenuItem* s) { menuGuideCallback(s); });
@@ -108,7 +108,7 @@ void BagView::updateBagIn() {
 void BagView::updateCountWar(int delta) {
     used_ += delta;
     if (!counter_) return;
-    const char* caption = delegate_ ? delegate_->getText(kCounterText) : "";
+    const char* caption = textOf(delegate_, kCounterText);
     counter_->setString(WidgetStyle::line("%s: %d/%d", caption, used_, capacity_));
     counter_->setColor(used_ < capacity_ ? eng::Color3B{0, 255, 0} : eng::Color3B{255, 0, 0});
 }

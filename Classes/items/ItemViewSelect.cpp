@@ -23,7 +23,7 @@ bool ItemViewSelect::init() {
     return true;
 }
 
-const char* ItemViewSelect::text(int id) const { return delegate_ ? delegate_->getText(id) : ""; }
+const char* ItemViewSelect::text(int id) const { return textOf(delegate_, id); }
 
 void ItemViewSelect::setPlayer(PlayerClass* player) {
     if (menu_) {

@@ -50,7 +50,7 @@ void ListItemByType::setItemType(int itemType) {
     list_->setPro(false);
     if (index == 0) {
         eng::RefPtr<WidgetLabel> empty =
-            WidgetLabel::create(WidgetStyle::clip(delegate_ ? delegate_->getText(kEmptyText) : ""));
+            WidgetLabel::create(WidgetStyle::clip(textOf(delegate_, kEmptyText)));
         empty->setScale(0.8f);
         empty->setColor({255, 0, 0});
         empty->setPosition(207, 230);
@@ -71,7 +71,7 @@ void ListItemByType::addShopItem(int, ItemObject* item, ItemObjectOpen* entry) {
     eng::RefPtr<WidgetLabel> name = WidgetStyle::leftLabel(WidgetStyle::clip(entry->name), 80, 70);
     name->setColor(WidgetStyle::starColor(item->star));
     row->addChild(name, 5);
-    const char* caption = delegate_ ? delegate_->getText(kCountText) : "";
+    const char* caption = textOf(delegate_, kCountText);
     row->addChild(WidgetStyle::leftLabel(WidgetStyle::line("%s: %d", caption, item->count), 80, 40), 5);
     row->setDelegate(delegate_, kReportCode);
     row->buttonEnabled = true;

@@ -61,7 +61,7 @@ bool LorenView::init(eng::Random& random) {
     return true;
 }
 
-const char* LorenView::text(int id) const { return delegate_ ? delegate_->getText(id) : ""; }
+const char* LorenView::text(int id) const { return textOf(delegate_, id); }
 
 // ---- static rules ----
 

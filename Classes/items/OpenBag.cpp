@@ -45,7 +45,7 @@ void OpenBag::setPlayer(PlayerClass* player) {
     player_ = player;
     std::vector<eng::RefPtr<eng::MenuItem>> tabItems;
     for (int i = 0; i < 3; ++i) {
-        const char* caption = delegate_ ? delegate_->getText(kTabs[i].textId) : "";
+        const char* caption = textOf(delegate_, kTabs[i].textId);
         // The open tab is the disabled one, and its disabled picture is the lit one.
         eng::RefPtr<eng::MenuItem> tab = WidgetStyle::textButton(
             "btsmall_dis.png", "btsmall.png", WidgetStyle::clip(caption), 85.0f + 130.0f * float(i), 50,

@@ -39,7 +39,7 @@ bool ShopView::init() { return eng::Sprite::init(); }
 
 ShopView::~ShopView() { unscheduleAll(); }
 
-std::string ShopView::text(int id) const { return delegate_ ? delegate_->getText(id) : ""; }
+std::string ShopView::text(int id) const { return textOf(delegate_, id); }
 
 CharObject* ShopView::character() const { return player_ ? player_->character.get() : nullptr; }
 

@@ -35,7 +35,7 @@ bool ShopViewGo::init() {
     return true;
 }
 
-std::string ShopViewGo::text(int id) const { return delegate_ ? delegate_->getText(id) : ""; }
+std::string ShopViewGo::text(int id) const { return textOf(delegate_, id); }
 
 void ShopViewGo::setPlayer(PlayerClass* player) {
     if (menu_) {

@@ -59,7 +59,7 @@ void ArchiView::setPlayer(PlayerClass* player) {
     player_ = player;
     eng::Sprite* panel = frame_.panel();
     eng::Vec2 titleAt{100, 420};
-    frame_.addTitle(delegate_ ? delegate_->getText(kTitleText) : "", &titleAt, 100);
+    frame_.addTitle(textOf(delegate_, kTitleText), &titleAt, 100);
     eng::Vec2 closeAt{650, 391};
     eng::RefPtr<eng::MenuItem> close = frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt);
     close_ = close.get();
@@ -87,7 +87,7 @@ void ArchiView::openlistmap() {
 }
 
 void ArchiView::addShopItem(const ArchiObjectOpen& quest) {
-    auto text = [this](int id) { return std::string(delegate_ ? delegate_->getText(id) : ""); };
+    auto text = [this](int id) { return std::string(textOf(delegate_, id)); };
     const State state = stateOf(quest);
     eng::RefPtr<AppObject> row = AppObject::create();
     row->setPro("mvlistbig.png", 0, 0);
@@ -142,7 +142,7 @@ void ArchiView::showClaimed(AppObject& row) {
     row.setDisable("btsmall_dis.png");
     row.setPro("mvlistbig_dis.png", 0, 0);
     if (auto* state = dynamic_cast<WidgetLabel*>(row.getChildByTag(kStateTag))) {
-        state->setString(delegate_ ? delegate_->getText(kClaimedText) : "");
+        state->setString(textOf(delegate_, kClaimedText));
         state->setColor(kRed);
         WidgetStyle::placeLeftEdge(*state, kTextLeft);
     }

@@ -44,7 +44,7 @@ bool AttackView::init() {
 
 AttackView::~AttackView() { unscheduleAll(); }
 
-std::string AttackView::text(int id) const { return delegate_ ? delegate_->getText(id) : ""; }
+std::string AttackView::text(int id) const { return textOf(delegate_, id); }
 
 CharObject* AttackView::character() const { return player_ ? player_->character.get() : nullptr; }
 

@@ -46,10 +46,10 @@ void BoardViewGo::setPlayer(PlayerClass* player) {
     player_ = player;
     eng::Sprite* panel = frame_.build(this, PanelKind::Medium);
     const eng::Vec2 titleAt{100, 420};
-    frame_.addTitle(delegate_ ? delegate_->getText(kTitleText) : "", &titleAt, 96.5f);
+    frame_.addTitle(textOf(delegate_, kTitleText), &titleAt, 96.5f);
 
     eng::RefPtr<eng::MenuItem> button =
-        WidgetStyle::textButton("btsmall.png", "btsmall_dis.png", delegate_ ? delegate_->getText(kButtonText) : "",
+        WidgetStyle::textButton("btsmall.png", "btsmall_dis.png", textOf(delegate_, kButtonText),
                                 212.5f, 40, [this](eng::MenuItem* s) { menuCloseCallback(s); }, 0.8f, 20);
     const eng::Vec2 closeAt{366, 392};
     eng::RefPtr<eng::MenuItem> close = frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt);
@@ -120,9 +120,9 @@ void BoardViewGo::addRound(int round, int opponentId, int score, When when, bool
                  opponent->idname1);
     }
     row->addChild(coloured(WidgetStyle::leftLabel(name, 80, 56), colour), 100, kNameTag);
-    const std::string state = fought ? std::string(delegate_ ? delegate_->getText(kScoreText) : "") + " " +
+    const std::string state = fought ? std::string(textOf(delegate_, kScoreText)) + " " +
                                            std::to_string(score)
-                                     : std::string(delegate_ ? delegate_->getText(kToComeText) : "");
+                                     : std::string(textOf(delegate_, kToComeText));
     row->addChild(coloured(WidgetStyle::leftLabel(state, 80, 26), fought ? kGreen : kRed), 100, kStateTag);
     list_->rows.push_back(row);
 }

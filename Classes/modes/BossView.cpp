@@ -37,7 +37,7 @@ bool BossView::init() {
 
 BossView::~BossView() { unscheduleAll(); }
 
-std::string BossView::text(int id) const { return delegate_ ? delegate_->getText(id) : ""; }
+std::string BossView::text(int id) const { return textOf(delegate_, id); }
 
 CharObject* BossView::character() const { return player_ ? player_->character.get() : nullptr; }
 

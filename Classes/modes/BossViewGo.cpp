@@ -55,7 +55,7 @@ void BossViewGo::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    auto text = [this](int id) { return std::string(delegate_ ? delegate_->getText(id) : ""); };
+    auto text = [this](int id) { return std::string(textOf(delegate_, id)); };
     eng::Sprite* panel = frame_.panel();
     eng::Vec2 titleAt{80, 420};
     frame_.addTitle(text(kTitleText), &titleAt, 100);
@@ -94,7 +94,7 @@ void BossViewGo::rename(BossObject& rival) {
     if (namePool_.empty()) addNameId();  // fewer names than rivals: names repeat
     if (namePool_.empty()) {
         rival.id = 0;
-        rival.name = delegate_ ? delegate_->getText(kNoNameText) : "";
+        rival.name = textOf(delegate_, kNoNameText);
         return;
     }
     size_t p = static_cast<size_t>(services_->random.uniform() * static_cast<float>(namePool_.size()));
@@ -192,7 +192,7 @@ void BossViewGo::addShopItem(int position, const BossObject& entry) {
     eng::RefPtr<WidgetLabel> name = WidgetStyle::leftLabelWithin(entry.name, kTextLeft, 56, kTextRoom);
     name->setColor(entry.own ? kPlayerColour : kRivalColour);
     row->addChild(name, 100, kNameTag);
-    const char* heading = delegate_ ? delegate_->getText(kScoreText) : "";
+    const char* heading = textOf(delegate_, kScoreText);
     eng::RefPtr<WidgetLabel> score = WidgetStyle::leftLabelWithin(WidgetStyle::line("%s: %d", heading, entry.score), kTextLeft, 26, kTextRoom);
     score->setColor(kScoreColour);
     row->addChild(score, 100, kScoreTag);

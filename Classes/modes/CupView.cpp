@@ -33,7 +33,7 @@ void CupView::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    auto text = [this](int id) { return std::string(delegate_ ? delegate_->getText(id) : ""); };
+    auto text = [this](int id) { return std::string(textOf(delegate_, id)); };
     eng::Sprite* panel = frame_.panel();
     eng::Vec2 titleAt{100, 420};
     frame_.addTitle(text(kTitleText), &titleAt, 100);
@@ -76,7 +76,7 @@ void CupView::openlistmap() {
 }
 
 void CupView::addShopItem(int tier, bool current) {
-    auto text = [this](int id) { return std::string(delegate_ ? delegate_->getText(id) : ""); };
+    auto text = [this](int id) { return std::string(textOf(delegate_, id)); };
     eng::RefPtr<AppObject> cell = AppObject::create();
     cell->setPro(current ? "mvhuychuongct.png" : "mvhuychuongct_dis.png", 0, 0);
     cell->id = tier;

@@ -24,7 +24,7 @@ void HouseView::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    auto text = [this](int id) { return std::string(delegate_ ? delegate_->getText(id) : ""); };
+    auto text = [this](int id) { return std::string(textOf(delegate_, id)); };
     eng::Sprite* panel = frame_.panel();
     eng::Vec2 titleAt{100, 420};
     frame_.addTitle(text(kTitleText), &titleAt, 96.5f);
@@ -64,7 +64,7 @@ void HouseView::addShopItem(const HouseObjectOpen& house) {
     row->id = house.id;
     row->addChild(WidgetStyle::getSprite(0, "mvhouse" + std::to_string(house.id) + ".png", 35, 35), 15);
     row->addChild(WidgetStyle::leftLabel(house.name, 80, 56), 100, kNameTag);
-    const char* level = delegate_ ? delegate_->getText(kLevelText) : "";
+    const char* level = textOf(delegate_, kLevelText);
     row->addChild(WidgetStyle::leftLabel(WidgetStyle::line("%s %d", level, house.lv), 80, 26), 100, kLevelTag);
     row->buttonEnabled = true;
     row->setDelegate(delegate_, kTag);

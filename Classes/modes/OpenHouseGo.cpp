@@ -61,7 +61,7 @@ bool OpenHouseGo::init() {
 
 OpenHouseGo::~OpenHouseGo() { unscheduleAll(); }
 
-std::string OpenHouseGo::text(int id) const { return delegate_ ? delegate_->getText(id) : ""; }
+std::string OpenHouseGo::text(int id) const { return textOf(delegate_, id); }
 
 CharObject* OpenHouseGo::character() const { return player_ ? player_->character.get() : nullptr; }
 

@@ -75,7 +75,7 @@ void RankView::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    auto text = [this](int id) { return std::string(delegate_ ? delegate_->getText(id) : ""); };
+    auto text = [this](int id) { return std::string(textOf(delegate_, id)); };
     eng::Sprite* panel = frame_.panel();
     eng::Vec2 titleAt{100, 420};
     frame_.addTitle(text(kTitleText), &titleAt, 100);
@@ -152,7 +152,7 @@ void RankView::addShopItem(int position, int tab, int value, const RankObject& e
     eng::RefPtr<WidgetLabel> name = WidgetStyle::leftLabelWithin(entry.name, kTextLeft, 56, kTextRoom);
     name->setColor(entry.id == 0 ? kPlayerColour : kRivalColour);
     row->addChild(name, 100, kNameTag);
-    const char* heading = delegate_ ? delegate_->getText(kTabTexts[tab - 1]) : "";
+    const char* heading = textOf(delegate_, kTabTexts[tab - 1]);
     eng::RefPtr<WidgetLabel> shown = WidgetStyle::leftLabelWithin(WidgetStyle::line("%s %d", heading, value), kTextLeft, 26, kTextRoom);
     shown->setColor(kTabColours[tab - 1]);
     row->addChild(shown, 100, kValueTag);

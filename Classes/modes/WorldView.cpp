@@ -25,7 +25,7 @@ void WorldView::setPlayer(PlayerClass* player) {
     player_ = player;
     eng::Sprite* panel = frame_.build(this, PanelKind::Large);
     eng::Vec2 titleAt{100, 420};
-    frame_.addTitle(delegate_ ? delegate_->getText(kTitleText) : "", &titleAt, 96.5f);
+    frame_.addTitle(textOf(delegate_, kTitleText), &titleAt, 96.5f);
     eng::Vec2 closeAt{650, 391};
     eng::RefPtr<eng::Menu> menu =
         eng::Menu::create({frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)});

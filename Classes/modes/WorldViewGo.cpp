@@ -40,7 +40,7 @@ void WorldViewGo::setPlayer(PlayerClass* player) {
     player_ = player;
     eng::Sprite* panel = frame_.panel();
     eng::Vec2 titleAt{80, 420};
-    frame_.addTitle(delegate_ ? delegate_->getText(kTitleText) : "", &titleAt, 100);
+    frame_.addTitle(textOf(delegate_, kTitleText), &titleAt, 100);
     eng::Vec2 closeAt{366, 392};
     eng::RefPtr<eng::Menu> menu =
         eng::Menu::create({frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)});
@@ -88,7 +88,7 @@ bool WorldViewGo::openWorld(int worldId) {
     }
     opened_ = true;
     int progress = player_->character ? player_->character->vuotaiid : 0;
-    auto text = [this](int id) { return std::string(delegate_ ? delegate_->getText(id) : ""); };
+    auto text = [this](int id) { return std::string(textOf(delegate_, id)); };
 
     eng::RefPtr<eng::Label> heading = leftLabel(text(kTitleText) + " " + std::to_string(worldId), 40, 170);
     heading->setColor({255, 0, 255});

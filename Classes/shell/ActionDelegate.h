@@ -44,3 +44,6 @@ public:
 protected:
     ~ActionDelegate() = default;
 };
+
+// Entry textId of the text table through a scene that may not be set yet: "" without one.
+inline const char* textOf(ActionDelegate* delegate, int textId) { return delegate ? delegate->getText(textId) : ""; }

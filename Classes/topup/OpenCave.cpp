@@ -54,7 +54,7 @@ void OpenCave::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    auto text = [this](int id) { return delegate_ ? delegate_->getText(id) : ""; };
+    auto text = [this](int id) { return textOf(delegate_, id); };
     eng::Sprite* panel = frame_.build(this, PanelKind::Medium);
     eng::Vec2 titleAt{100, 420};
     frame_.addTitle(text(kTitleText), &titleAt, 96.5f);
@@ -124,7 +124,7 @@ void OpenCave::updateSecond() {
     }
     left->setString("");
     if (WidgetLabel* l = caption()) {
-        l->setString(delegate_ ? delegate_->getText(kFreeText) : "");
+        l->setString(textOf(delegate_, kFreeText));
         l->setColor(eng::Color3B(0, 255, 0));
     }
 }
@@ -175,7 +175,7 @@ void OpenCave::receiveBuySilver(int mode) {
     } else {
         readTime();
         c->timebuysilver = static_cast<uint32_t>(now_ + kFreeEvery);
-        if (WidgetLabel* l = caption()) l->setString(delegate_ ? delegate_->getText(kSingleText) : "");
+        if (WidgetLabel* l = caption()) l->setString(textOf(delegate_, kSingleText));
     }
     list_->clearRows();
     list_->rows.clear();
@@ -196,7 +196,7 @@ void OpenCave::openGold(int outcome, int amount) {
     eng::RefPtr<AppObject> row = AppObject::create();
     row->setPro("mvlistinfo.png", 0, 0);
     row->id = amount;
-    eng::RefPtr<WidgetLabel> name = WidgetStyle::leftLabel(delegate_ ? delegate_->getText(kRowText) : "", 20, 20);
+    eng::RefPtr<WidgetLabel> name = WidgetStyle::leftLabel(textOf(delegate_, kRowText), 20, 20);
     eng::RefPtr<WidgetLabel> value = WidgetStyle::rightLabel(std::to_string(amount), 320, 20);
     if (outcome == 2 || outcome == 3) {
         const eng::Color3B colour = outcome == 2 ? eng::Color3B(255, 0, 255) : eng::Color3B(255, 180, 0);

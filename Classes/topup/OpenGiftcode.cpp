@@ -32,7 +32,7 @@ void OpenGiftcode::setPlayer(PlayerClass* player) {
     player_ = player;
     if (player_ && player_->adsOn) InterfaceJNI::addAds();
     eng::Sprite* panel = frame_.panel();
-    auto text = [this](int id) { return delegate_ ? delegate_->getText(id) : ""; };
+    auto text = [this](int id) { return textOf(delegate_, id); };
     frame_.addTitle(text(kTitleText));
 
     eng::RefPtr<eng::MenuItem> ok = WidgetStyle::textButton("btsmall.png", "btsmall_dis.png", text(kOkText), 150, 40,

@@ -34,7 +34,7 @@ void OpenGold::setPlayer(PlayerClass* player) {
     player_ = player;
     eng::Sprite* panel = frame_.build(this, PanelKind::Large);
     eng::Vec2 titleAt{100, 420};
-    frame_.addTitle(delegate_ ? delegate_->getText(kTitleText) : "", &titleAt);
+    frame_.addTitle(textOf(delegate_, kTitleText), &titleAt);
 
     eng::RefPtr<eng::MenuItem> claim = vip_.build(panel, delegate_, player_, VipPanel::Style{false, 132},
                                                   [this](bool on) { setEnable(on); });
@@ -160,7 +160,7 @@ void OpenGold::receiveNapthe(int, int amountVnd) {
     c->countnap += credit;
     ENG_LOGI("card top-up: %d money credited", credit);
 
-    auto text = [this](int id) { return delegate_ ? delegate_->getText(id) : ""; };
+    auto text = [this](int id) { return textOf(delegate_, id); };
     const std::string toast = std::string(text(kToastTopUp)) + std::to_string(amountVnd) + text(kToastDone) +
                               text(kToastGot) + std::to_string(n) + text(doubled ? kToastDoubled : kToastPlain);
     OpenMess(toast.c_str());

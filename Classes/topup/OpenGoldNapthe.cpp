@@ -49,7 +49,7 @@ void OpenGoldNapthe::setPlayer(PlayerClass* player) {
     }
     player_ = player;
     eng::Sprite* panel = frame_.panel();
-    auto text = [this](int id) { return delegate_ ? delegate_->getText(id) : ""; };
+    auto text = [this](int id) { return textOf(delegate_, id); };
     eng::Vec2 titleAt{80, 420};
     frame_.addTitle(text(kTitleText), &titleAt);
 
@@ -89,7 +89,7 @@ void OpenGoldNapthe::openList() {
         edit->setPosition(212.5f, static_cast<float>(b[1]));
         edit->setFont("arial", 18);
         edit->setFontColor(eng::Color3B(0, 0, 0));
-        edit->setPlaceholder(delegate_ ? delegate_->getText(b[2]) : "");
+        edit->setPlaceholder(textOf(delegate_, b[2]));
         edit->setReturnType(eng::EditBox::ReturnType::Done);
         panel->addChild(edit, 300, b[0]);
     }
@@ -115,7 +115,7 @@ void OpenGoldNapthe::setValue(int index) {
     label->setColor(eng::Color3B(0, 255, 0));
     label->setPosition(265, 380);
     panel->addChild(label, 400, kAmountTag);
-    auto text = [this](int id) { return std::string(delegate_ ? delegate_->getText(id) : ""); };
+    auto text = [this](int id) { return std::string(textOf(delegate_, id)); };
     if (doubled) panel->addChild(WidgetStyle::getSprite(kBadgeTag, "mvx2.png", 40, 375), 15, kBadgeTag);
     displayTip(text(kTitleText) + std::to_string(amount) + text(kTipValueText) + std::to_string(amount / 100) +
                text(doubled ? kTipDoubledText : kTipPlainText));

@@ -36,7 +36,7 @@ void OpenGoldPurchace::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    auto text = [this](int id) { return delegate_ ? delegate_->getText(id) : ""; };
+    auto text = [this](int id) { return textOf(delegate_, id); };
     eng::Sprite* panel = frame_.build(this, PanelKind::Large);
     eng::Vec2 titleAt{100, 420};
     frame_.addTitle(text(kTitleText), &titleAt, 96.5f);

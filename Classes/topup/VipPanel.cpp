@@ -92,7 +92,7 @@ eng::RefPtr<eng::MenuItem> VipPanel::build(eng::Sprite* panel, ActionDelegate* d
     slotMenu_ = menu.get();
 
     eng::RefPtr<eng::MenuItem> claim =
-        WidgetStyle::textButton("btsmall.png", "btsmall_dis.png", delegate_ ? delegate_->getText(kClaimText) : "", 600,
+        WidgetStyle::textButton("btsmall.png", "btsmall_dis.png", textOf(delegate_, kClaimText), 600,
                                 100, [this](eng::MenuItem*) { claimNext(); });
     claim_ = claim.get();
     return claim;
@@ -103,7 +103,7 @@ void VipPanel::refresh() {
     if (!panel_ || !c) return;
     const int v = std::clamp(c->vip, 0, kTopLevel);
     const int p = c->countnap;
-    auto text = [this](int id) { return delegate_ ? delegate_->getText(id) : ""; };
+    auto text = [this](int id) { return textOf(delegate_, id); };
     picture_->setSpriteFrame(WidgetStyle::line("vip%d.png", v));
 
     if (v >= kTopLevel) {

@@ -33,7 +33,7 @@ void AppObject::addButton(const std::string& normal, const std::string& disabled
     }
     item->setPosition(float(x), float(y));
     if (textId > 0) {
-        eng::RefPtr<WidgetLabel> label = WidgetLabel::create(delegate_ ? delegate_->getText(textId) : "");
+        eng::RefPtr<WidgetLabel> label = WidgetLabel::create(textOf(delegate_, textId));
         label->setScale(0.8f);
         label->setPosition(60, 33);
         item->addChild(label, 20, kCaptionTag);
@@ -63,7 +63,7 @@ void AppObject::setButtonScale(float s) {
 void AppObject::setButtonText(int textId) {
     if (!button_) return;
     auto* label = dynamic_cast<WidgetLabel*>(button_->getChildByTag(kCaptionTag));
-    if (label) label->setString(delegate_ ? delegate_->getText(textId) : "");
+    if (label) label->setString(textOf(delegate_, textId));
 }
 
 bool AppObject::isButtonEnable() const { return button_ && button_->isEnabled(); }

@@ -40,7 +40,7 @@ void OpenDialog::setItem(int dialogType, int value, const std::string& text, boo
     message->setPosition(207.5f, 170);
     panel->addChild(message, 600, kMessageTag);
 
-    auto caption = [this](int id) { return std::string(delegate_ ? delegate_->getText(id) : ""); };
+    auto caption = [this](int id) { return std::string(textOf(delegate_, id)); };
     auto onClose = [this](eng::MenuItem* s) { menuCloseCallback(s); };
     std::vector<eng::RefPtr<eng::MenuItem>> items;
     if (twoButtons) {

@@ -48,7 +48,7 @@ void SkillView::setItem(int, SkillObject* skill, int level, int bonus, int maxLe
 
     addAppItem(skill, level, bonus, maxLevel);
 
-    std::string typeText = WidgetStyle::clip(delegate_ ? delegate_->getText(151 + skill->type) : "");
+    std::string typeText = WidgetStyle::clip(textOf(delegate_, 151 + skill->type));
     eng::RefPtr<WidgetLabel> type = WidgetStyle::leftLabel(typeText, 160, 390);
     eng::Color3B colour;
     if (WidgetStyle::skillTypeColor(skill->type, colour)) type->setColor(colour);
@@ -56,7 +56,7 @@ void SkillView::setItem(int, SkillObject* skill, int level, int bonus, int maxLe
 
     if (showButton && skill->type != 2 && level < maxLevel) {
         eng::RefPtr<eng::MenuItem> up = WidgetStyle::textButton(
-            "btsmall.png", "", delegate_ ? delegate_->getText(kUpgradeText) : "", 475, 40,
+            "btsmall.png", "", textOf(delegate_, kUpgradeText), 475, 40,
             [this](eng::MenuItem* s) { menuType1Callback(s); });
         eng::RefPtr<eng::Menu> menu = eng::Menu::create({up});
         panel->addChild(menu, 5, kMenuTag);
