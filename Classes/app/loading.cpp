@@ -12,6 +12,7 @@
 #include "shell/ModelNumber.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
+#include "shell/SavedFiles.h"
 #include "topup/InterfaceJNI.h"
 
 namespace {
@@ -203,10 +204,11 @@ std::vector<std::string> loading::requiredAssets() {
         names.push_back(base + ".png");
     };
     for (const char* table : {LoadClass::kTextTable, LoadClass::kHeroTable, LoadClass::kItemTable,
-                              LoadClass::kSkillTable, SaveStore::kSettingsTemplate, SaveStore::kDataTemplate,
-                              SaveStore::kQuestTemplate, SaveStore::kHouseTemplate, SaveStore::kBoardTemplate,
-                              SaveStore::kWorldTemplate})
+                              LoadClass::kSkillTable})
         names.push_back(table);
+    // The templates the saved files are made from.
+    for (const SavedFile* file : SavedFiles::all())
+        if (file->templateName) names.push_back(file->templateName);
     for (const char* s : kFirstSheets) sheet(s);
     for (const auto& step : kStepSheets)
         for (const char* s : step) sheet(s);

@@ -42,7 +42,7 @@ protected:
         PlayerClass& m = model();
         m.beginCharacter(m.slots[0]);
         m.slotOpen = true;
-        ASSERT_TRUE(root->saveStore().readProgressFiles(m));
+        ASSERT_TRUE(root->saveStore().readKinds(ReadAt::CharacterStart, m));
         m.autoBattle = true;
     }
 

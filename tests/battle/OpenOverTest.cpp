@@ -10,6 +10,7 @@
 
 #include "shell/Saturating.h"
 #include "shell/SaveStore.h"
+#include "shell/SlotsFile.h"
 
 namespace {
 
@@ -113,9 +114,9 @@ TEST_F(ResultPopup, WinningTheHighestStageUnlocksTheNextAndGivesTheDropsAndTheQu
 
     PlayerClass back;
     SaveStore store(h->files());
-    store.readSlots(back);
+    store.read(SlotsFile::kFile, back);
     back.beginCharacter(back.slots[0]);
-    ASSERT_TRUE(store.readOwnedFiles(back));
+    ASSERT_TRUE(store.readKinds(ReadAt::PlayedStart, back));
     EXPECT_EQ(*back.character, c);
     ASSERT_EQ(back.heroes.size(), m.heroes.size());
     for (size_t i = 0; i < m.heroes.size(); ++i) EXPECT_EQ(*back.heroes[i], *m.heroes[i]);

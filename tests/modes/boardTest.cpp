@@ -25,6 +25,7 @@
 #include "shell/PanelCode.h"
 #include "shell/PopupTag.h"
 #include "support/CityWorld.h"
+#include "shell/ArenaFile.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ protected:
         if (!doc.load_string(bytes->c_str())) return out;
         for (pugi::xml_node a : doc.child("at").children("a")) {
             BoardObjectOpen b;
-            BoardObjectOpen::readFields().read(a, b);
+            ArenaFile::fields().read(a, b);
             out[b.id] = b;
         }
         return out;
