@@ -439,8 +439,10 @@ void createchar::showSaving(bool on) {
         return;
     }
     if (getChildByTag(kSavingTag)) return;
-    eng::RefPtr<eng::Sprite> spinner = getSprite(kSavingTag, "mvloading.png", 400, 240);
+    // Beside the start button, on the grass, clear of the slot hero.
+    eng::RefPtr<eng::Sprite> spinner = getSprite(kSavingTag, "mvloading.png", 585, 50);
     if (!spinner) return;
+    ENG_LOGI("character slots: the character left is still being saved; the start waits");
     spinner->runAction(eng::RepeatForever::create(eng::RotateBy::create(0.8, 90)));
     addChild(spinner, kPopupZ + 1, kSavingTag);
 }
