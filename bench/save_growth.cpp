@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -171,7 +172,10 @@ void benchGrowth() {
                 bench::fileSystemOf(root).c_str());
     eng::LogSink previous = eng::log::setSink([](eng::LogLevel, const std::string&) {});
     std::vector<Row> rows;
-    for (int n : {10, 100, 1000, 5000}) {
+    // BELQ_GROWTH_N=1000 (say) measures one size alone.
+    std::vector<int> sizes{10, 100, 1000, 5000};
+    if (const char* only = std::getenv("BELQ_GROWTH_N"); only && std::atoi(only) > 0) sizes = {std::atoi(only)};
+    for (int n : sizes) {
         const std::string dir = bench::makeDiskDir("belq_bench_growth");
         Row row;
         row.n = n;
