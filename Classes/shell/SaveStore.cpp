@@ -70,6 +70,19 @@ pugi::xml_document& SaveStore::keepDocument(const std::string& path, pugi::xml_d
     return live.doc;
 }
 
+pugi::xml_document* SaveStore::documentToWrite(const std::string& path, bool* found) {
+    *found = true;
+    if (LiveDocument* live = recall<LiveDocument>(path)) return &live->doc;
+    pugi::xml_document doc;
+    const SaveFile::LoadResult r = load(path, doc);
+    if (r.status == SaveFile::Status::Corrupt && r.asidePath.empty()) {
+        ENG_LOGE("%s not saved: the damaged file could not be kept aside", path.c_str());
+        return nullptr;
+    }
+    *found = r.status == SaveFile::Status::Ok;
+    return &keepDocument(path, std::move(doc));
+}
+
 std::optional<std::string> SaveStore::readTemplate(const char* name, pugi::xml_document& doc) const {
     std::optional<std::string> bytes = fs_.readAsset(name);
     if (!bytes || !SaveFile::parse(*bytes, doc)) {

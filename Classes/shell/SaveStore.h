@@ -182,6 +182,12 @@ public:
     // Reads a file from disk once the writer has finished with it; a damaged
     // one is kept aside (and listed), and the path forgotten.
     SaveFile::LoadResult load(const std::string& path, pugi::xml_document& doc);
+    // The live document a writer in place changes: the one remembered, else
+    // the file read (and kept from now on). `found` says whether there was
+    // a whole file; when not, the document is empty for the writer to make.
+    // Null when the file was damaged and could not be kept aside (logged):
+    // nothing may be written over it.
+    pugi::xml_document* documentToWrite(const std::string& path, bool* found);
     // A template (data table) of the assets, parsed; null bytes when it
     // cannot be read or parsed.
     std::optional<std::string> readTemplate(const char* name, pugi::xml_document& doc) const;

@@ -49,27 +49,18 @@ bool SettingsFile::read(SaveStore& store, PlayerClass& player) {
 
 bool SettingsFile::write(SaveStore& store, const PlayerClass& player) {
     const std::string path = store.pathOf(kFile);
-    pugi::xml_document* doc = nullptr;
-    if (SaveStore::LiveDocument* live = store.recall<SaveStore::LiveDocument>(path)) doc = &live->doc;
-    if (!doc) {
-        pugi::xml_document read;
-        SaveFile::LoadResult r = store.load(path, read);
-        if (r.status == SaveFile::Status::Corrupt && r.asidePath.empty()) {
-            ENG_LOGE("settings not saved: the damaged settings file could not be kept aside");
-            return store.failInStep();
+    bool found = true;
+    pugi::xml_document* doc = store.documentToWrite(path, &found);
+    if (!doc) return store.failInStep();
+    if (!found) {
+        std::optional<std::string> bytes = store.readTemplate(kFile.templateName, *doc);
+        if (bytes) {
+            store.commit(path, std::move(*bytes));
+        } else {
+            // Without a template the settings still get one record to live in.
+            ENG_LOGW("settings template %s cannot be read; writing a bare settings file", kFile.templateName);
+            doc->append_child("at").append_child("a");
         }
-        if (r.status != SaveFile::Status::Ok) {
-            std::optional<std::string> bytes = store.readTemplate(kFile.templateName, read);
-            if (bytes) {
-                store.commit(path, std::move(*bytes));
-            } else {
-                // Without a template the settings still get one record to live in.
-                ENG_LOGW("settings template %s cannot be read; writing a bare settings file", kFile.templateName);
-                read.reset();
-                read.append_child("at").append_child("a");
-            }
-        }
-        doc = &store.keepDocument(path, std::move(read));
     }
     for (pugi::xml_node a = doc->child("at").child("a"); a; a = a.next_sibling("a")) fields().update(a, player);
     return store.commit(path, *doc);

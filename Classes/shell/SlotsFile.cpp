@@ -152,29 +152,21 @@ bool SlotsFile::read(SaveStore& store, PlayerClass& player) {
 bool SlotsFile::write(SaveStore& store, const PlayerClass& player) {
     const std::string path = store.pathOf(kFile);
     const PlayerClass::List<CharObject>& slots = player.slots;
-    pugi::xml_document* doc = nullptr;
-    if (SaveStore::LiveDocument* live = store.recall<SaveStore::LiveDocument>(path)) doc = &live->doc;
-    if (!doc) {
-        pugi::xml_document read;
-        SaveFile::LoadResult r = store.load(path, read);
-        if (r.status == SaveFile::Status::Corrupt && r.asidePath.empty()) {
-            ENG_LOGE("save slots not saved: the damaged data file could not be kept aside");
-            return store.failInStep();
+    bool found = true;
+    pugi::xml_document* doc = store.documentToWrite(path, &found);
+    if (!doc) return store.failInStep();
+    if (!found) {
+        // Rebuild from the template and the slots in memory rather than
+        // leave a file that the next start would read as no slots at all.
+        store.readTemplate(kFile.templateName, *doc);
+        if (!doc->child("at")) doc->append_child("at");
+        pugi::xml_node at = doc->child("at");
+        for (const auto& s : slots) {
+            if (!s || s->id < 1 || s->id > kSlotCount) continue;
+            if (!at.find_child_by_attribute("a", "id", std::to_string(s->id).c_str()))
+                fields().append(at.append_child("a"), *s);
         }
-        if (r.status != SaveFile::Status::Ok) {
-            // Rebuild from the template and the slots in memory rather than
-            // leave a file that the next start would read as no slots at all.
-            if (!store.readTemplate(kFile.templateName, read)) read.reset();
-            if (!read.child("at")) read.append_child("at");
-            pugi::xml_node at = read.child("at");
-            for (const auto& s : slots) {
-                if (!s || s->id < 1 || s->id > kSlotCount) continue;
-                if (!at.find_child_by_attribute("a", "id", std::to_string(s->id).c_str()))
-                    fields().append(at.append_child("a"), *s);
-            }
-            ENG_LOGW("data file rebuilt from its template and the save slots in memory");
-        }
-        doc = &store.keepDocument(path, std::move(read));
+        ENG_LOGW("data file rebuilt from its template and the save slots in memory");
     }
     for (pugi::xml_node a : doc->child("at").children("a")) {
         const int id = a.attribute("id").as_int(0);

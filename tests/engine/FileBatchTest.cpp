@@ -17,6 +17,7 @@
 
 #include "base/FileBatch.h"
 #include "base/WriteQueue.h"
+#include "support/GatedDisk.h"
 #include "support/MemoryFileSystem.h"
 #include "support/StoppingFileSystem.h"
 #include "support/TempDir.h"
@@ -169,19 +170,11 @@ TEST(WriteQueue, BatchesLandInOrderOnDiskAndTheEndFlushesTheLast) {
 }
 
 TEST(WriteQueue, TellsWhichFilesItStillHoldsUntilTheyAreOnDisk) {
-    // A disk that holds every write until the test opens it.
-    class GatedDisk : public eng::FileSystem {
-    public:
-        using eng::FileSystem::FileSystem;
-        eng::WriteResult writeTemporary(const std::string& target, std::string_view bytes, std::string* temp) override {
-            while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return eng::FileSystem::writeTemporary(target, bytes, temp);
-        }
-        std::atomic<bool> open{false};
-    };
     TempDir dir;
-    GatedDisk disk(dir.path(), dir.path());
+    testsupport::GatedDisk disk(dir.path(), dir.path());
+    disk.open = false;
     eng::WriteQueue queue(disk, dir.path(), kJournal, true);
+    testsupport::GatedDisk::Reopen reopen{disk};
     queue.submit({{"a", "1"}});
     queue.submit({{"b", "2"}, {"c", "3"}});
     for (const char* name : {"a", "b", "c"}) EXPECT_TRUE(queue.holds(name)) << name;
@@ -193,22 +186,13 @@ TEST(WriteQueue, TellsWhichFilesItStillHoldsUntilTheyAreOnDisk) {
 }
 
 TEST(WriteQueue, MakesBytesOnTheWritingThreadAndCountsBatchesByTicket) {
-    // A disk that holds every write until the test opens it.
-    class GatedDisk : public eng::FileSystem {
-    public:
-        using eng::FileSystem::FileSystem;
-        eng::WriteResult writeTemporary(const std::string& target, std::string_view bytes, std::string* temp) override {
-            while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return eng::FileSystem::writeTemporary(target, bytes, temp);
-        }
-        std::atomic<bool> open{true};
-    };
     for (bool threaded : {false, true}) {
         SCOPED_TRACE(threaded ? "writer thread" : "at once");
         TempDir dir;
-        GatedDisk disk(dir.path(), dir.path());
+        testsupport::GatedDisk disk(dir.path(), dir.path());
         disk.open = !threaded;
         eng::WriteQueue queue(disk, dir.path(), kJournal, threaded);
+        testsupport::GatedDisk::Reopen reopen{disk};
         std::thread::id madeOn;
         EXPECT_EQ(queue.submitted(), 0u);
         queue.submit({{"a", "", [&madeOn] {
