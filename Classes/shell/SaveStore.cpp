@@ -718,11 +718,13 @@ int SaveStore::keepAsideBeforeFirstStart(int slotId) {
         const std::string path = pathOf(SavedFiles::fileName(kind, slotId));
         waitForWriter(path);
         std::optional<std::string> bytes = fs_.readWhole(path);
-        if (!bytes) continue;
+        // A directory or link in the file's place is moved out of the way
+        // as a damaged file would be, or the first start could not write there.
+        if (!bytes && fs_.entry(path) == eng::FileSystem::Entry::None) continue;
         pugi::xml_document doc;
         // An empty record list holds nothing to lose; a damaged file is kept
         // aside by the write that follows anyway.
-        if (SaveFile::parse(*bytes, doc) && !holdsRecords(doc)) continue;
+        if (bytes && SaveFile::parse(*bytes, doc) && !holdsRecords(doc)) continue;
         forget(path);
         const std::string aside = SaveFile::keepAside(fs_, path, ".replaced");
         if (aside.empty()) continue;
