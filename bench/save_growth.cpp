@@ -168,8 +168,8 @@ void measureHeroList(const std::string& dir, Row& row) {
 
 void benchGrowth() {
     const std::string root = bench::diskRoot();
-    std::printf("save folders under %s (%s); the game thread's part with the writer thread, medians\n", root.c_str(),
-                bench::fileSystemOf(root).c_str());
+    std::printf("save folders under %s (%s); the game thread's part with the writer thread, medians; load %s\n",
+                root.c_str(), bench::fileSystemOf(root).c_str(), bench::machineLoad().c_str());
     eng::LogSink previous = eng::log::setSink([](eng::LogLevel, const std::string&) {});
     std::vector<Row> rows;
     // BELQ_GROWTH_N=1000 (say) measures one size alone.
@@ -187,7 +187,7 @@ void benchGrowth() {
         measureStore(dir, row);
         measureHeroList(dir, row);
         eng::log::setSink([](eng::LogLevel, const std::string&) {});
-        const bench::ChildRun city =
+        const bench::ProcessRun city =
             bench::runProgram({"--headless", "--script-inline", "wait 5\ntap 500 190\nwait 1\ntap 680 50\nwait 3\nquit\n"},
                               {}, dir);
         row.cityKb = city.ok ? city.peakKb : -1;

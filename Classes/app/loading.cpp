@@ -1,5 +1,7 @@
 #include "app/loading.h"
 
+#include <limits>
+
 #include "anim/LazySkeleton.h"
 #include "base/Log.h"
 #include "scene/CallFunc.h"
@@ -13,6 +15,8 @@
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
 #include "shell/SavedFiles.h"
+#include "shell/SettingsFile.h"
+#include "shell/SlotsFile.h"
 #include "topup/InterfaceJNI.h"
 
 namespace {
@@ -196,6 +200,30 @@ void loading::loadPlayerName() {
 
 void loading::iniPlayer() { store_->iniPlayer(*player_); }
 
+std::vector<loading::RequiredTable> loading::requiredTables() {
+    // Catalogs and templates key their records by a positive id; the data
+    // template's must be a save slot, as the slot reader takes only those.
+    constexpr int kAnyId = std::numeric_limits<int>::max();
+    std::vector<RequiredTable> tables = {
+        {LoadClass::kTextTable},
+        {LoadClass::kHeroTable, 1, kAnyId},
+        {LoadClass::kItemTable, 1, kAnyId},
+        {LoadClass::kSkillTable, 1, kAnyId},
+    };
+    // The templates the saved files are made from, in the table's order; the
+    // settings record carries no id.
+    for (const SavedFile* file : SavedFiles::all()) {
+        if (!file->templateName) continue;
+        if (file == &SettingsFile::kFile)
+            tables.push_back({file->templateName});
+        else if (file == &SlotsFile::kFile)
+            tables.push_back({file->templateName, 1, SaveStore::kSlotCount});
+        else
+            tables.push_back({file->templateName, 1, kAnyId});
+    }
+    return tables;
+}
+
 std::vector<std::string> loading::requiredAssets() {
     std::vector<std::string> names;
     auto sheet = [&names](const char* plist) {
@@ -203,12 +231,7 @@ std::vector<std::string> loading::requiredAssets() {
         names.push_back(base + ".plist");
         names.push_back(base + ".png");
     };
-    for (const char* table : {LoadClass::kTextTable, LoadClass::kHeroTable, LoadClass::kItemTable,
-                              LoadClass::kSkillTable})
-        names.push_back(table);
-    // The templates the saved files are made from.
-    for (const SavedFile* file : SavedFiles::all())
-        if (file->templateName) names.push_back(file->templateName);
+    for (const RequiredTable& table : requiredTables()) names.push_back(table.name);
     for (const char* s : kFirstSheets) sheet(s);
     for (const auto& step : kStepSheets)
         for (const char* s : step) sheet(s);

@@ -52,6 +52,11 @@ void SaveStore::waitForWriter(const std::string& path) {
     writer_->flush();
 }
 
+std::optional<std::string> SaveStore::readSaved(const std::string& path) {
+    waitForWriter(path);
+    return fs_.readWhole(path);
+}
+
 SaveFile::LoadResult SaveStore::load(const std::string& path, pugi::xml_document& doc) {
     // A write of this file may still be on its way to the disk.
     waitForWriter(path);
@@ -319,17 +324,18 @@ int SaveStore::keepAsideBeforeFirstStart(int slotId) {
         // The files a first start writes instead of reading.
         if (file->readAt != ReadAt::PlayedStart) continue;
         const std::string path = pathOf(*file, slotId);
-        waitForWriter(path);
-        std::optional<std::string> bytes = fs_.readWhole(path);
-        if (!bytes) continue;
+        std::optional<std::string> bytes = readSaved(path);
+        // A directory or link in the file's place is moved out of the way
+        // as a damaged file would be, or the first start could not write there.
+        if (!bytes && fs_.entry(path) == eng::FileSystem::Entry::None) continue;
         pugi::xml_document doc;
-        // An empty record list holds nothing to lose; a damaged file is kept
-        // aside by the write that follows anyway.
-        if (SaveFile::parse(*bytes, doc) && !holdsRecords(doc)) continue;
+        // An empty record list holds nothing to lose.
+        if (bytes && SaveFile::parse(*bytes, doc) && !holdsRecords(doc)) continue;
         forget(path);
         const std::string aside = SaveFile::keepAside(fs_, path, ".replaced");
         if (aside.empty()) continue;
         ++kept;
+        keptAside_.push_back(aside);
         ENG_LOGW("save slot %d starts anew over an existing %s; the old file is kept as %s", slotId, path.c_str(),
                  aside.c_str());
     }

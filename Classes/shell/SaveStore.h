@@ -130,8 +130,10 @@ public:
     bool writeClosedAgain();
 
     // Before a character's first start writes its hero and item files: an
-    // existing one holding records is renamed aside ("<path>.replaced"), so
-    // no played character's file is ever written over. How many were kept.
+    // existing one holding records (or damaged, or a directory or link in
+    // its place) is renamed aside ("<path>.replaced") and listed as kept
+    // aside, so no played character's file is ever written over unseen. How
+    // many were kept.
     int keepAsideBeforeFirstStart(int slotId);
 
     // The save files kept aside as damaged since the last clear, by path.
@@ -139,7 +141,7 @@ public:
     // The save slots whose record was rebuilt while their hero and item
     // files were kept, since the last clear.
     const std::vector<int>& keptCharacters() const { return keptCharacters_; }
-    // Notes a slot rebuilt while its character's files were kept.
+    // Notes a slot whose record was rebuilt or mended while its character's files were kept.
     void noteKeptCharacter(int slotId) { keptCharacters_.push_back(slotId); }
     // Forgets both lists (after the player was told).
     void clearKeptAside() {
@@ -179,6 +181,9 @@ public:
     // Forgets what the store remembers of the path.
     void forget(const std::string& path) { memos_.erase(path); }
 
+    // A saved file's bytes as they lie on disk once the writer has finished
+    // with it (nothing when it cannot be read); nothing is kept aside.
+    std::optional<std::string> readSaved(const std::string& path);
     // Reads a file from disk once the writer has finished with it; a damaged
     // one is kept aside (and listed), and the path forgotten.
     SaveFile::LoadResult load(const std::string& path, pugi::xml_document& doc);

@@ -110,6 +110,46 @@ void keepPlayedCharacters(SaveStore& store, pugi::xml_document& doc) {
     }
 }
 
+// Whether the slot's hero or item file holds records (it was played).
+bool holdsPlayedFiles(SaveStore& store, int id) {
+    for (const SavedFile* file : SavedFiles::all()) {
+        if (file->readAt != ReadAt::PlayedStart) continue;
+        std::optional<std::string> bytes = store.readSaved(store.pathOf(*file, id));
+        pugi::xml_document doc;
+        if (bytes && SaveFile::parse(*bytes, doc) && doc.child("at").child("a")) return true;
+    }
+    return false;
+}
+
+// Sets the played flag of every slot read as never played whose hero or
+// item file holds records, in the model and in the data file (whose old
+// bytes are kept aside first), and lists those slots as kept. False when
+// the old file could not be moved aside (then nothing is written over it).
+bool mendPlayedFlags(SaveStore& store, const std::string& path, pugi::xml_document& doc, PlayerClass& player) {
+    std::vector<int> mended;
+    for (const auto& slot : player.slots)
+        if (slot && !slot->iscreate && holdsPlayedFiles(store, slot->id)) mended.push_back(slot->id);
+    if (mended.empty()) return true;
+    // Only a first start writes a character's hero and item files, and it
+    // sets the flag in the same step: a record that says "never played"
+    // beside files of records has a damaged flag. The character is kept
+    // (no first start over its files); the file as it was goes aside.
+    const bool aside = !store.keepAsideDamaged(path, "a played save slot's record says it was never played").empty();
+    for (int id : mended) {
+        player.slotById(id)->iscreate = true;
+        for (pugi::xml_node a : doc.child("at").children("a")) {
+            if (a.attribute("id").as_int(0) != id) continue;
+            pugi::xml_attribute created = a.attribute("iscreate");
+            (created ? created : a.append_attribute("iscreate")).set_value(true);
+        }
+        store.noteKeptCharacter(id);
+        ENG_LOGW("save slot %d's played flag was unreadable; its hero and item files are kept and it plays on", id);
+    }
+    // Written over the old bytes only once they lie aside.
+    if (aside) store.commit(path, doc);
+    return aside;
+}
+
 }  // namespace
 
 bool SlotsFile::read(SaveStore& store, PlayerClass& player) {
@@ -123,8 +163,9 @@ bool SlotsFile::read(SaveStore& store, PlayerClass& player) {
     if (r.status == SaveFile::Status::Ok) {
         fillSlots(doc, player);
         if (!player.slots.empty()) {
-            store.keepDocument(path, std::move(doc));
-            return true;
+            // A file that had to stay where it was is read again by the next save.
+            if (mendPlayedFlags(store, path, doc, player)) store.keepDocument(path, std::move(doc));
+            return store.keptAside().size() == damagedBefore;
         }
         // Not one record names a slot (missing, negative, huge or non-numeric
         // ids): the game would have no character to start, so the file is
