@@ -435,9 +435,9 @@ TEST(createcharOpening, APlayedSlotWhoseFlagCannotBeReadPlaysOnAndThePlayerIsTol
         const std::string power = "lc=\"100\"";
         data.replace(data.find(power, data.find("<a id=\"2\"")), power.size(), "lc=\"447\"");
         eng::FileSystem& fs = w.files();
-        fs.writeAtomic(fs.writablePathFor(SaveStore::fileName("data")), data);
-        const std::string heroName = SaveStore::characterFileName("hero", 2);
-        const std::string itemName = SaveStore::characterFileName("item", 2);
+        fs.writeAtomic(fs.writablePathFor(SavedFiles::sharedName("data")), data);
+        const std::string heroName = SavedFiles::characterName("hero", 2);
+        const std::string itemName = SavedFiles::characterName("item", 2);
         if (c.heroFile) fs.writeAtomic(fs.writablePathFor(heroName), *c.heroFile);
         if (c.itemFile) fs.writeAtomic(fs.writablePathFor(itemName), *c.itemFile);
 
@@ -464,13 +464,13 @@ TEST(createcharOpening, APlayedSlotWhoseFlagCannotBeReadPlaysOnAndThePlayerIsTol
             if (c.heroFile) EXPECT_EQ(w.saved(heroName), c.heroFile) << "the played hero file is not replaced";
             if (c.itemFile) EXPECT_EQ(w.saved(itemName), c.itemFile) << "the played item file is not replaced";
             // The data file as it was lies aside; the one in its place says "played".
-            EXPECT_EQ(w.saved(SaveStore::fileName("data") + ".corrupt"), std::optional<std::string>(data));
-            EXPECT_TRUE(records(w.saved(SaveStore::fileName("data")).value_or(""))[1].count("iscreate"));
-            EXPECT_EQ(records(w.saved(SaveStore::fileName("data")).value_or(""))[1]["iscreate"], "true");
+            EXPECT_EQ(w.saved(SavedFiles::sharedName("data") + ".corrupt"), std::optional<std::string>(data));
+            EXPECT_TRUE(records(w.saved(SavedFiles::sharedName("data")).value_or(""))[1].count("iscreate"));
+            EXPECT_EQ(records(w.saved(SavedFiles::sharedName("data")).value_or(""))[1]["iscreate"], "true");
             EXPECT_FALSE(fs.exists(fs.writablePathFor(heroName + ".replaced")));
         } else {
             EXPECT_EQ(m.store.size(), 8u) << "a first start gives the starting goods";
-            EXPECT_FALSE(fs.exists(fs.writablePathFor(SaveStore::fileName("data") + ".corrupt")));
+            EXPECT_FALSE(fs.exists(fs.writablePathFor(SavedFiles::sharedName("data") + ".corrupt")));
             if (c.heroFile == damaged)
                 EXPECT_EQ(w.saved(heroName + ".replaced"), c.heroFile) << "the damaged file's bytes are kept";
         }
