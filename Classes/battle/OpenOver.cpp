@@ -227,7 +227,8 @@ void OpenOver::duelBlock() {
         // A loss never takes the cups below 0, whatever the stake says.
         const int taken = std::clamp(c.atkcuplose, 0, std::max(c.thecup, 0));
         c.thecup -= taken;
-        line = label(format("-%d", taken), kNumberFont, 0.8f, eng::Color3B(255, 0, 0));
+        // Nothing taken reads "0", not "-0".
+        line = label(taken > 0 ? format("-%d", taken) : "0", kNumberFont, 0.8f, eng::Color3B(255, 0, 0));
     }
     line->setPosition(110 + line->contentSize().width * 0.8f / 2, 210);
     addChild(line, 100, 14);

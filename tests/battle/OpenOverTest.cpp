@@ -248,21 +248,29 @@ TEST_F(ResultPopup, TheDuelPaysItsStakeByKillsAndMovesTheCups) {
     CharObject& c = character();
     struct Case {
         bool win;
-        int kills, enemies, gold, cupChange;
+        int kills, enemies, gold, cups, cupChange;
+        const char* line;  // the cups line
     };
-    const Case cases[] = {{true, 5, 5, 1000, +30}, {false, 1, 5, 200, -12}, {false, 0, 0, 0, -12}, {true, 3, 0, 1000, 30}};
+    const Case cases[] = {
+        {true, 5, 5, 1000, 100, +30, "+30"}, {false, 1, 5, 200, 100, -12, "-12"}, {false, 0, 0, 0, 100, -12, "-12"},
+        {true, 3, 0, 1000, 100, 30, "+30"},  {false, 1, 5, 200, 5, -5, "-5"},     {false, 1, 5, 200, 0, 0, "0"},
+    };
     for (const Case& k : cases) {
+        SCOPED_TRACE(k.line);
         c.atkgold = 1000;
         c.atkcupwin = 30;
         c.atkcuplose = 12;
-        c.thecup = 100;
+        c.thecup = k.cups;
         c.timeattack = 555;
         const int goldBefore = c.gold;
         open(2, 0, k.win, k.win ? 6 : 1, 0, 999, k.kills, k.enemies);
         EXPECT_EQ(model().goldTally, k.gold) << k.kills << "/" << k.enemies;
         EXPECT_EQ(c.gold, goldBefore + k.gold);
-        EXPECT_EQ(c.thecup, 100 + k.cupChange);
+        EXPECT_EQ(c.thecup, k.cups + k.cupChange);
         EXPECT_EQ(c.timeattack, 0u);
+        auto* shown = dynamic_cast<eng::Label*>(popup->getChildByTag(14));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getString(), k.line) << "a loss that takes nothing has no sign";
         popup->removeFromParent();
     }
 }
