@@ -18,6 +18,7 @@ void LoadClass::setPlayer(GameplayDelegate*, PlayerClass* player) {
     }
     PlayerClass& p = *player;
     p.texts.clear();
+    p.otherTexts.clear();
     p.heroCatalog.clear();
     p.itemCatalog.clear();
     p.skillCatalog.clear();
@@ -61,7 +62,11 @@ void LoadClass::loadTexts(PlayerClass& p) {
         return;
     }
     const char* attr = p.languge == 1 ? "name" : "nameen";
-    for (pugi::xml_node a : doc.child("at").children("a")) p.texts.emplace_back(a.attribute(attr).as_string(""));
+    const char* other = p.languge == 1 ? "nameen" : "name";
+    for (pugi::xml_node a : doc.child("at").children("a")) {
+        p.texts.emplace_back(a.attribute(attr).as_string(""));
+        p.otherTexts.emplace_back(a.attribute(other).as_string(""));
+    }
 }
 
 bool LoadClass::openCatalog(const char* table, bool rewrite, pugi::xml_document& doc) {
