@@ -17,6 +17,7 @@
 #include "shell/ActionDelegate.h"
 #include "shell/ArenaEstimate.h"
 #include "shell/BattleMode.h"
+#include "shell/HeroLevelUp.h"
 #include "shell/PlayerClass.h"
 #include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
@@ -293,7 +294,9 @@ void OpenOver::setPlayer(PlayerClass* player) {
         HeroObject* h = p.heroes[i].get();
         if (!h || h->status <= 0) continue;
         // A hero never stands above the character's level; what is left over stays as exp.
+        // Each level gives its growth and power, as a level fed on the hero screen does.
         const int rose = gainExp(h->lv, h->exp, p.expTally / 2, c.lv, *delegate_);
+        HeroLevelUp::grow(p, *h, rose);
         rises.emplace_back(static_cast<int>(i), rose > 0);
     }
     report(SaveRequest::kCharacters, 0);

@@ -8,8 +8,10 @@
 #include <climits>
 #include <vector>
 
+#include "heroes/HeroGrowth.h"
 #include "shell/Saturating.h"
 #include "shell/SaveStore.h"
+#include "shell/TypeGrowthTable.h"
 
 namespace {
 
@@ -212,6 +214,52 @@ TEST_F(ResultPopup, ABigTallyRaisesSeveralLevelsAndCompletesEachPassedLevelQuest
     EXPECT_EQ(benched.lv, 1);
     EXPECT_EQ(benched.exp, 0);
     ASSERT_EQ(popup->heroSlots().size(), 1u);
+}
+
+TEST_F(ResultPopup, ALevelWonInBattleGivesWhatALevelFedOnTheHeroScreenGives) {
+    PlayerClass& m = model();
+    CharObject& c = character();
+    c.lv = 10;
+    // One hero of each type placed for the battle, and its twin (same
+    // start) fed experience potions on the hero screen's rule.
+    std::vector<HeroObject*> fought, fed;
+    std::vector<int> types;
+    int place = 1;
+    for (const auto& entry : m.heroCatalog) {
+        if (!entry || entry->type < 1 || entry->type > 5) continue;
+        if (std::find(types.begin(), types.end(), entry->type) != types.end()) continue;
+        types.push_back(entry->type);
+        HeroObject& a = addHero(entry->id, place++, 100 + entry->type, 5000);
+        HeroObject& b = addHero(entry->id, 0);
+        b = a;
+        b.idrd = a.idrd + 1000000;
+        b.status = 0;
+        fought.push_back(&a);
+        fed.push_back(&b);
+    }
+    ASSERT_EQ(types.size(), 5u) << "the catalog has a hero of every type";
+    // Three levels: 260 + 380 + 560 = 1200 experience, half the tally.
+    const int need = root->getExp(1) + root->getExp(2) + root->getExp(3);
+    const int powerBefore = c.lc;
+    open(1, 3, true, 6, 2 * need, 0);
+    ItemObject* potions = root->newItem(m.itemCatalog.find(HeroGrowth::kExpItem), 6, 100, 1, 1);
+    ASSERT_NE(potions, nullptr);
+    ASSERT_EQ(need % potions->upc1, 0);
+    HeroGrowth growth(m, *relay);
+    for (size_t i = 0; i < fought.size(); ++i) {
+        SCOPED_TRACE(types[i]);
+        const HeroObject start = *fed[i];
+        ASSERT_TRUE(growth.feedExp(*fed[i], *potions, need / potions->upc1).done);
+        EXPECT_EQ(fought[i]->lv, 4);
+        EXPECT_EQ(fed[i]->lv, 4);
+        const TypeGrowthTable::Row& row = TypeGrowthTable::row(types[i]);
+        EXPECT_EQ(fought[i]->upc1, start.upc1 + 3 * row[0]);
+        EXPECT_EQ(fought[i]->upc3, start.upc3 + 3 * row[2]);
+        for (auto stat : {&HeroObject::upc1, &HeroObject::upc2, &HeroObject::upc3, &HeroObject::upc4, &HeroObject::upc5,
+                          &HeroObject::lc, &HeroObject::exp})
+            EXPECT_EQ(fought[i]->*stat, fed[i]->*stat) << "a level is a level, however it was won";
+    }
+    EXPECT_EQ(c.lc, powerBefore + 50 * 3 * 5) << "the placed heroes' levels are the character's power";
 }
 
 TEST_F(ResultPopup, AHeroNeverRisesAboveTheCharacter) {
