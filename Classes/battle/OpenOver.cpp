@@ -383,7 +383,7 @@ void OpenOver::addLevel() {
     gauge->setValue(c.exp);
     addChild(gauge, 500);
     char buf[150];
-    std::snprintf(buf, sizeof buf, "%s: %d/%d", delegate_->getText(80), c.exp, need);
+    std::snprintf(buf, sizeof buf, "%s: %d/%d", delegate_->getText(kExpText), c.exp, need);
     eng::RefPtr<eng::Node> text = label(buf, kFont, 0.8f, eng::Color3B(255, 255, 255));
     text->setPosition(650, 305);
     addChild(text, 600, 11);

@@ -4,8 +4,10 @@
 // stage progress and drops (with the loss, old-stage and luck rules), the
 // duel's cups, the arena round's score, experience with level-ups for the
 // character and the placed heroes, gold; then it asks the battle scene for
-// the saves and the quest checks and shows the result. Closing reports -99.
-// A child of the battle scene under tag 2000, gone with it.
+// the saves and the quest checks and shows the result. Closing reports
+// BattleAction::kLeave. A child of the battle scene under
+// ChildTag::kBattleResult, gone with it.
+
 
 #include <vector>
 
@@ -25,7 +27,7 @@ public:
     static constexpr int kDropSlots = 5;
     // Players above this level see the full-screen advertisement after a battle (while ads show).
     static constexpr int kInterstitialFromLevel = 7;
-    static constexpr int kFullText = 197;
+    static constexpr int kFullText = 197, kExpText = 80;
     static constexpr int kStoreCapacity = 24;
     static constexpr double kFadeSeconds = 0.35;
 

@@ -30,7 +30,7 @@ void OpenPause::setPlayer(PlayerClass* player) {
     setOpacity(0);
     auto text = [this](int id) { return std::string(textOf(delegate_, id)); };
 
-    eng::RefPtr<eng::Label> title = eng::Label::create(text(208), kFont);
+    eng::RefPtr<eng::Label> title = eng::Label::create(text(kTitleText), kFont);
     title->setPosition(400, 420);
     title->setColor(eng::Color3B(0, 255, 0));
     addChild(title, kTextZ);

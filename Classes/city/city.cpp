@@ -185,7 +185,7 @@ void city::buildDisplay() {
         items.push_back(gift);
     }
     eng::RefPtr<eng::MenuItem> share = displayButton("btoptiontab1.png", 60, 325, &city::menuFacebookShareCallback);
-    addRewardFace(share.get(), 167, c.issharefirst, 50);
+    addRewardFace(share.get(), kShareTabText, c.issharefirst, 50);
     share_ = share.get();
     if (c.timeshare > now_) {
         share_->setEnabled(false);
@@ -193,7 +193,7 @@ void city::buildDisplay() {
     }
     items.push_back(share);
     eng::RefPtr<eng::MenuItem> invite = displayButton("btoptiontab1.png", 160, 325, &city::menuFacebookInviteCallback);
-    addRewardFace(invite.get(), 168, c.isinvitefirst, 47.5f);
+    addRewardFace(invite.get(), kInviteTabText, c.isinvitefirst, 47.5f);
     invite_ = invite.get();
     if (c.timeinvite > now_) {
         invite_->setEnabled(false);
@@ -515,17 +515,17 @@ bool city::leaveFor(int model) {
 
 void city::menuFacebookShareCallback(eng::MenuItem*) {
     setEnable(false);
-    viewDialog(DialogType::kShare, 1, getText(233), true);
+    viewDialog(DialogType::kShare, 1, getText(kShareAskText), true);
 }
 
 void city::menuFacebookInviteCallback(eng::MenuItem*) {
     setEnable(false);
-    viewDialog(DialogType::kInvite, 1, getText(234), true);
+    viewDialog(DialogType::kInvite, 1, getText(kInviteAskText), true);
 }
 
 void city::cityVideoCallback(eng::MenuItem*) {
     setEnable(false);
-    viewDialog(DialogType::kVideo, 1, getText(55), true);
+    viewDialog(DialogType::kVideo, 1, getText(kVideoAskText), true);
 }
 
 void city::cityCloseCallback(eng::MenuItem*) {
@@ -694,7 +694,7 @@ void city::viewItem(int code, ItemObject* item, bool flag) {
 void city::useHeroCard(ItemObject* item) {
     if (!item || !player_) return;
     if (checkCountHero(1, kHeroRoom)) {
-        openMessage(getText(198));
+        openMessage(getText(kHeroesFullText));
         return;
     }
     if (!routes_.popup(PopupTag::kDrawResult)) {

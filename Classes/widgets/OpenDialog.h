@@ -6,7 +6,7 @@
 // button or a message's button has ended. Each dialog answers exactly once.
 // While the model's ads flag is set it asks for the second banner; it asks
 // for the banner's removal when it goes. Created and wired by the city's
-// viewDialog and held by the city under tag 30000 until an answer arrives;
+// viewDialog and held by the city under city::kDialogTag until an answer arrives;
 // it never removes itself.
 
 #include <string>
@@ -43,7 +43,8 @@ public:
     void setPlayer(PlayerClass* player);
     // Stores type and value, builds the text and buttons and starts the opening.
     void setItem(int dialogType, int value, const std::string& text, bool twoButtons);
-    // Switches every button of the dialog (the menu tag 110).
+    // Switches every button of the dialog (the menu under kMenuTag).
+
     void setEnable(bool on);
 
     // The dialog type echoed in both answers.
