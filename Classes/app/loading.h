@@ -10,7 +10,6 @@
 // ModelNumber::kLoading, which the root layer shows first; created once per
 // run, held by the root layer under that number until its own finish removes it.
 
-
 #include <initializer_list>
 #include <memory>
 #include <string>

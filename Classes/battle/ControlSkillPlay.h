@@ -7,7 +7,6 @@
 // normal attack. Choices go to the battle scene as BattleAction::kAttack
 // (the slot), BattleAction::kSupport (the skill id) and
 // SaveRequest::kSettings (the setting switched). Created by the
-
 // battle scene, owned by it and deleted with it; its nodes live in the scene.
 
 #include <functional>

@@ -8,7 +8,6 @@
 // BattleAction::kLeave. A child of the battle scene under
 // ChildTag::kBattleResult, gone with it.
 
-
 #include <vector>
 
 #include "base/Random.h"

@@ -33,7 +33,6 @@ public:
     // Continue and close: (BattleAction::kPause, PauseAnswer::kResume).
     void menuContinueCallback();
     // Leave: (BattleAction::kPause, PauseAnswer::kGiveUp).
-
     void menuExitCallback();
 
     // The menu with continue, leave and close in that order.

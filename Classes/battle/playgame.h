@@ -53,7 +53,6 @@ public:
     // Ends the battle (won: the own side won); grades it and opens the result popup.
     void endGame(bool won);
     // Leaves through the transition (ModelNumber::kBattleTransition, kWayOut) and removes this scene.
-
     void beginRemove();
     // Back key, pause button, command bar and tick on or off; on restarts the tick from scratch.
     void setEnable(bool on);

@@ -8,7 +8,6 @@
 // ways run eleven 0.3 s gauge steps. Created by the root layer, which holds
 // it under its model number until its last step removes it.
 
-
 #include <memory>
 #include <string>
 

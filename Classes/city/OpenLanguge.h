@@ -4,7 +4,6 @@
 // disabled) and a close button. A choice answers the owner at once with
 // OkNap(1, language); close plays the closing and then answers CancelNap.
 // The title scene makes it its child under ChildTag::kTitlePopup and removes it on
-
 // either answer; the owner outlives it.
 
 #include "scene/Menu.h"

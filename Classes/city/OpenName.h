@@ -61,7 +61,6 @@ public:
     // OK: checks the name and asks for the confirm dialog.
     void menuNap1Callback(eng::MenuItem* sender = nullptr);
     // Close: the closing, then (PopupTag::kRename, 0).
-
     void menuCloseCallback(eng::MenuItem* sender = nullptr);
 
     // For tests and scripted runs.

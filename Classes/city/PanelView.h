@@ -5,7 +5,6 @@
 // stay locked with a level badge. Every tap turns the panel's menu off and
 // reports (PopupTag::kPanel, panel code) to the city, which removes the panel and opens
 // the feature; close reports PanelCode::kClose. Held by the city under PopupTag::kPanel
-
 // from the tap on its panel button until its first report.
 
 #include <string>

@@ -64,7 +64,6 @@ public:
     // Leave: turns the menu off and reports (PopupTag::kSettings, 2).
     void menuNap1Callback(eng::MenuItem* sender = nullptr);
     // Close and cancel: the closing, then (PopupTag::kSettings, 0).
-
     void menuCloseCallback(eng::MenuItem* sender = nullptr);
 
     // For tests and scripted runs: the panel and its buttons.

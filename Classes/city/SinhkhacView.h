@@ -5,7 +5,6 @@
 // asks the parent to toast that type's text; the foot and close buttons
 // play the closing and then answer the parent's CancelNap. The
 // character-slot scene makes it its child under ChildTag::kSlotsPopup and removes it on
-
 // CancelNap; the parent and the model outlive it.
 
 #include <string>

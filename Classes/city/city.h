@@ -11,7 +11,6 @@
 // character's files and shows the character slots; a battle start hands
 // over to the battle transition. Held by the root layer under its model
 // number from the switch to it until the city switches away; every return builds
-
 // a new city.
 
 #include <functional>

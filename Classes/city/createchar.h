@@ -82,7 +82,6 @@ public:
     void menuGuideCallback(eng::MenuItem* sender);
 
     // OkNap(0, type) opens the element chart marking that type; any other answer closes it.
-
     void OkNap(int code, int value) override;
     // Shows a toast.
     void OpenMess(const char* text) override;

@@ -5,7 +5,6 @@
 // the banner advertisement while the ads flag is set and always asks to
 // remove it when it goes. It opens the language popup and answers it as its
 // NaptheDelegate. Made by the root layer's factory for its model number and held by
-
 // the root layer until play is pressed.
 
 #include "scene/Menu.h"

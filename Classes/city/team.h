@@ -12,7 +12,6 @@
 // until the dragging finger lifts. Made by the root layer's factory for
 // its model number and held by the root layer until it closes.
 
-
 #include <string>
 #include <vector>
 

@@ -13,7 +13,6 @@
 // Held by the city under PopupTag::kManuals from the feature panel's
 // PanelCode::kManuals until it reports (kManuals, 0) at the end of its closing.
 
-
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -82,7 +82,6 @@ public:
     void receiveItemGhep(ItemObject* item);
     void receiveItemIdentity(ItemObject* item);
     // The confirmed release: refund, the hero goes, the screen reports (kReportCode, 0).
-
     void xathaiOk();
 
     // The buttons' own handlers.

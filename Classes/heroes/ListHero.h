@@ -6,7 +6,6 @@
 // frame and the placed mark; its button reports (PopupTag::kHeroList, idrd)
 // at once, and the city opens that hero's screen. The close button reports
 // (kHeroList, 0) after the closing. Reads the model only. Held by the city under kHeroList
-
 // until its first report; every opening starts on the tab of all heroes.
 
 #include <vector>

@@ -12,7 +12,6 @@
 // PopupTag::kRecruit from its opening until its first report of that tag;
 // it reports (kRecruit, 0) when it has closed.
 
-
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -10,7 +10,6 @@
 // combat power; a tap on an open card shows the hero's name. When every
 // card is open the player continues (PopupTag::kDrawResult, 1: the recruit
 // popup again) or closes (kDrawResult, 0). Held by the city under kDrawResult from the draw until
-
 // either report.
 
 #include <vector>

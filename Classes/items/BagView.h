@@ -75,7 +75,6 @@ public:
     // Shows house 4's description.
     void menuGuideCallback(eng::MenuItem* sender = nullptr);
     // Writes what moved and closes; the city hears (kTag, 0) at the end.
-
     void menuCloseCallback(eng::MenuItem* sender = nullptr);
     // Turns the buttons and the slots on or off.
     void setEnable(bool on);

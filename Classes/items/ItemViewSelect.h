@@ -5,7 +5,6 @@
 // the choice back to the popup that asked. The protocol runs over the
 // asker's NaptheDelegate: the asker opens it (after OkNap(0, ItemType) to
 // itself) as its child under ChildTag::kItemChooser; OK answers OkNap(instance id, count)
-
 // at once, or CancelNap() when nothing could be chosen; the close button
 // answers CancelNap() at the end of its closing. The chooser never closes
 // itself on OK and changes nothing: the asker removes it and spends the

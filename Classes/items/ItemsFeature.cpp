@@ -50,7 +50,6 @@ PopupRow warBagRow() {
 
 // The forge (PopupTag::kForge): opened on a tab with an item or none; items go in and
 // out on ItemAction::kIntoForgeSlot and kOutOfForgeSlot; its picker reloads after a sale, merge or box.
-
 PopupRow forgeRow() {
     PopupRow row;
     row.z = LorenView::kZ;

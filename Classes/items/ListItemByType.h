@@ -41,7 +41,6 @@ public:
     // Fills the list with the store's stacks of the ItemType.
     void setItemType(int itemType);
     // Closes; the owner hears (kReportCode, 0) at the end.
-
     void menuCloseCallback(eng::MenuItem* sender = nullptr);
     // Turns the close button on or off.
     void setEnable(bool on);

@@ -84,7 +84,6 @@ public:
     // Runs the open tab's operation.
     void menuOkCallback(eng::MenuItem* sender = nullptr);
     // Closes; the city hears (kTag, 0) at the end of the closing.
-
     void menuCloseCallback(eng::MenuItem* sender = nullptr);
     // A slot was tapped: it becomes the current slot and shows its item.
     void menuItemControlCallback(eng::MenuItem* sender);

@@ -9,7 +9,6 @@
 // changes nothing itself; its host reloads it after every change of the
 // store. Held by its host under ChildTag::kStorePicker and lives as long as it.
 
-
 #include <vector>
 
 #include "scene/Menu.h"

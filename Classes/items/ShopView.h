@@ -10,7 +10,6 @@
 // popup; its answer is paid in the entry's currency and given as new owned
 // items at the shop's level. Held by the city under PopupTag::kShop; it reports
 // (kShop, 0) when it has closed. Its timers die with it; the countdown is only
-
 // a comparison with the wall clock, so time away counts.
 
 #include <cstdint>

@@ -8,7 +8,6 @@
 // the close answers CancelNap() after its closing. Made and held by the
 // shop as its child under ChildTag::kShopPurchase until one of those answers.
 
-
 #include <cstdint>
 
 #include "scene/Menu.h"

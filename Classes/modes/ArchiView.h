@@ -11,7 +11,6 @@
 // description; the close reports (PopupTag::kQuests, 0) after the closing.
 // Held by the city under kQuests.
 
-
 #include <vector>
 
 #include "scene/Menu.h"

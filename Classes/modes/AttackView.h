@@ -11,7 +11,6 @@
 // BattleMode::kDuel on the stored opponent; the close reports (kDuel, 0)
 // after the closing. Held by the city under kDuel; its tick dies with it.
 
-
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -6,7 +6,6 @@
 // does not follow the league while it is open. The arena opens it for the
 // selected entrant as its child under ChildTag::kArenaRounds; either of its two buttons
 // closes it, and the end of the closing reports (kArenaRounds, 0) to the arena,
-
 // which removes it.
 
 #include <string>

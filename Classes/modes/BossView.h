@@ -12,7 +12,6 @@
 // by the city under kBoss; it holds the damage ranking as its child
 // ChildTag::kBossRanking while that is open.
 
-
 #include <cstdint>
 #include <string>
 #include <vector>

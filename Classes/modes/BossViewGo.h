@@ -10,7 +10,6 @@
 // close-text button close it; the end of the closing calls its parent's
 // CancelNap. A child of the boss popup under ChildTag::kBossRanking; no timer.
 
-
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -7,7 +7,6 @@
 // duel popup; the close reports (kMedals, 0) after the closing. Held by the
 // city under kMedals; it reads the model and changes nothing.
 
-
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"

@@ -6,7 +6,6 @@
 // both report (kHouseList, 0) after the closing. It reads the model and
 // changes nothing. Held by the city under kHouseList; built once, never refreshed.
 
-
 #include <vector>
 
 #include "scene/Menu.h"

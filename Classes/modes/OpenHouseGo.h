@@ -11,7 +11,6 @@
 // saves the house and the character files. Held by the city under
 // PopupTag::kHouseUpgrade; it reports (kHouseUpgrade, 0) when it has
 // closed. Its timer dies with it; a
-
 // running upgrade goes on in the house record.
 
 #include <cstdint>

@@ -8,7 +8,6 @@
 // player's entry and sorts the ranking list in place. The close reports
 // (PopupTag::kRanking, 0) after the closing. Held by the city under kRanking.
 
-
 #include <vector>
 
 #include "scene/Menu.h"

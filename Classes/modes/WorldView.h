@@ -6,7 +6,6 @@
 // the city, which replaces this list with that world's stage chooser; the
 // close button reports (kWorldList, 0) after the closing. Held by the city
 // under kWorldList; it
-
 // reads the model and changes nothing.
 
 #include <string>

@@ -7,7 +7,6 @@
 // toast; the close button reports (kStageList, 0) after the closing. Held
 // by the city under kStageList; it reads the model and changes nothing.
 
-
 #include <string>
 #include <vector>
 

@@ -12,7 +12,6 @@
 // the arena is shown (from the city, and after every arena battle), and held
 // under its model number until it switches away.
 
-
 #include <map>
 #include <memory>
 #include <string>

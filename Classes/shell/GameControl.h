@@ -57,7 +57,6 @@ public:
     using QuestBannerMaker = std::function<eng::RefPtr<eng::Node>(GameControl& root, const ArchiObjectOpen& quest)>;
 
     // The root layer on the services: runs the registration, then shows the loading scene.
-
     static eng::RefPtr<GameControl> create(const GameServices& services, const Registration& registration = {});
     // Initialises it (the factory's step).
     bool init(const GameServices& services, const Registration& registration);

@@ -8,7 +8,6 @@
 // its labels and save the character records. Held by the city under
 // PopupTag::kBuySilver; it reports (kBuySilver, 0) when it has closed.
 
-
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
 #include "shell/PopupTag.h"

@@ -8,7 +8,6 @@
 // player may try again. A character above level 9 finds the first code
 // already in the box. The codes are never logged. Held by the city under
 // PopupTag::kGiftCode; it reports (kGiftCode, 1) after a redeemed code and (kGiftCode, 0) when
-
 // it has closed.
 
 #include <array>

@@ -10,7 +10,6 @@
 // PopupTag::kCardTopUp; it reports (ActionCode::kCardTopUpRow, index) for a
 // card value and (kCardTopUp, 0) when closed.
 
-
 #include <vector>
 
 #include "scene/Menu.h"

@@ -11,7 +11,6 @@
 // package) for a buy, (kStore, kCardValue) for the card top-up and
 // (kStore, 0) when it has closed.
 
-
 #include <vector>
 
 #include "scene/Menu.h"

@@ -18,7 +18,6 @@ class PlayerClass;
 class InfoRows {
 public:
     static constexpr int kLabelTag = 10, kLineTag = 5;
-
     static constexpr int kLabelZ = 600;
     static constexpr float kLabelY = 20;
     static constexpr eng::Color3B kHeading{255, 138, 0};

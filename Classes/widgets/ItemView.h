@@ -7,7 +7,6 @@
 // viewItem(action code, item, false), any other touch viewItem(0, null,
 // false); each popup answers once. It changes nothing in the model, shows
 // at once and never closes itself: the city holds it under city::kItemTag and
-
 // removes it on its next viewItem.
 
 #include <string>

@@ -44,7 +44,6 @@ public:
     // Stores type and value, builds the text and buttons and starts the opening.
     void setItem(int dialogType, int value, const std::string& text, bool twoButtons);
     // Switches every button of the dialog (the menu under kMenuTag).
-
     void setEnable(bool on);
 
     // The dialog type echoed in both answers.

@@ -93,7 +93,6 @@ public:
     float apex() const { return apex_; }
 
     // Puts the title plate "mvtitle.png" (kTitleTag) on the panel at its place (or
-
     // at `at` when given) with the title text at (labelX, 30), scale 0.8.
     eng::Sprite* addTitle(const std::string& title, const eng::Vec2* at = nullptr, float labelX = 100);
     // A close button of "close.png" alone at the panel's close place (or at `at`).

@@ -8,7 +8,6 @@
 // answers once. It shows at once (no animation) and never closes itself:
 // the city holds it under city::kSkillTag and removes it on its next viewSkill.
 
-
 #include "scene/Layer.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
