@@ -10,9 +10,9 @@
 #include "shell/GameplayDelegate.h"
 #include "shell/LoadClass.h"
 #include "shell/ModelNumber.h"
+#include "shell/PlatformDoor.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
-#include "topup/InterfaceJNI.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ void loading::updatefinish() {
         audio.setMusicVolume(0);
     }
     audio.setEffectsVolume(player_->soundeff ? kMusicVolume : 0.0f);
-    InterfaceJNI::addInterstitialAd();
+    services_->platform->addInterstitialAd();
 
     GameplayDelegate* root = delegate_;
     if (!root) {

@@ -13,6 +13,7 @@
 #include "base/Random.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
+#include "widgets/AdBanner.h"
 #include "widgets/ControlObject.h"
 
 class ActionDelegate;
@@ -87,6 +88,7 @@ private:
     eng::Random* random_ = nullptr;
     ActionDelegate* delegate_ = nullptr;
     PlayerClass* player_ = nullptr;
+    AdBanner banner_;
     std::vector<Drop> drops_;
     std::vector<eng::RefPtr<ControlObject>> dropSlots_;
     std::vector<eng::RefPtr<ControlObject>> heroSlots_;

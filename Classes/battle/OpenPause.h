@@ -9,6 +9,7 @@
 
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
+#include "widgets/AdBanner.h"
 
 class ActionDelegate;
 class PlayerClass;
@@ -46,5 +47,6 @@ private:
 
     ActionDelegate* delegate_ = nullptr;
     PlayerClass* player_ = nullptr;
+    AdBanner banner_;
     eng::RefPtr<eng::Menu> menu_;
 };

@@ -14,6 +14,7 @@
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
 #include "shell/PopupTag.h"
+#include "widgets/AdBanner.h"
 
 class ActionDelegate;
 class PlayerClass;
@@ -64,6 +65,7 @@ private:
 
     ActionDelegate* delegate_ = nullptr;
     PlayerClass* player_ = nullptr;
+    AdBanner banner_;
     eng::Menu* menu_ = nullptr;
     std::vector<std::pair<int, eng::MenuItem*>> buttons_;
 };

@@ -17,13 +17,13 @@
 #include "shell/HeroGradePools.h"
 #include "shell/ItemAction.h"
 #include "shell/ItemViewCode.h"
+#include "shell/PlatformDoor.h"
 #include "shell/PlayerClass.h"
 #include "shell/PopupTag.h"
 #include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
 #include "shell/SaveStep.h"
 #include "shell/SkillAction.h"
-#include "topup/InterfaceJNI.h"
 #include "widgets/ControlObject.h"
 #include "widgets/ItemView.h"
 #include "widgets/OpenDialog.h"
@@ -384,10 +384,6 @@ void city::updateFacebook(int kind) {
     actionDelegate(SaveRequest::kCharacters, 0);
 }
 
-void city::addAds2() { InterfaceJNI::addAds2(); }
-
-void city::removeAds() { InterfaceJNI::removeAds(); }
-
 // ---- openers ----
 
 bool city::openPopup(int tag, const PopupArgs& args, bool click, bool disable) {
@@ -579,7 +575,6 @@ void city::viewDialog(int dialogType, int value, const char* text, bool twoButto
     eng::RefPtr<OpenDialog> dialog = OpenDialog::create();
     dialog->setDelegate(this);
     dialog->setDialogDelegate(this);
-    dialog->setBannerAds(this);
     dialog->setPlayer(player_);
     dialog->setItem(dialogType, value, text ? text : "", twoButtons);
     addChild(dialog, kPopupZ, kDialogTag);
@@ -602,10 +597,10 @@ void city::openDialogAnswer(int dialogType, bool confirm) {
 
 void city::shareFlow() {
     CharObject* c = character();
-    InterfaceJNI::openDialogShare(0, 0, c ? c->lv : 0, player_ ? player_->languge : 0);
+    services_->platform->openDialogShare(0, 0, c ? c->lv : 0, player_ ? player_->languge : 0);
 }
 
-void city::inviteFlow() { InterfaceJNI::openDialogInvite(); }
+void city::inviteFlow() { services_->platform->openDialogInvite(); }
 
 void city::videoFlow() {
     CharObject* c = character();
@@ -620,7 +615,7 @@ void city::videoFlow() {
     c->money = sat::add(c->money, 10, sat::kAmount);
     actionDelegate(ActionCode::kDisplay, DisplayPart::kPurse);
     actionDelegate(SaveRequest::kCharacters, 0);
-    InterfaceJNI::showVideoAd();
+    services_->platform->showVideoAd();
 }
 
 void city::viewSkill(int code, SkillObject* skill, int level, int bonus, int maxLevel, bool showUpgrade) {

@@ -27,7 +27,6 @@
 #include "shell/PlatformListener.h"
 #include "shell/PopupHost.h"
 #include "shell/RouteTable.h"
-#include "widgets/BannerAds.h"
 
 class ControlObject;
 struct CharObject;
@@ -36,8 +35,7 @@ class RuneClass;
 class city : public GameScene,
              public DialogDelegate,
              public PopupHost,
-             public PlatformListener,
-             public BannerAds {
+             public PlatformListener {
 public:
     static constexpr int kModel = ModelNumber::kCity;
     // Tags of the scene's own children.
@@ -94,11 +92,6 @@ public:
     void updateRechage(int value) override;
     // PlatformListener: a share (1) or invite (2) finished.
     void updateFacebook(int kind) override;
-
-    // BannerAds (the message dialog's banner requests, forwarded to the platform).
-    void addAds2() override;
-    // Asks the platform to remove the banner.
-    void removeAds() override;
 
     // Feature openers: the tapped item is only read by menuPlaceItemCallback;
     // an opener whose popup is not built does nothing.

@@ -14,6 +14,7 @@
 #include "shell/GameServices.h"
 #include "shell/ModelNumber.h"
 #include "shell/NaptheDelegate.h"
+#include "widgets/AdBanner.h"
 
 class menu : public GameLayer, public NaptheDelegate {
 public:
@@ -74,6 +75,7 @@ private:
     void setPicture(eng::MenuItem* item, const char* frame);
 
     const GameServices* services_ = nullptr;
+    AdBanner banner_;
     eng::Menu* menu_ = nullptr;
     eng::MenuItem* play_ = nullptr;
     eng::MenuItem* languge_ = nullptr;

@@ -110,6 +110,7 @@ public:
     void displayLucchien(int, int) override {}
     int checkArchi(int questId) override;
     void openMessage(const char* text) override;
+    PlatformDoor& platform() override { return *services_->platform; }
 
     // Shows the quest-done banner of a quest of the open character.
     void openArchi(int questId);

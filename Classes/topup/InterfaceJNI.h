@@ -1,5 +1,6 @@
 #pragma once
-// The one door between the game and the app's platform part. Its static
+// The one door between the game and the app's platform part: the game
+// reaches it as the PlatformDoor of its services (door()). Its static
 // operations forward to the installed PlatformBridge (none installed: a log
 // line and nothing). The two callbacks may arrive on any thread: they only
 // queue a task on the connected director's game-thread queue, and the task
@@ -15,6 +16,7 @@ namespace eng {
 class Director;
 }
 class PlatformBridge;
+class PlatformDoor;
 
 class InterfaceJNI {
 public:
@@ -54,6 +56,9 @@ public:
     static void addAds2();
     // Removes the banner advertisement.
     static void removeAds();
+
+    // The game's platform door (GameServices::platform) onto these operations.
+    static PlatformDoor& door();
 
     // The platform reports a finished store purchase (any thread); false
     // when no game is connected or its queue is closed.

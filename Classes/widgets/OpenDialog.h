@@ -16,7 +16,6 @@
 #include "widgets/PopupFrame.h"
 
 class ActionDelegate;
-class BannerAds;
 class DialogDelegate;
 class PlayerClass;
 
@@ -37,9 +36,8 @@ public:
     void setDelegate(ActionDelegate* delegate) { delegate_ = delegate; }
     // Stores the receiver of the answers.
     void setDialogDelegate(DialogDelegate* delegate) { dialogDelegate_ = delegate; }
-    // Stores the platform bridge's banner requests (before setPlayer; null: none).
-    void setBannerAds(BannerAds* ads) { ads_ = ads; }
-    // Stores the model; asks for the second banner while its ads flag is set.
+    // Stores the model; asks the delegate's platform door for the second
+    // banner while its ads flag is set (the delegate comes first).
     void setPlayer(PlayerClass* player);
     // Stores type and value, builds the text and buttons and starts the opening.
     void setItem(int dialogType, int value, const std::string& text, bool twoButtons);
@@ -65,7 +63,6 @@ private:
     int value_ = 0;
     ActionDelegate* delegate_ = nullptr;
     DialogDelegate* dialogDelegate_ = nullptr;
-    BannerAds* ads_ = nullptr;
     PlayerClass* player_ = nullptr;
     eng::Menu* menu_ = nullptr;
     bool answered_ = false;

@@ -8,6 +8,9 @@
 // Also the two lighter forms: information popups (mask and panel shown
 // at once) and mask-only popups (a fade, no panel).
 //
+// It also carries the popup's banner advertisement: shown while the ads
+// flag is set, its removal asked for when the popup goes.
+//
 // A popup owns one PopupFrame as a member and lives as long as it; the
 // frame only keeps plain pointers to the popup's own nodes. A close tapped
 // while the opening runs stops the opening and closes from where the panel
@@ -19,10 +22,12 @@
 #include "base/Geometry.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
+#include "widgets/AdBanner.h"
 
 class ActionDelegate;
 class DialogDelegate;
 class NaptheDelegate;
+class PlayerClass;
 
 // The four panel pictures and where their parts go.
 enum class PanelKind { Large, Medium, Small, Info };
@@ -95,6 +100,9 @@ public:
     // Puts the title plate "mvtitle.png" (kTitleTag) on the panel at its place (or
     // at `at` when given) with the title text at (labelX, 30), scale 0.8.
     eng::Sprite* addTitle(const std::string& title, const eng::Vec2* at = nullptr, float labelX = 100);
+    // Asks the scene's platform door for the banner while the player's ads
+    // flag is set; the removal is asked for when the popup goes.
+    void showBanner(ActionDelegate* scene, const PlayerClass* player, AdBanner::Kind kind = AdBanner::Kind::Banner);
     // A close button of "close.png" alone at the panel's close place (or at `at`).
     eng::RefPtr<eng::MenuItem> makeCloseButton(eng::MenuItem::Callback callback, const eng::Vec2* at = nullptr) const;
 
@@ -124,4 +132,5 @@ private:
     bool closing_ = false;
     bool reported_ = false;
     CloseReport report_;
+    AdBanner banner_;
 };

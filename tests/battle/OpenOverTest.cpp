@@ -8,6 +8,7 @@
 #include <climits>
 #include <vector>
 
+#include "shell/PlatformDoor.h"
 #include "shell/Saturating.h"
 #include "shell/SaveStore.h"
 
@@ -41,6 +42,7 @@ public:
     bool checkCountHero(int n, int cap) override { return root_.checkCountHero(n, cap); }
     void viewSkill(int, SkillObject*, int, int, int, bool) override {}
     void viewItem(int, ItemObject*, bool) override {}
+    PlatformDoor& platform() override { return root_.platform(); }
 
     int count(Report r) const { return static_cast<int>(std::count(reports.begin(), reports.end(), r)); }
 

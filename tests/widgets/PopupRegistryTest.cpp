@@ -20,7 +20,6 @@
 #include "city/city.h"
 #include "harness/Harness.h"
 #include "heroes/HeroView.h"
-#include "items/ItemViewSelect.h"
 #include "items/ListItemByType.h"
 #include "items/ShopView.h"
 #include "items/ShopViewGo.h"
@@ -40,6 +39,7 @@
 #include "support/BuiltAssets.h"
 #include "topup/RecordingPlatformBridge.h"
 #include "widgets/ItemView.h"
+#include "widgets/ItemViewSelect.h"
 
 namespace {
 
