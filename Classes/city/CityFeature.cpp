@@ -82,12 +82,15 @@ void registerScenes(GameControl& root) {
 
 void registerRoutes(RouteTable& r) {
     // ---- the feature panel and the panel codes of the city's own openers ----
-    r.addPopup(PopupTag::kPanel, {500, [](PopupHost& h, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
+    r.addPopup(PopupTag::kPanel, {.z = 500, .make = [](PopupHost& h, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
                                       eng::RefPtr<PanelView> p = PanelView::create();
                                       if (!p) return nullptr;
                                       p->setDelegate(&h.popupDelegate());
                                       p->setPlayer(h.player(), a.a);
                                       return p;
+                                  },
+                                  .samples = [](const PlayerClass&) {
+                                      return std::vector<PopupArgs>{{0}, {PanelView::kAdventure}};
                                   }});
     r.addLead(PopupTag::kPanel, [](PopupHost& h, int code) {
         const RouteTable::PanelRow* row = h.routes().panel(code);
@@ -136,15 +139,17 @@ void registerRoutes(RouteTable& r) {
     rename.enable = [](eng::Node* p, bool on) {
         if (auto* popup = dynamic_cast<OpenName*>(p)) popup->setEnable(on);
     };
+    rename.samples = PopupRow::noArguments;
     r.addPopup(PopupTag::kRename, rename);
-    r.addPopup(PopupTag::kSettings, {800, [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+    r.addPopup(PopupTag::kSettings, {.z = 800, .make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
                                          eng::RefPtr<SettingView> p = SettingView::create();
                                          if (!p) return nullptr;
                                          p->setDelegate(&h.popupDelegate());
                                          p->setAudio(&h.services().audio);
                                          p->setPlayer(h.player());
                                          return p;
-                                     }});
+                                     },
+                                     .samples = PopupRow::noArguments});
     r.addAction(PopupTag::kRename, cityRow([](city& c, int v) {
         c.closeStep(PopupTag::kRename, 0);
         if (v < 1 || !c.player() || !c.player()->character) return;

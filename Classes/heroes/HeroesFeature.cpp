@@ -9,6 +9,7 @@
 #include "heroes/OpenHeroReceive.h"
 #include "shell/ActionCode.h"
 #include "shell/ActionDelegate.h"
+#include "shell/DrawMode.h"
 #include "shell/GameControl.h"
 #include "shell/ItemAction.h"
 #include "shell/ModelNumber.h"
@@ -61,18 +62,24 @@ PopupRow heroScreenRow() {
         HeroView* v = heroView(popup);
         if (v && code == SkillAction::kUpgrade) v->setSkillOpenUp();
     };
+    row.samples = [](const PlayerClass& m) {
+        std::vector<PopupArgs> heroes;
+        if (!m.heroes.empty()) heroes.push_back({m.heroes.front()->idrd});
+        return heroes;
+    };
     return row;
 }
 
 void recruit(RouteTable& r) {
-    r.addPopup(PopupTag::kRecruit, {500, [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+    r.addPopup(PopupTag::kRecruit, {.z = 500, .make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
                                         eng::RefPtr<OpenHero> p = OpenHero::create();
                                         if (!p) return nullptr;
                                         p->setDelegate(&h.popupDelegate());
                                         p->setServices(&h.services());
                                         p->setPlayer(h.player());
                                         return p;
-                                    }});
+                                    },
+                                    .samples = PopupRow::noArguments});
     // A draw was charged: the draw result makes, saves and shows its heroes.
     r.addLead(PopupTag::kRecruit, [](PopupHost& h, int drawMode) {
         if (h.openPopup(PopupTag::kDrawResult, PopupArgs{drawMode}, false, false)) return true;
@@ -84,7 +91,7 @@ void recruit(RouteTable& r) {
         return false;
     });
     // The draw result: a recruit draw (a = DrawMode) or a hero card (a = grade, b = heroes).
-    r.addPopup(PopupTag::kDrawResult, {500, [](PopupHost& h, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
+    r.addPopup(PopupTag::kDrawResult, {.z = 500, .make = [](PopupHost& h, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
                                            eng::RefPtr<OpenHeroReceive> p = OpenHeroReceive::create();
                                            if (!p) return nullptr;
                                            p->setDelegate(&h.popupDelegate());
@@ -92,6 +99,10 @@ void recruit(RouteTable& r) {
                                            p->setPlayer(h.player());
                                            const int made = a.b > 0 ? p->openHeroByABC(a.a, a.b) : p->receiveOpenHero(a.a);
                                            return made > 0 ? p : nullptr;
+                                       },
+                                       // Ten heroes of a paid draw; one hero of a grade-6 card.
+                                       .samples = [](const PlayerClass&) {
+                                           return std::vector<PopupArgs>{{DrawMode::kMoneyTen}, {6, 1}};
                                        }});
     r.addLead(PopupTag::kDrawResult, [](PopupHost& h, int) { return h.openPopup(PopupTag::kRecruit); });
     r.addPanel(PanelCode::kRecruit, [](PopupHost& h) { return h.openPopup(PopupTag::kRecruit); });
@@ -106,6 +117,7 @@ void heroList(RouteTable& r) {
         list->setPlayer(h.player());
         return list;
     };
+    heroList.samples = PopupRow::noArguments;
     r.addPopup(PopupTag::kHeroList, heroList);
     r.addPopup(PopupTag::kHeroScreen, heroScreenRow());
     r.addLead(PopupTag::kHeroList,
@@ -128,14 +140,15 @@ void heroList(RouteTable& r) {
 }
 
 void manuals(RouteTable& r) {
-    r.addPopup(PopupTag::kManuals, {500, [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+    r.addPopup(PopupTag::kManuals, {.z = 500, .make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
                                         eng::RefPtr<BikipView> p = BikipView::create();
                                         if (!p) return nullptr;
                                         p->setDelegate(&h.popupDelegate());
                                         p->setServices(&h.services());
                                         p->setPlayer(h.player());
                                         return p;
-                                    }});
+                                    },
+                                    .samples = PopupRow::noArguments});
     r.addClose(PopupTag::kManuals);
     r.addPanel(PanelCode::kManuals, [](PopupHost& h) { return h.openPopup(PopupTag::kManuals); });
 }

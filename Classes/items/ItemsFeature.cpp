@@ -9,6 +9,7 @@
 #include "shell/GameServices.h"
 #include "shell/ItemAction.h"
 #include "shell/PanelCode.h"
+#include "shell/PlayerClass.h"
 #include "shell/PopupTag.h"
 
 namespace {
@@ -45,6 +46,7 @@ PopupRow warBagRow() {
     row.removing = [](eng::Node* popup) {
         if (auto* bag = dynamic_cast<BagView*>(popup)) bag->commitMoves();
     };
+    row.samples = PopupRow::noArguments;
     return row;
 }
 
@@ -76,6 +78,13 @@ PopupRow forgeRow() {
             default: break;
         }
     };
+    // Each tab empty, and the upgrade tab with the first stored item.
+    row.samples = [](const PlayerClass& m) {
+        std::vector<PopupArgs> tabs;
+        for (int tab = LorenView::kUpgrade; tab <= LorenView::kSocketGems; ++tab) tabs.push_back({tab});
+        if (!m.store.empty()) tabs.push_back({LorenView::kUpgrade, 0, m.store.front().get()});
+        return tabs;
+    };
     return row;
 }
 
@@ -96,6 +105,7 @@ void registerItems(GameControl& root) {
     shop.call = [](eng::Node* p, int id) { static_cast<ShopView*>(p)->checkBuyItem(id); };
     shop.confirm = [](eng::Node* p) { static_cast<ShopView*>(p)->sendRefreshItem(); };
     shop.enable = [](eng::Node* p, bool on) { static_cast<ShopView*>(p)->setEnable(on); };
+    shop.samples = PopupRow::noArguments;
     r.addPopup(PopupTag::kShop, std::move(shop));
     r.addClose(PopupTag::kShop);
     r.addAction(ActionCode::kShopRow, [](PopupHost& h, int row) { h.callPopup(PopupTag::kShop, row); });

@@ -24,22 +24,28 @@
 namespace {
 
 void campaign(RouteTable& r) {
-    r.addPopup(PopupTag::kWorldList, {500, [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+    r.addPopup(PopupTag::kWorldList, {.z = 500, .make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
                                           eng::RefPtr<WorldView> p = WorldView::create();
                                           if (!p) return nullptr;
                                           p->setDelegate(&h.popupDelegate());
                                           p->setPlayer(h.player());
                                           return p;
-                                      }});
+                                      },
+                                      .samples = PopupRow::noArguments});
     r.addLead(PopupTag::kWorldList,
               [](PopupHost& h, int world) { return h.openPopup(PopupTag::kStageList, PopupArgs{world}, false, false); });
-    r.addPopup(PopupTag::kStageList, {500, [](PopupHost& h, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
+    r.addPopup(PopupTag::kStageList, {.z = 500, .make = [](PopupHost& h, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
                                           eng::RefPtr<WorldViewGo> p = WorldViewGo::create();
                                           if (!p) return nullptr;
                                           p->setDelegate(&h.popupDelegate());
                                           p->setPlayer(h.player());
                                           if (!p->openWorld(a.a)) return nullptr;
                                           return p;
+                                      },
+                                      .samples = [](const PlayerClass& m) {
+                                          std::vector<PopupArgs> worlds;
+                                          for (const auto& world : m.worlds) worlds.push_back({world->id});
+                                          return worlds;
                                       }});
     r.addLead(PopupTag::kStageList, [](PopupHost& h, int stage) { return h.startBattle(BattleMode::kCampaign, stage); });
     r.addPanel(PanelCode::kCampaign, [](PopupHost& h) { return h.openPopup(PopupTag::kWorldList); });
@@ -58,53 +64,58 @@ void duel(RouteTable& r) {
     };
     ladder.confirm = [](eng::Node* p) { static_cast<AttackView*>(p)->sendRefreshOk(); };
     ladder.enable = [](eng::Node* p, bool on) { static_cast<AttackView*>(p)->setEnable(on); };
+    ladder.samples = PopupRow::noArguments;
     r.addPopup(PopupTag::kDuel, std::move(ladder));
     r.addLead(PopupTag::kDuel, [](PopupHost& h, int) { return h.startBattle(BattleMode::kDuel, 0); });
     r.addAskedDialog(PopupTag::kDuel);
-    r.addPopup(PopupTag::kMedals, {800, [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+    r.addPopup(PopupTag::kMedals, {.z = 800, .make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
                                        eng::RefPtr<CupView> p = CupView::create();
                                        if (!p) return nullptr;
                                        p->setDelegate(&h.popupDelegate());
                                        p->setPlayer(h.player());
                                        return p;
-                                   }});
+                                   },
+                                   .samples = PopupRow::noArguments});
     r.addLead(PopupTag::kMedals, [](PopupHost& h, int) { return h.openPopup(PopupTag::kDuel); });
     r.addPanel(PanelCode::kDuel, [](PopupHost& h) { return h.openPopup(PopupTag::kDuel); });
 }
 
 void boss(RouteTable& r) {
-    r.addPopup(PopupTag::kBoss, {500, [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+    r.addPopup(PopupTag::kBoss, {.z = 500, .make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
                                      eng::RefPtr<BossView> p = BossView::create();
                                      if (!p) return nullptr;
                                      p->setDelegate(&h.popupDelegate());
                                      p->setServices(&h.services());
                                      p->setPlayer(h.player());
                                      return p;
-                                 }});
+                                 },
+                                 .samples = PopupRow::noArguments});
     r.addLead(PopupTag::kBoss, [](PopupHost& h, int boss) { return h.startBattle(BattleMode::kBoss, boss); });
     r.addPanel(PanelCode::kBoss, [](PopupHost& h) { return h.openPopup(PopupTag::kBoss); });
 }
 
 void ranking(RouteTable& r) {
-    r.addPopup(PopupTag::kRanking, {500, [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+    r.addPopup(PopupTag::kRanking, {.z = 500, .make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
                                         eng::RefPtr<RankView> p = RankView::create();
                                         if (!p) return nullptr;
                                         p->setDelegate(&h.popupDelegate());
                                         p->setPlayer(h.player());
                                         return p;
-                                    }});
+                                    },
+                                    .samples = PopupRow::noArguments});
     r.addClose(PopupTag::kRanking);
     r.addPanel(PanelCode::kRanking, [](PopupHost& h) { return h.openPopup(PopupTag::kRanking); });
 }
 
 void houses(RouteTable& r) {
-    r.addPopup(PopupTag::kHouseList, {1000, [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
+    r.addPopup(PopupTag::kHouseList, {.z = 1000, .make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
                                           eng::RefPtr<HouseView> p = HouseView::create();
                                           if (!p) return nullptr;
                                           p->setDelegate(&h.popupDelegate());
                                           p->setPlayer(h.player());
                                           return p;
-                                      }});
+                                      },
+                                      .samples = PopupRow::noArguments});
     PopupRow upgrade;
     upgrade.z = 500;
     upgrade.make = [](PopupHost& h, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
@@ -123,6 +134,11 @@ void houses(RouteTable& r) {
     };
     upgrade.confirm = [](eng::Node* p) { static_cast<OpenHouseGo*>(p)->updateFinishOk(); };
     upgrade.enable = [](eng::Node* p, bool on) { static_cast<OpenHouseGo*>(p)->setEnable(on); };
+    upgrade.samples = [](const PlayerClass& m) {
+        std::vector<PopupArgs> houses;
+        for (const auto& house : m.houses) houses.push_back({house->id});
+        return houses;
+    };
     r.addPopup(PopupTag::kHouseUpgrade, std::move(upgrade));
     r.addLead(PopupTag::kHouseList, [](PopupHost& h, int house) {
         if (h.player()) h.player()->battleTarget = house;
@@ -147,6 +163,7 @@ void quests(RouteTable& r) {
         return p;
     };
     list.call = [](eng::Node* p, int quest) { static_cast<ArchiView*>(p)->setUpdateArchi(quest); };
+    list.samples = PopupRow::noArguments;
     r.addPopup(PopupTag::kQuests, std::move(list));
     r.addClose(PopupTag::kQuests);
     // The quest file is written after every claim, granted or refused.

@@ -37,6 +37,13 @@ struct PopupRow {
     // The host is about to remove the popup (after its close report or on
     // its own): the popup's last chance to commit what lives only in memory.
     std::function<void(eng::Node* popup)> removing;
+    // The arguments the popup is opened with to show each of its faces on a
+    // character with heroes, items, houses and worlds (tests and previews
+    // walk every row with them); `noArguments` for a popup opened plainly.
+    std::function<std::vector<PopupArgs>(const PlayerClass& model)> samples;
+
+    // The samples of a popup that takes no arguments: one plain opening.
+    static std::vector<PopupArgs> noArguments(const PlayerClass&) { return {PopupArgs{}}; }
 };
 
 class RouteTable {

@@ -1,5 +1,6 @@
 // Every popup of the game built on the program's own built assets, at the
-// two window sizes and in both text languages: none may ask the frame cache
+// two window sizes and in both text languages (the registered ones walked
+// from the route table with their rows' samples): none may ask the frame cache
 // for a frame the sheets lack, nor lay out a code point its font lacks
 // (both are logged, and this test reads the log).
 
@@ -27,7 +28,6 @@
 #include "shell/ActionDelegate.h"
 #include "shell/ArchiObjectOpen.h"
 #include "shell/BattleMode.h"
-#include "shell/DrawMode.h"
 #include "shell/GameControl.h"
 #include "shell/ItemObjectOpen.h"
 #include "shell/ItemViewCode.h"
@@ -37,6 +37,7 @@
 #include "shell/SaveStore.h"
 #include "shell/SkillObject.h"
 #include "support/BuiltAssets.h"
+#include "support/PopupWalk.h"
 #include "topup/RecordingPlatformBridge.h"
 #include "widgets/ItemView.h"
 #include "widgets/ItemViewSelect.h"
@@ -178,32 +179,13 @@ protected:
 TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
     PlayerClass& m = model();
 
-    // The city's own popups, as its buttons and panels open them.
-    struct Row {
-        int tag;
-        PopupArgs args;
-    };
-    std::vector<Row> rows = {{PopupTag::kPanel, {0}}, {PopupTag::kPanel, {1}}};
-    for (int tag : {PopupTag::kRename, PopupTag::kHeroList, PopupTag::kShop, PopupTag::kRecruit,
-                    PopupTag::kQuests, PopupTag::kRanking, PopupTag::kWorldList,
-                    PopupTag::kBuySilver, PopupTag::kSettings, PopupTag::kCardTopUp, PopupTag::kGiftCode,
-                    PopupTag::kDuel, PopupTag::kMedals, PopupTag::kHeroScreen,
-                    PopupTag::kForge, PopupTag::kWarBag, PopupTag::kManuals, PopupTag::kHouseList,
-                    PopupTag::kBoss, PopupTag::kStore})
-        rows.push_back({tag, {}});
-    // The draw result: ten heroes of a paid draw, and one of a grade-6 hero card.
-    rows.push_back({PopupTag::kDrawResult, {DrawMode::kMoneyTen}});
-    rows.push_back({PopupTag::kDrawResult, {6, 1}});
-    for (const auto& world : m.worlds) rows.push_back({PopupTag::kStageList, {world->id}});
-    for (Row& r : rows)
-        if (r.tag == PopupTag::kHeroScreen) r.args = {m.heroes.front()->idrd};
-    for (const auto& house : m.houses) rows.push_back({PopupTag::kHouseUpgrade, {house->id}});
-    for (const Row& r : rows) {
-        if (!c->routes().popup(r.tag)) continue;  // not part of this build yet
-        check("city popup " + std::to_string(r.tag) + " (" + std::to_string(r.args.a) + ")",
-              [&] { EXPECT_TRUE(c->openPopup(r.tag, r.args, false, true)); },
+    // Every registered popup, with each of its row's sample arguments.
+    const popupwalk::Walk walk = popupwalk::walk(c->routes(), m);
+    EXPECT_EQ(walk.missing, std::vector<int>{}) << "popups with no sample arguments and no exemption";
+    for (const popupwalk::Visit& v : walk.visits) {
+        check(v.name(), [&] { EXPECT_TRUE(c->openPopup(v.tag, v.args, false, true)); },
               [&] {
-                  c->removePopup(r.tag);
+                  c->removePopup(v.tag);
                   c->setEnable(true);
               });
     }
