@@ -54,6 +54,17 @@ public:
     // property list and picture in loading order, the rival names, the
     // skeletons, the fonts and the battle map.
     static std::vector<std::string> requiredAssets();
+    // A data table a start cannot do without, and which of its records the
+    // game can use: those whose "id" lies in [lowestId, highestId], or any
+    // record when both are 0 (the text table and the settings template,
+    // whose records carry no id).
+    struct RequiredTable {
+        const char* name;
+        int lowestId = 0;
+        int highestId = 0;
+    };
+    // The data tables of requiredAssets, in the same order.
+    static std::vector<RequiredTable> requiredTables();
     // Caches one group of skeletal animations (1..5) or the armatures (6).
     void iniAni(int group);
 

@@ -55,6 +55,44 @@ TEST(NameRule, LengthIsCountedInBytesLettersMustBePrintableUtf8AndRivalsAreRefus
     for (const Case& k : cases) EXPECT_EQ(NameRule::check(k.name, rivals), k.verdict) << k.why;
 }
 
+// Format characters that show nothing, or turn the letters around them, let
+// one name pass for another: each range is refused at both ends and inside,
+// as the same "letters only" fault; its visible neighbours pass.
+TEST(NameRule, InvisibleAndDirectionFormatCharactersAreRefusedAsNotLetters) {
+    struct Case {
+        const char* why;
+        const char* character;  // UTF-8 of one code point
+        NameRule::Verdict verdict;
+    } cases[] = {
+        {"U+200A hair space", "\xe2\x80\x8a", NameRule::Verdict::Accepted},
+        {"U+200B zero-width space", "\xe2\x80\x8b", NameRule::Verdict::Letters},
+        {"U+200D zero-width joiner", "\xe2\x80\x8d", NameRule::Verdict::Letters},
+        {"U+200F right-to-left mark", "\xe2\x80\x8f", NameRule::Verdict::Letters},
+        {"U+2010 hyphen", "\xe2\x80\x90", NameRule::Verdict::Accepted},
+        {"U+2027 hyphenation point", "\xe2\x80\xa7", NameRule::Verdict::Accepted},
+        {"U+202A left-to-right embedding", "\xe2\x80\xaa", NameRule::Verdict::Letters},
+        {"U+202C pop directional formatting", "\xe2\x80\xac", NameRule::Verdict::Letters},
+        {"U+202E right-to-left override", "\xe2\x80\xae", NameRule::Verdict::Letters},
+        {"U+202F narrow no-break space", "\xe2\x80\xaf", NameRule::Verdict::Accepted},
+        {"U+2065 below the isolates", "\xe2\x81\xa5", NameRule::Verdict::Accepted},
+        {"U+2066 left-to-right isolate", "\xe2\x81\xa6", NameRule::Verdict::Letters},
+        {"U+2068 first strong isolate", "\xe2\x81\xa8", NameRule::Verdict::Letters},
+        {"U+2069 pop directional isolate", "\xe2\x81\xa9", NameRule::Verdict::Letters},
+        {"U+2070 superscript zero", "\xe2\x81\xb0", NameRule::Verdict::Accepted},
+        {"U+FEFF byte-order mark", "\xef\xbb\xbf", NameRule::Verdict::Letters},
+        {"U+FEFE below it", "\xef\xbb\xbe", NameRule::Verdict::Accepted},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        // Inside, first and last: a format character counts wherever it stands.
+        for (const std::string& name : {"Ab" + std::string(k.character) + "c", std::string(k.character) + "Abc",
+                                        "Abc" + std::string(k.character)})
+            EXPECT_EQ(NameRule::check(name, {}), k.verdict);
+    }
+    // A rival's name with an override in it is refused as letters, not passed as a new name.
+    EXPECT_EQ(NameRule::check("Kai\xe2\x80\xaeto", {"Kaito"}), NameRule::Verdict::Letters);
+}
+
 // The rename popup, opened from the city's settings as a player would.
 class Rename {
 public:
@@ -150,6 +188,7 @@ TEST(OpenName, ARefusedNameEmptiesTheBoxSaysWhyAndLeavesThePopupUsable) {
         {"ữạổ", OpenName::kLengthText},
         {rival, OpenName::kRivalText},
         {"Ab\tcd", OpenName::kLettersText},
+        {"Ab\xe2\x80\xae" "cd", OpenName::kLettersText},
     };
     EXPECT_EQ(r.popup->hint()->getString(), r.w.model().getText(OpenName::kPlaceholderText));
     for (const Case& k : cases) {
