@@ -22,7 +22,7 @@
 #include "base/FileSystem.h"
 #include "base/Log.h"
 #include "base/Random.h"
-#include "modes/RankClass.h"
+#include "shell/RankClass.h"
 #include "shell/ModelNumber.h"
 #include "shell/PlayerClass.h"
 #include "shell/PopupHost.h"

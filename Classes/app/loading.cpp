@@ -12,12 +12,12 @@
 #include "shell/GameplayDelegate.h"
 #include "shell/LoadClass.h"
 #include "shell/ModelNumber.h"
+#include "shell/PlatformDoor.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
 #include "shell/SavedFiles.h"
 #include "shell/SettingsFile.h"
 #include "shell/SlotsFile.h"
-#include "topup/InterfaceJNI.h"
 
 namespace {
 
@@ -161,7 +161,7 @@ void loading::updatefinish() {
         audio.setMusicVolume(0);
     }
     audio.setEffectsVolume(player_->soundeff ? kMusicVolume : 0.0f);
-    InterfaceJNI::addInterstitialAd();
+    services_->platform->addInterstitialAd();
 
     GameplayDelegate* root = delegate_;
     if (!root) {

@@ -2,8 +2,8 @@
 // The root layer's service to every scene: texts, the experience curve,
 // touch scaling, sounds, making owned heroes and items, the room checks,
 // the saves of the save store (one per kind of file of SavedFiles, each
-// telling the player when it failed), the scene switch, quest completion
-// and the toast. Implemented by the root layer, which outlives every scene;
+// telling the player when it failed), the scene switch, quest completion,
+// the toast and the platform door of the game services. Implemented by the root layer, which outlives every scene;
 // scenes keep a plain pointer.
 
 #include <memory>
@@ -15,6 +15,7 @@
 #include "shell/HouseFile.h"
 #include "shell/ItemFile.h"
 #include "shell/QuestFile.h"
+#include "shell/PlatformDoor.h"
 #include "shell/SavedFiles.h"
 #include "shell/SettingsFile.h"
 #include "shell/SlotsFile.h"
@@ -89,6 +90,8 @@ public:
     virtual int checkArchi(int questId) = 0;
     // The four-second toast.
     virtual void openMessage(const char* text) = 0;
+    // The door to the app's platform part, from the game services.
+    virtual PlatformDoor& platform() { return PlatformDoor::none(); }
 
 protected:
     ~GameplayDelegate() = default;

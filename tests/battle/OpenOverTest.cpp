@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "heroes/HeroGrowth.h"
+#include "shell/PlatformDoor.h"
 #include "shell/Saturating.h"
 #include "shell/SaveStore.h"
 #include "shell/SlotsFile.h"
@@ -44,6 +45,7 @@ public:
     bool checkCountHero(int n, int cap) override { return root_.checkCountHero(n, cap); }
     void viewSkill(int, SkillObject*, int, int, int, bool) override {}
     void viewItem(int, ItemObject*, bool) override {}
+    PlatformDoor& platform() override { return root_.platform(); }
 
     int count(Report r) const { return static_cast<int>(std::count(reports.begin(), reports.end(), r)); }
 

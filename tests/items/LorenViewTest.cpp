@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "items/ItemLists.h"
 #include "items/ItemsWorld.h"
 #include "items/LorenView.h"
-#include "items/OpenBag.h"
+#include "widgets/ItemLists.h"
+#include "widgets/OpenBag.h"
 
 using itemstest::World;
 

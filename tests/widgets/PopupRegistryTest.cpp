@@ -21,7 +21,6 @@
 #include "city/city.h"
 #include "harness/Harness.h"
 #include "heroes/HeroView.h"
-#include "items/ItemViewSelect.h"
 #include "items/ListItemByType.h"
 #include "items/ShopView.h"
 #include "items/ShopViewGo.h"
@@ -41,6 +40,7 @@
 #include "support/PopupWalk.h"
 #include "topup/RecordingPlatformBridge.h"
 #include "widgets/ItemView.h"
+#include "widgets/ItemViewSelect.h"
 
 namespace {
 
