@@ -115,8 +115,8 @@ protected:
         slot->gold = 500;
         slot->vuotaiid = 8;
         m.beginCharacter(slot);
-        root->saveStore().readOwnedFiles(m);
-        ASSERT_TRUE(root->saveStore().readProgressFiles(m));
+        root->saveStore().readKinds(ReadAt::PlayedStart, m);
+        ASSERT_TRUE(root->saveStore().readKinds(ReadAt::CharacterStart, m));
         int place = 0;
         for (const auto& entry : m.heroCatalog) {
             HeroObject* hero = root->newHero(entry.get());
