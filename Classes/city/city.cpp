@@ -24,6 +24,7 @@
 #include "shell/SaveStep.h"
 #include "shell/SkillAction.h"
 #include "topup/InterfaceJNI.h"
+#include "widgets/BackKey.h"
 #include "widgets/ControlObject.h"
 #include "widgets/ItemView.h"
 #include "widgets/OpenDialog.h"
@@ -252,8 +253,8 @@ void city::clearGlow(eng::MenuItem* button) {
 }
 
 void city::setEnable(bool on) {
+    // The back key stays on: with a popup open it closes the popup.
     enabled_ = on;
-    setKeyboardEnabled(on);
     if (displayMenu_) displayMenu_->setEnabled(on);
     if (standMenu_) standMenu_->setEnabled(on);
 }
@@ -554,7 +555,7 @@ void city::beginPlay() {
 }
 
 void city::onKeyReleased(eng::Key k) {
-    if (k != eng::Key::Back || !enabled_) return;
+    if (k != eng::Key::Back || BackKey::closeFront(this) || !enabled_) return;
     sound(kClick);
     cityCloseCallback();
 }

@@ -120,4 +120,5 @@ private:
     eng::MenuItem* sound_ = nullptr;
     eng::MenuItem* badge_ = nullptr;
     bool starting_ = false;
+    bool enabled_ = true;  // the scene's own controls and back key
 };

@@ -16,6 +16,7 @@
 #include "shell/PlayerClass.h"
 #include "shell/SkeletonStandIn.h"
 #include "topup/InterfaceJNI.h"
+#include "widgets/BackKey.h"
 
 eng::RefPtr<menu> menu::create(const GameServices& services) { return eng::makeRef<menu>(services); }
 
@@ -91,7 +92,8 @@ void menu::setPlayer(PlayerClass* player) {
 }
 
 void menu::setEnable(bool on) {
-    setKeyboardEnabled(on);
+    // The back key stays on: with the language popup open it closes the popup.
+    enabled_ = on;
     if (menu_) menu_->setEnabled(on);
 }
 
@@ -115,7 +117,7 @@ void menu::menuShareCallback(eng::MenuItem*) { InterfaceJNI::postMessageToFB(); 
 void menu::menuCloseCallback(eng::MenuItem*) { InterfaceJNI::exitGame(); }
 
 void menu::onKeyReleased(eng::Key k) {
-    if (k != eng::Key::Back) return;
+    if (k != eng::Key::Back || BackKey::closeFront(this) || !enabled_) return;
     if (delegate_) delegate_->openSound(kClick);
     InterfaceJNI::exitGame();
 }

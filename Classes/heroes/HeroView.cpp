@@ -18,6 +18,7 @@
 #include "shell/SaveRequest.h"
 #include "shell/SaveStep.h"
 #include "shell/SkillAction.h"
+#include "widgets/CloseButton.h"
 #include "widgets/WidgetStyle.h"
 
 namespace {
@@ -102,7 +103,7 @@ void HeroView::setPlayer(PlayerClass* player) {
         "btsmall.png", "btsmall_dis.png", WidgetStyle::clip(text(kListText)), 720, 35,
         [this](eng::MenuItem* s) { menuDanhsachCallback(s); });
     eng::RefPtr<eng::MenuItem> close =
-        eng::MenuItem::createWithFrames("close.png", "", "", [this](eng::MenuItem* s) { menuCloseCallback(s); });
+        CloseButton::create("close.png", "", [this](eng::MenuItem* s) { menuCloseCallback(s); });
     close->setPosition(754, 454);
     release_ = release.get();
     list_ = list.get();

@@ -50,8 +50,8 @@ void OpenHeroReceive::setPlayer(PlayerClass* player) {
                                                                  330, 50, [this](eng::MenuItem* s) { menuOpenCallback(s); });
     eng::RefPtr<eng::MenuItem> more = WidgetStyle::textButton("btsmall.png", "btsmall_dis.png", text(kContinueText),
                                                               470, 50, [this](eng::MenuItem* s) { menuContinueCallback(s); });
-    eng::RefPtr<eng::MenuItem> close = WidgetStyle::textButton("btsmall.png", "btsmall_dis.png", text(kCloseText), 730,
-                                                               50, [this](eng::MenuItem* s) { menuCloseCallback(s); });
+    eng::RefPtr<eng::MenuItem> close = WidgetStyle::closeTextButton(
+        "btsmall.png", "btsmall_dis.png", text(kCloseText), 730, 50, [this](eng::MenuItem* s) { menuCloseCallback(s); });
     close->setScale(0.8f);
     more->setEnabled(false);
     close->setEnabled(false);

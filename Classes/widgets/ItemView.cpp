@@ -331,6 +331,13 @@ void ItemView::onTouchesEnded(const std::vector<eng::Touch>&) {
     answer(ItemAction::kClose, nullptr);
 }
 
+bool ItemView::pressBack() {
+    if (!isTouchEnabled()) return false;
+    eng::RefPtr<ItemView> keep(this);
+    answer(ItemAction::kClose, nullptr);
+    return true;
+}
+
 void ItemView::answer(int code, ItemObject* item) {
     if (answered_) return;
     answered_ = true;

@@ -95,7 +95,8 @@ public:
     // Puts the title plate "mvtitle.png" (tag 5) on the panel at its place (or
     // at `at` when given) with the title text at (labelX, 30), scale 0.8.
     eng::Sprite* addTitle(const std::string& title, const eng::Vec2* at = nullptr, float labelX = 100);
-    // A close button of "close.png" alone at the panel's close place (or at `at`).
+    // A close button of "close.png" alone at the panel's close place (or at
+    // `at`); the back key presses it while it is the front-most close.
     eng::RefPtr<eng::MenuItem> makeCloseButton(eng::MenuItem::Callback callback, const eng::Vec2* at = nullptr) const;
 
     // Starts the opening (springing form: 0.4 s; mask-only: the 0.35 s fade).

@@ -252,6 +252,23 @@ TEST_F(BattleFlow, RisingTurnBarIconsNeverCoverTheYourTurnPrompt) {
     EXPECT_GT(iconsAcross, 0) << "no icon rose across the prompt's place, so nothing was shown";
 }
 
+// With the result shown the back key leaves for the city, as the result's
+// close button does.
+TEST_F(BattleFlow, TheBackKeyOnTheResultLeavesAsItsCloseButtonDoes) {
+    addHero(1, 1, 60, 3000);
+    startBattle(BattleMode::kCampaign, 1);
+    h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.05);
+    ASSERT_NE(battle(), nullptr);
+    runUntilEnd();
+    ASSERT_NE(result(), nullptr);
+    h->advance(1.0);
+    h->back();
+    h->advance(0.05);
+    EXPECT_EQ(battle(), nullptr) << "the back key closes the result, which leaves the battle";
+    h->advance(11 * playload::kStepSeconds + 0.05);
+    EXPECT_EQ(root->currentModel(), ModelNumber::kCity);
+}
+
 TEST_F(BattleFlow, TheClockRunningOutIsALossWithGradeOne) {
     PlayerClass& m = model();
     // Neither side can finish the other in time.
@@ -308,10 +325,6 @@ TEST_F(BattleFlow, TheBackKeyPausesContinueResumesASecondLaterAndLeaveKeepsTheBo
     EXPECT_FALSE(b->isScheduled(playgame::kTickKey));
     h->advance(5.0);
     EXPECT_EQ(clockText(), "03:58") << "the clock stands while paused";
-    h->back();
-    int popups = 0;
-    for (const auto& c : b->children()) popups += c->tag() == playgame::kPauseTag;
-    EXPECT_EQ(popups, 1) << "the back key does nothing while paused";
 
     // Continue: the popup goes and the next tick comes a full second later.
     auto items = pause()->menu()->children();
@@ -323,6 +336,16 @@ TEST_F(BattleFlow, TheBackKeyPausesContinueResumesASecondLaterAndLeaveKeepsTheBo
     EXPECT_EQ(clockText(), "03:58");
     h->advance(0.1);
     EXPECT_EQ(clockText(), "03:57");
+
+    // With the popup open the back key continues, as its close button does,
+    // and never opens a second popup.
+    h->back();
+    ASSERT_NE(pause(), nullptr);
+    h->back();
+    h->advance(0.05);
+    int popups = 0;
+    for (const auto& c : b->children()) popups += c->tag() == playgame::kPauseTag;
+    EXPECT_EQ(popups, 0) << "the back key continues while paused";
 
     // Leave: straight back through the transition, nothing granted.
     const CharObject before = character();

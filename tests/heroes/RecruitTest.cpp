@@ -356,6 +356,27 @@ TEST_F(Recruit, TenCardsLieInTwoRowsAndOpenAllStaggersThemUntilBothButtonsWake) 
     EXPECT_TRUE(c->isEnable());
 }
 
+// The draw result's close button wakes once every jar is open; the back
+// key presses it from then on, and does nothing before.
+TEST_F(Recruit, TheBackKeyClosesTheDrawResultOnceItsCloseButtonIsOn) {
+    ASSERT_NE(open(500, 0), nullptr);
+    OpenHero* r = openRecruit();
+    ASSERT_TRUE(h().tap(r->moneyTen()));
+    OpenHeroReceive* d = result();
+    ASSERT_NE(d, nullptr);
+    h().advance(0.5);
+    h().back();
+    h().advance(0.5);
+    EXPECT_EQ(result(), d) << "nothing closes while jars are shut";
+    EXPECT_EQ(popup<OpenHero>(PopupTag::kRecruit), nullptr);
+    ASSERT_TRUE(h().tap(d->openAllButton()));
+    h().advance(2.0);
+    h().back();
+    h().advance(0.5);
+    EXPECT_EQ(result(), nullptr);
+    EXPECT_TRUE(c->isEnable());
+}
+
 TEST_F(Recruit, CardsPlaceInOneCentredRowUpToFive) {
     struct {
         int cards;
