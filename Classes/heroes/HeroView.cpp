@@ -34,11 +34,12 @@ struct TabLook {
     float x, y, scale;
     int textId;  // 0: no label
 };
-// Level, skills, star, items, bonds: the open tab's button is the disabled one.
+// Level, skills, star, items, bonds: the open tab's button is the disabled
+// one. The three tabs end clear of the close button in the corner.
 constexpr TabLook kTabLooks[5] = {
-    {"bttab_dis.png", "bttab.png", 430, 440, 1, 9},
-    {"bttab_dis.png", "bttab.png", 555, 440, 1, 10},
-    {"bttab_dis.png", "bttab.png", 680, 440, 1, 11},
+    {"bttab_dis.png", "bttab.png", 416, 440, 1, 9},
+    {"bttab_dis.png", "bttab.png", 541, 440, 1, 10},
+    {"bttab_dis.png", "bttab.png", 666, 440, 1, 11},
     {"btoption4_dis.png", "btoption4.png", 310, 120, 0.8f, 0},
     {"btoption13_dis.png", "btoption13.png", 310, 50, 0.8f, 0},
 };

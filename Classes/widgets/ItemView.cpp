@@ -132,7 +132,8 @@ void ItemView::setItem(ItemObject* item, bool showButtons, int viewCode) {
             items.push_back(WidgetStyle::textButton("btsmall.png", "", text(b.textId), 475, y,
                                                     [this, code](eng::MenuItem*) { answer(code, item_); }));
             WidgetStyle::fitCaption(items.back().get(), 104, 0.8f);
-            y += 55;
+            // A button's drawn part is 62 high: 64 apart, they stand clear of each other.
+            y += 64;
         }
         eng::RefPtr<eng::Menu> menu = eng::Menu::create(items);
         panel->addChild(menu, 5, kMenuTag);
