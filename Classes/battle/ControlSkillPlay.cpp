@@ -312,8 +312,9 @@ void ControlSkillPlay::setHeroAtk(MonterObject* unit) {
     if (!skeleton) return;
     skeleton->stopAllActions();
     const float sx = unit->own ? 1.0f : -1.0f;
+    // A fifth larger, no more: the unit stays on its row, clear of the name plates.
     skeleton->runAction(eng::Sequence::create({
-        eng::ScaleTo::create(0.2, 0.6f * sx, 0.6f),
+        eng::ScaleTo::create(0.2, 0.36f * sx, 0.36f),
         eng::DelayTime::create(0.4),
         eng::ScaleTo::create(0.2, 0.3f * sx, 0.3f),
         eng::CallFunc::create([](eng::Node* n) { n->stopAllActions(); }),

@@ -5,8 +5,11 @@
 #include "BattleFlowFixture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <vector>
 
+#include "battle/BattleFieldSceneView.h"
 #include "battle/MonterObject.h"
 #include "scene/DrawList.h"
 #include "scene/Sprite.h"
@@ -250,6 +253,49 @@ TEST_F(BattleFlow, RisingTurnBarIconsNeverCoverTheYourTurnPrompt) {
     }
     EXPECT_GT(checked, 0) << "no player's turn came";
     EXPECT_GT(iconsAcross, 0) << "no icon rose across the prompt's place, so nothing was shown";
+}
+
+// The unit whose turn it is shows it by a short pulse that stays within a
+// fifth of its size, so it never covers its own row or its name plate, and
+// every unit is back at the size it stands at when the pulse ends.
+TEST_F(BattleFlow, TheActingUnitPulsesByAtMostAFifthOfItsSize) {
+    addHero(1, 1, 60, 3000);
+    addHero(2, 5, 60, 3000);
+    startBattle(BattleMode::kCampaign, 6);
+    h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.05);
+    playgame* b = battle();
+    ASSERT_NE(b, nullptr);
+    // The skeleton slot of every unit on the field (held: a fallen unit's
+    // goes), with the scale it stands at and the largest it reached.
+    struct Slot {
+        eng::RefPtr<eng::Node> node;
+        float rest, largest;
+    };
+    std::vector<Slot> slots;
+    std::function<void(eng::Node*)> find = [&](eng::Node* n) {
+        for (const auto& c : n->children()) {
+            if (c->frameName() == "mvherostand.png")
+                if (eng::Node* slot = c->getChildByTag(BattleFieldSceneView::kSkeletonTag))
+                    slots.push_back({eng::RefPtr<eng::Node>(slot), std::fabs(slot->scaleY()), std::fabs(slot->scaleY())});
+            find(c.get());
+        }
+    };
+    find(b);
+    ASSERT_GE(slots.size(), 2u);
+    int actors = 0;
+    const MonterObject* last = nullptr;
+    for (int frame = 0; frame < 60 * 30 && battle() && !battle()->ended(); ++frame) {
+        h->advance(1.0 / 60);
+        if (battle()->acting() != last) ++actors, last = battle()->acting();
+        for (Slot& slot : slots) slot.largest = std::max(slot.largest, std::fabs(slot.node->scaleY()));
+    }
+    EXPECT_GT(actors, 2) << "the turns went round";
+    bool grew = false;
+    for (const Slot& slot : slots) {
+        EXPECT_LE(slot.largest, slot.rest * 1.2f + 1e-4f) << "a unit grew from " << slot.rest << " to " << slot.largest;
+        grew = grew || slot.largest > slot.rest + 1e-4f;
+    }
+    EXPECT_TRUE(grew) << "no unit showed its turn";
 }
 
 // With the result shown the back key leaves for the city, as the result's
