@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -224,6 +225,7 @@ const Family kFamilies[] = {
     {"component/component", "mvattackstatus.png", 0, 0, 40, 24},
     {"component/component", "mvruouct.png", 0, 0, 110, 150},
     {"component/component", "mvruouct_open.png", 0, 0, 110, 150},
+    {"component/component", "mvruouctvang.png", 0, 0, 110, 150},
     {"component/component", "mvexpicon.png", 0, 0, 48, 28},
     {"component/component", "mvlencap.png", 0, 0, 60, 40},
     {"component/component", "mvvs.png", 0, 0, 80, 60},
@@ -636,6 +638,34 @@ TEST_F(SpriteSheets, EachHeroTypeHasOneElementSignAndColourEverywhere) {
         EXPECT_EQ(kHeadgear.at(fig.at("head")), heads[id - 1]) << "hero " << id;
         EXPECT_EQ(nearest(colours, hexColour(fig.at("main")), 5), type) << "hero " << id << "'s costume";
     }
+}
+
+// The recruit popup's two jars, the diamond jar and the gold jar, tell
+// apart at a glance: the colours of their drawn parts are far apart.
+TEST_F(SpriteSheets, TheTwoRecruitJarsTellApart) {
+    auto meanColour = [&](const std::string& name) {
+        Picture tex;
+        FrameRect r;
+        EXPECT_TRUE(framePixels(*sheets_, name, &tex, &r)) << name;
+        double sum[3] = {0, 0, 0};
+        long n = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                if (tex.rgba.empty() || tex.alpha(x, y) < 128) continue;
+                const uint8_t* px = &tex.rgba[(static_cast<size_t>(y) * tex.w + x) * 4];
+                for (int k = 0; k < 3; ++k) sum[k] += px[k];
+                ++n;
+            }
+        EXPECT_GT(n, 0) << name;
+        return Rgb{static_cast<int>(sum[0] / std::max(n, 1L)), static_cast<int>(sum[1] / std::max(n, 1L)),
+                   static_cast<int>(sum[2] / std::max(n, 1L))};
+    };
+    const Rgb diamond = meanColour("mvruouct.png"), gold = meanColour("mvruouctvang.png");
+    const double apart = std::sqrt(double((diamond.r - gold.r) * (diamond.r - gold.r) +
+                                          (diamond.g - gold.g) * (diamond.g - gold.g) +
+                                          (diamond.b - gold.b) * (diamond.b - gold.b)));
+    EXPECT_GE(apart, 90) << "the diamond jar (" << diamond.r << ", " << diamond.g << ", " << diamond.b
+                         << ") and the gold jar (" << gold.r << ", " << gold.g << ", " << gold.b << ") look alike";
 }
 
 TEST_F(SpriteSheets, NoFrameIsBlank) {
