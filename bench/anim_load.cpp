@@ -2,7 +2,8 @@
 // armature (sheet and JSON) read and built the way the loading scene does,
 // one file at a time, with the median time per file and the throughput;
 // and the share of a headless boot and first battle spent reading the
-// skeletons that run asks for (they are read at their first figure).
+// skeletons that run asks for (they are read at their first figure), in
+// time and, with the armatures, in instructions.
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "BenchGame.h"
+#include "BenchProcess.h"
 #include "BenchRegistry.h"
 #include "BenchTiming.h"
 #include "anim/ArmatureStore.h"
@@ -129,7 +131,33 @@ void benchBootAndBattle() {
                 road / 1000, skeletons / 1000, read, listed, road > 0 ? 100 * skeletons / road : 0.0);
 }
 
+// The same boot and first battle, the program run headless under
+// callgrind: the share of all its instructions spent reading skeletons
+// (SkeletonData::load, at a figure's first use) and armatures
+// (ArmatureStore::addArmatureFileInfo, by the loading scenes).
+void benchBootAndBattleInstructions() {
+    std::string road = bench::mainRoadScript(bench::RoadEnd::Battle);
+    for (size_t at = road.find('\n'); at != std::string::npos; at = road.find('\n', at)) road.replace(at, 1, "; ");
+    char dir[] = "/tmp/belq_bench_boot_XXXXXX";
+    if (!mkdtemp(dir)) return;
+    const bench::Instructions n = bench::callgrind(
+        {BELQ_BENCH_PROGRAM, "--headless", "--save-dir", std::string(dir) + "/save", "--seed", "1", "--script-inline",
+         road + "quit"},
+        {"eng::SkeletonData::load(", "eng::ArmatureStore::addArmatureFileInfo("});
+    std::filesystem::remove_all(dir);
+    if (!n.ok) {
+        std::printf("boot and first battle in instructions: callgrind gave no count (is valgrind installed?)\n");
+        return;
+    }
+    const double total = double(n.total);
+    std::printf("boot and first battle (headless) in instructions (callgrind): %llu in all; reading skeletons %llu "
+                "(%.2f%%), armatures %llu (%.2f%%), both %.2f%%\n  command: %s\n",
+                n.total, n.inside[0], 100 * n.inside[0] / total, n.inside[1], 100 * n.inside[1] / total,
+                100 * (n.inside[0] + n.inside[1]) / total, n.command.c_str());
+}
+
 bench::Register animations("anim_json_load_per_file", benchAnimations);
 bench::Register bootAndBattle("boot_and_battle_skeleton_share", benchBootAndBattle);
+bench::Register bootAndBattleInstructions("boot_and_battle_instructions", benchBootAndBattleInstructions);
 
 }  // namespace

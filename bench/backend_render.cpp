@@ -1,7 +1,7 @@
 // 1000 textured quads drawn by SDL's software renderer onto an 800x480
 // surface, once through the engine's quad renderer (from a draw list, with
-// the texture store) and once by a bare SDL loop issuing the same calls
-// directly; the ratio shows what the engine layer costs.
+// the texture store) and once by a bare loop of the cheapest SDL calls for
+// the same shapes (BareDraw); the ratio shows what the engine layer costs.
 
 #include "bench_backend.h"
 
@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "BareDraw.h"
+#include "BenchProcess.h"
+#include "BenchRegistry.h"
 #include "backend/RenderCommand.h"
 #include "backend/QuadRenderer.h"
 #include "backend/SdlHandles.h"
@@ -91,48 +94,23 @@ void benchBackendRender() {
     }
     const double engine = microsPerFrame(start);
 
-    // The bare loop: the same quads, the same SDL calls, no draw list.
-    SDL_Texture* texture = store.texture(renderer.get(), "sprite.png").texture;
+    // The bare loop: the cheapest SDL calls for the same shapes, resolved before the timing.
+    const std::vector<bench::BareOp> ops = bench::bareOps(commands, store, renderer.get(), kH);
     start = std::chrono::steady_clock::now();
     for (int f = 0; f < kFrames; ++f) {
         SDL_RenderClear(renderer.get());
-        for (const eng::RenderCommand& c : commands) {
-            const eng::TexturedQuad& q = c.quad;
-            SDL_SetTextureColorMod(texture, q.tint.r, q.tint.g, q.tint.b);
-            SDL_SetTextureAlphaMod(texture, q.opacity);
-            if (std::fabs(q.corners[0].y - q.corners[1].y) < 1e-3f) {
-                SDL_Rect src{0, 0, 64, 64};
-                float x0 = std::min(q.corners[0].x, q.corners[1].x);
-                float w = std::fabs(q.corners[1].x - q.corners[0].x);
-                float h = q.corners[3].y - q.corners[0].y;
-                SDL_FRect dst{x0, kH - q.corners[3].y, w, h};
-                SDL_RenderCopyExF(renderer.get(), texture, &src, &dst, 0, nullptr,
-                                  q.corners[1].x < q.corners[0].x ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-            } else {
-                SDL_Vertex v[4];
-                const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-                for (int k = 0; k < 4; ++k) {
-                    v[k].position = {q.corners[k].x, kH - q.corners[k].y};
-                    v[k].color = {q.tint.r, q.tint.g, q.tint.b, q.opacity};
-                    v[k].tex_coord = uv[k];
-                }
-                const int idx[6] = {0, 1, 2, 0, 2, 3};
-                SDL_SetTextureColorMod(texture, 255, 255, 255);
-                SDL_SetTextureAlphaMod(texture, 255);
-                SDL_RenderGeometry(renderer.get(), texture, v, 4, idx, 6);
-            }
-        }
+        bench::drawBare(renderer.get(), ops);
         SDL_RenderFlush(renderer.get());
     }
     const double bare = microsPerFrame(start);
 
-    std::printf("backend render, %d quads at %dx%d (software): engine %.0f us/frame, bare SDL %.0f us/frame, ratio %.2f\n",
-                kQuads, kW, kH, engine, bare, bare > 0 ? engine / bare : 0.0);
+    std::printf("backend render, %d quads at %dx%d (software): engine %.0f us/frame, bare SDL %.0f us/frame, ratio %.2f\n"
+                "  command: %s\n",
+                kQuads, kW, kH, engine, bare, bare > 0 ? engine / bare : 0.0,
+                bench::commandLine({bench::selfPath(), "backend_render_1000_quads"}, {"SDL_VIDEODRIVER=dummy"}).c_str());
     store.forgetRenderer(renderer.get());
     std::filesystem::remove_all(root);
 }
-
-#include "BenchRegistry.h"
 
 namespace {
 bench::Register backendRender("backend_render_1000_quads", benchBackendRender);

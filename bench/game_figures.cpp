@@ -1,13 +1,16 @@
 // Figures of the built game: the battle's frame drawn by the quad renderer
-// with SDL's software renderer beside a bare loop of SDL calls drawing the
-// same quads on the same textures; the peak memory of the scripted main
+// with SDL's software renderer beside a bare loop of the cheapest SDL calls
+// drawing the same shapes on the same textures (BareDraw), in time and in
+// instructions; the peak memory of the scripted main
 // road, headless and with a screenshot of every screen, beside the decoded
 // bytes of the textures resident at the drawn road's peak; and the game in
-// a window at its title (software renderer, SDL's dummy video driver)
-// beside a bare SDL loop drawing the title's quads at the same 60 frames a
-// second, in CPU and peak memory.
+// a window at its title (software renderer; an X window under xvfb-run,
+// else SDL's dummy video driver) beside a bare program drawing the title's
+// shapes with the cheapest SDL calls at the same 60 frames a second and
+// playing the same music, in CPU and peak memory.
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -15,10 +18,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "BareDraw.h"
 #include "BenchGame.h"
+#include "BenchProcess.h"
 #include "BenchRegistry.h"
 #include "BenchTiming.h"
 #include "backend/QuadRenderer.h"
@@ -27,166 +33,105 @@
 
 namespace {
 
-// One SDL call sequence of the bare loop, resolved before the timing.
-struct BareOp {
-    enum Kind { Copy, Triangles, Flat, Clip, Unclip } kind = Copy;
-    SDL_Texture* texture = nullptr;
-    SDL_Rect src{};
-    SDL_FRect dst{};
-    SDL_RendererFlip flip = SDL_FLIP_NONE;
-    SDL_Color colour{255, 255, 255, 255};
-    SDL_Vertex v[4]{};
-    SDL_Rect clip{};
+using bench::BareOp;
+using bench::bareOps;
+using bench::drawBare;
+
+}  // namespace
+
+namespace bench {
+
+// Frames of the battle drawn by the engine's quad renderer; out of line and
+// named, so callgrind can count them.
+__attribute__((noinline)) void renderEngineFrames(SDL_Renderer* r, eng::QuadRenderer& quads,
+                                                  const std::vector<eng::RenderCommand>& commands, int w, int h,
+                                                  int frames) {
+    for (int f = 0; f < frames; ++f) {
+        SDL_RenderClear(r);
+        quads.draw(r, commands, w, h);
+        SDL_RenderFlush(r);
+    }
+}
+
+// The same frames drawn by the bare calls.
+__attribute__((noinline)) void renderBareFrames(SDL_Renderer* r, const std::vector<BareOp>& ops, int frames) {
+    for (int f = 0; f < frames; ++f) {
+        SDL_RenderClear(r);
+        drawBare(r, ops);
+        SDL_RenderFlush(r);
+    }
+}
+
+}  // namespace bench
+
+namespace {
+
+// The battle a few turns in, drawn onto a software renderer of its size.
+struct BattleFrame {
+    bench::GameWorld world;
+    std::vector<eng::RenderCommand> commands;
+    eng::SurfacePtr target;
+    eng::RendererPtr renderer;
+    std::unique_ptr<eng::QuadRenderer> quads;
+    std::vector<BareOp> ops;
+    eng::DrawStats stats;
+    int w, h;
+    bool ok = false;
+
+    BattleFrame(int width, int height) : world(width, height), w(width), h(height) {
+        if (!world.ok() || !world.run(bench::mainRoadScript(bench::RoadEnd::Battle))) return;
+        commands = world.drawList();
+        target.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        renderer.reset(SDL_CreateSoftwareRenderer(target.get()));
+        if (!renderer) {
+            std::printf("battle render: no software renderer: %s\n", SDL_GetError());
+            return;
+        }
+        quads = std::make_unique<eng::QuadRenderer>(world.textures());
+        stats = quads->draw(renderer.get(), commands, w, h);  // builds every texture
+        ops = bareOps(commands, world.textures(), renderer.get(), h);
+        ok = true;
+    }
+    ~BattleFrame() {
+        if (renderer) world.textures().forgetRenderer(renderer.get());
+    }
 };
 
-bool upright(const eng::TexturedQuad& q) {
-    auto same = [](float a, float b) { return std::fabs(a - b) <= 1e-3f; };
-    const auto& c = q.corners;
-    return same(c[0].y, c[1].y) && same(c[2].y, c[3].y) && same(c[1].x, c[2].x) && same(c[3].x, c[0].x);
-}
-
-// The plainest SDL calls that draw the commands: a copy (flipped when
-// mirrored) for an upright quad, two triangles for any other, the clip
-// rectangle set directly. Texts are drawn from their rendered texture.
-std::vector<BareOp> bareOps(const std::vector<eng::RenderCommand>& commands, eng::TextureStore& store,
-                            SDL_Renderer* r, int height) {
-    std::vector<BareOp> ops;
-    std::vector<SDL_Rect> clips;
-    auto quadOp = [&](const eng::TexturedQuad& q, const eng::TextureRef& tex) {
-        BareOp op;
-        op.texture = tex.texture;
-        op.colour = {q.tint.r, q.tint.g, q.tint.b, q.opacity};
-        if (upright(q)) {
-            op.kind = BareOp::Copy;
-            op.src = {int(q.source.minX()), int(q.source.minY()), int(q.source.size.width),
-                      int(q.source.size.height)};
-            if (tex.placeholder) op.src = {0, 0, tex.width, tex.height};
-            const auto& c = q.corners;
-            op.dst = {std::min(c[0].x, c[1].x), height - std::max(c[0].y, c[3].y), std::fabs(c[1].x - c[0].x),
-                      std::fabs(c[3].y - c[0].y)};
-            int flip = 0;
-            if (c[1].x < c[0].x) flip |= SDL_FLIP_HORIZONTAL;
-            if (c[3].y < c[0].y) flip |= SDL_FLIP_VERTICAL;
-            op.flip = static_cast<SDL_RendererFlip>(flip);
-        } else {
-            op.kind = BareOp::Triangles;
-            const float u0 = q.source.minX() / tex.width, u1 = q.source.maxX() / tex.width;
-            const float v0 = q.source.minY() / tex.height, v1 = q.source.maxY() / tex.height;
-            const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-            for (int k = 0; k < 4; ++k) op.v[k] = {{q.corners[k].x, height - q.corners[k].y}, op.colour, uv[k]};
-        }
-        ops.push_back(op);
-    };
-    for (const eng::RenderCommand& c : commands) {
-        switch (c.kind) {
-            case eng::RenderKind::Quad: {
-                if (c.quad.opacity == 0) break;
-                if (c.quad.texture.empty()) {
-                    BareOp op;
-                    op.kind = BareOp::Flat;
-                    op.colour = {c.quad.tint.r, c.quad.tint.g, c.quad.tint.b, c.quad.opacity};
-                    for (int k = 0; k < 4; ++k)
-                        op.v[k] = {{c.quad.corners[k].x, height - c.quad.corners[k].y}, op.colour, {0, 0}};
-                    ops.push_back(op);
-                    break;
-                }
-                quadOp(c.quad, store.texture(r, c.quad.texture));
-                break;
-            }
-            case eng::RenderKind::Text: {
-                const eng::TextRun& t = c.text;
-                eng::TextureRef tex = store.texts().texture(r, t.fontFile, t.pointSize, t.color, t.text);
-                if (!tex.texture) break;
-                eng::TexturedQuad q;
-                q.source = eng::Rect(0, 0, std::min<float>(tex.width, t.box.width), std::min<float>(tex.height, t.box.height));
-                q.corners = t.corners;
-                q.opacity = t.opacity;
-                quadOp(q, tex);
-                break;
-            }
-            case eng::RenderKind::PushClip: {
-                BareOp op;
-                op.kind = BareOp::Clip;
-                const eng::Rect& k = c.clip;
-                op.clip = {int(std::lround(k.minX())), int(std::lround(height - k.maxY())), int(std::lround(k.size.width)),
-                           int(std::lround(k.size.height))};
-                clips.push_back(op.clip);
-                ops.push_back(op);
-                break;
-            }
-            case eng::RenderKind::PopClip: {
-                if (!clips.empty()) clips.pop_back();
-                BareOp op;
-                op.kind = clips.empty() ? BareOp::Unclip : BareOp::Clip;
-                if (!clips.empty()) op.clip = clips.back();
-                ops.push_back(op);
-                break;
-            }
-        }
-    }
-    return ops;
-}
-
-void drawBare(SDL_Renderer* r, const std::vector<BareOp>& ops) {
-    static const int tri[6] = {0, 1, 2, 0, 2, 3};
-    for (const BareOp& op : ops) {
-        switch (op.kind) {
-            case BareOp::Copy:
-                SDL_SetTextureColorMod(op.texture, op.colour.r, op.colour.g, op.colour.b);
-                SDL_SetTextureAlphaMod(op.texture, op.colour.a);
-                SDL_RenderCopyExF(r, op.texture, &op.src, &op.dst, 0, nullptr, op.flip);
-                break;
-            case BareOp::Triangles:
-                SDL_SetTextureColorMod(op.texture, 255, 255, 255);
-                SDL_SetTextureAlphaMod(op.texture, 255);
-                SDL_RenderGeometry(r, op.texture, op.v, 4, tri, 6);
-                break;
-            case BareOp::Flat:
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-                SDL_RenderGeometry(r, nullptr, op.v, 4, tri, 6);
-                break;
-            case BareOp::Clip: SDL_RenderSetClipRect(r, &op.clip); break;
-            case BareOp::Unclip: SDL_RenderSetClipRect(r, nullptr); break;
-        }
-    }
-    SDL_RenderSetClipRect(r, nullptr);
-}
-
 void benchBattleRender(int w, int h) {
-    bench::GameWorld world(w, h);
-    if (!world.ok() || !world.run(bench::mainRoadScript(bench::RoadEnd::Battle))) return;
-    const std::vector<eng::RenderCommand> commands = world.drawList();
-    eng::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    eng::RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
-    if (!renderer) {
-        std::printf("battle render: no software renderer: %s\n", SDL_GetError());
+    BattleFrame b(w, h);
+    if (!b.ok) return;
+    SDL_Renderer* r = b.renderer.get();
+    const int frames = 20;
+    const bench::Paired t = bench::interleaved([&] { bench::renderEngineFrames(r, *b.quads, b.commands, w, h, frames); },
+                                               [&] { bench::renderBareFrames(r, b.ops, frames); }, 25);
+    const bench::BareCounts n = bench::countOps(b.ops);
+    std::printf("battle render, %zu commands (%d quads drawn; bare: %d copies, %d rotated copies, %d triangle pairs, "
+                "%d fills) at %dx%d (software): engine %.0f us/frame, bare SDL %.0f us/frame, ratio %.2f "
+                "(median of 25 interleaved pairs of %d frames)\n  command: %s\n",
+                b.commands.size(), b.stats.quadsDrawn, n.copies, n.turned, n.triangles, n.fills, w, h, t.a / frames,
+                t.b / frames, t.ratio, frames,
+                bench::commandLine({bench::selfPath(), "battle_render_vs_bare_sdl"}, {"SDL_VIDEODRIVER=dummy"}).c_str());
+}
+
+// The helper callgrind runs: the battle at 800x480, ten frames each way after one of each.
+void battleRenderOnce() {
+    BattleFrame b(800, 480);
+    if (!b.ok) return;
+    bench::renderEngineFrames(b.renderer.get(), *b.quads, b.commands, 800, 480, 10);
+    bench::renderBareFrames(b.renderer.get(), b.ops, 10);
+}
+
+void benchBattleRenderInstructions() {
+    const bench::Instructions n =
+        bench::callgrind({bench::selfPath(), "battle_render_once"}, {"bench::renderEngineFrames(", "bench::renderBareFrames("},
+                         {"SDL_VIDEODRIVER=dummy"});
+    if (!n.ok || n.inside[1] == 0) {
+        std::printf("battle render in instructions: callgrind gave no count (is valgrind installed?)\n");
         return;
     }
-    SDL_Renderer* r = renderer.get();
-    eng::QuadRenderer quads(world.textures());
-    eng::DrawStats stats = quads.draw(r, commands, w, h);  // builds every texture
-    const std::vector<BareOp> ops = bareOps(commands, world.textures(), r, h);
-    const int frames = 20;
-    const bench::Paired t = bench::interleaved(
-        [&] {
-            for (int f = 0; f < frames; ++f) {
-                SDL_RenderClear(r);
-                quads.draw(r, commands, w, h);
-                SDL_RenderFlush(r);
-            }
-        },
-        [&] {
-            for (int f = 0; f < frames; ++f) {
-                SDL_RenderClear(r);
-                drawBare(r, ops);
-                SDL_RenderFlush(r);
-            }
-        },
-        25);
-    std::printf("battle render, %zu commands (%d quads drawn) at %dx%d (software): engine %.0f us/frame, "
-                "bare SDL %.0f us/frame, ratio %.2f\n",
-                commands.size(), stats.quadsDrawn, w, h, t.a / frames, t.b / frames, t.ratio);
-    world.textures().forgetRenderer(r);
+    std::printf("battle render at 800x480 in instructions (callgrind, 10 frames each way): engine %llu per frame, "
+                "bare SDL %llu, ratio %.2f\n  command: %s\n",
+                n.inside[0] / 10, n.inside[1] / 10, double(n.inside[0]) / double(n.inside[1]), n.command.c_str());
 }
 
 // The figure the program prints about its pictures when it ends, in KB; -1 when absent.
@@ -227,86 +172,173 @@ void benchRoadMemory() {
     std::printf("\n");
 }
 
-// CPU seconds this process has used (all threads).
-double ownCpuSeconds() {
-    struct rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+// The environment of a title run: the software renderer, silent audio, and
+// a real window when there is a display (xvfb-run gives one), else SDL's
+// dummy video driver.
+std::vector<std::string> titleEnvironment() {
+    std::vector<std::string> env{"SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy"};
+    const char* display = std::getenv("DISPLAY");
+    env.push_back(display && *display ? "SDL_VIDEODRIVER=x11" : "SDL_VIDEODRIVER=dummy");
+    return env;
+}
+
+}  // namespace
+
+namespace bench {
+
+// One frame of the bare title: the window's events, the clear, the calls,
+// the present. Out of line and named, so callgrind can count it.
+__attribute__((noinline)) void titleBareFrame(SDL_Renderer* r, const std::vector<BareOp>& ops) {
+    for (SDL_Event e; SDL_PollEvent(&e);) {
+    }
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    drawBare(r, ops);
+    SDL_RenderPresent(r);
+}
+
+}  // namespace bench
+
+namespace {
+
+// The bare title, the helper run as a child: the game built headless (the
+// same seeded world a scripted window shows) runs the same seconds from its
+// start, and every frame's draw list is turned into the cheapest SDL calls
+// before any drawing; then the window (of the same size) shows those
+// frames in order at the game's 60 frames a second, reading its events each
+// frame, while SDL_mixer plays the title's music as the game does.
+void titleBare() {
+    const std::vector<std::string>& args = bench::helperArguments();
+    const int seconds = args.empty() ? 10 : std::atoi(args[0].c_str());
+    bench::GameWorld world;
+    if (!world.ok() || SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) std::exit(1);
+    SDL_Window* window = SDL_CreateWindow("bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 480, 0);
+    SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!r) std::exit(1);
+    std::vector<std::vector<BareOp>> frames;
+    const bool ran = world.run("wait " + std::to_string(seconds) + "\n", [&] {
+        frames.push_back(bareOps(world.drawList(), world.textures(), r, 480));
+        return true;
+    });
+    if (!ran || frames.empty()) std::exit(1);
+    Mix_Music* music = nullptr;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        music = Mix_LoadMUS((std::string(BELQ_BENCH_ASSETS) + "/sound/bg.mp3").c_str());
+        if (music) {
+            Mix_VolumeMusic(int(0.7f * MIX_MAX_VOLUME));
+            Mix_PlayMusic(music, -1);
+        }
+    }
+    const Uint64 freq = SDL_GetPerformanceFrequency(), t0 = SDL_GetPerformanceCounter();
+    for (size_t f = 0; f < frames.size(); ++f) {
+        bench::titleBareFrame(r, frames[f]);
+        const double due = double(f + 1) / 60;
+        const double now = double(SDL_GetPerformanceCounter() - t0) / freq;
+        if (due > now) SDL_Delay(Uint32((due - now) * 1000));
+    }
+    world.textures().forgetRenderer(r);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(window);
+    if (music) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music);
+    }
+    Mix_CloseAudio();
+    SDL_Quit();
 }
 
 void benchTitleWindow() {
-    const std::vector<std::string> env{"SDL_VIDEODRIVER=dummy", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy"};
-    const double seconds = 10;
-    // The title held for a short and a long while: the difference is the
-    // title's own cost, without the start-up.
-    bench::ChildRun shortRun = bench::runProgram({"--script-inline", "wait 2\nquit\n"}, env);
-    bench::ChildRun longRun =
-        bench::runProgram({"--script-inline", "wait " + std::to_string(int(2 + seconds)) + "\nquit\n"}, env);
-    if (!shortRun.ok || !longRun.ok) {
-        std::printf("title in a window: the program failed: %s\n", (shortRun.ok ? longRun : shortRun).log.c_str());
-        return;
-    }
-    const double game = (longRun.cpuSeconds - shortRun.cpuSeconds) / seconds;
-
-    // The bare loop: the title's quads, the same renderer, the same pace.
-    double bare = 0;
-    long bareKb = 0;
-    {
-        bench::GameWorld world;
-        if (!world.ok() || !world.run(bench::mainRoadScript(bench::RoadEnd::Title))) return;
-        const std::vector<eng::RenderCommand> commands = world.drawList();
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            std::printf("title in a window: no video: %s\n", SDL_GetError());
+    const std::vector<std::string> env = titleEnvironment();
+    const int seconds = 10;
+    // Each side held at the title for a short and a long while: the
+    // difference is the title's own cost, without the start-up. Game and
+    // bare take turns, three rounds.
+    auto gameArgs = [](int s) { return std::vector<std::string>{"--script-inline", "wait " + std::to_string(s) + "; quit"}; };
+    auto bareArgs = [](int s) { return std::vector<std::string>{bench::selfPath(), "title_bare", std::to_string(s)}; };
+    std::vector<double> games, bares, ratios;
+    long peakKb = 0;
+    std::string textureLog;
+    for (int round = 0; round < 3; ++round) {
+        const bench::ChildRun gs = bench::runProgram(gameArgs(2), env);
+        const bench::ProcessRun bs = bench::runProcess(bareArgs(2), env);
+        const bench::ChildRun gl = bench::runProgram(gameArgs(2 + seconds), env);
+        const bench::ProcessRun bl = bench::runProcess(bareArgs(2 + seconds), env);
+        if (!gs.ok || !gl.ok || !bs.ok || !bl.ok) {
+            std::printf("title in a window: a run failed: %s%s\n", (gs.ok ? gl : gs).log.c_str(),
+                        (bs.ok ? bl : bs).output.c_str());
             return;
         }
-        SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 800, 480, 0);
-        SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-        if (r) {
-            const std::vector<BareOp> ops = bareOps(commands, world.textures(), r, 480);
-            const double cpu0 = ownCpuSeconds();
-            const Uint64 freq = SDL_GetPerformanceFrequency(), t0 = SDL_GetPerformanceCounter();
-            const int frames = int(seconds * 60);
-            for (int f = 0; f < frames; ++f) {
-                SDL_RenderClear(r);
-                drawBare(r, ops);
-                SDL_RenderPresent(r);
-                const double due = double(f + 1) / 60;
-                const double now = double(SDL_GetPerformanceCounter() - t0) / freq;
-                if (due > now) SDL_Delay(Uint32((due - now) * 1000));
-            }
-            bare = (ownCpuSeconds() - cpu0) / seconds;
-            world.textures().forgetRenderer(r);
-            SDL_DestroyRenderer(r);
-        }
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        struct rusage u {};
-        getrusage(RUSAGE_SELF, &u);
-        bareKb = u.ru_maxrss;
+        const double game = (gl.cpuSeconds - gs.cpuSeconds) / seconds, bare = (bl.cpuSeconds - bs.cpuSeconds) / seconds;
+        games.push_back(game);
+        bares.push_back(bare);
+        if (bare > 0) ratios.push_back(game / bare);
+        peakKb = gl.peakKb;
+        textureLog = gl.log;
     }
-    const long tex = residentTextureKb(longRun.log);
-    std::printf("title in a window (software, 60 fps): game %.0f%% of a core, bare SDL %.0f%%, ratio %.2f; "
+    const long tex = residentTextureKb(textureLog);
+    std::printf("title in a window (%s, software renderer, 60 fps, music): game %.1f%% of a core, bare SDL %.1f%%, "
+                "ratio %.2f (medians of 3 interleaved rounds, each the CPU of a %d s run less that of a 2 s one); "
                 "game peak %ld MB, decoded textures resident %s",
-                game * 100, bare * 100, bare > 0 ? game / bare : 0.0, longRun.peakKb / 1024, textureFigure(tex).c_str());
+                env.back().c_str() + std::string("SDL_VIDEODRIVER=").size(), bench::median(games) * 100,
+                bench::median(bares) * 100, bench::median(ratios), 2 + seconds, peakKb / 1024,
+                textureFigure(tex).c_str());
     // The memory goal: the same title headless plus 1.1 x the textures.
     const bench::ChildRun headless =
-        bench::runProgram({"--headless", "--script-inline", "wait " + std::to_string(int(2 + seconds)) + "\nquit\n"});
+        bench::runProgram({"--headless", "--script-inline", "wait " + std::to_string(2 + seconds) + "\nquit\n"});
     if (headless.ok && tex > 0) {
         const long goal = headless.peakKb + tex * 11 / 10;
         std::printf("; headless %ld MB, goal %ld MB, window/goal %.2f", headless.peakKb / 1024, goal / 1024,
-                    double(longRun.peakKb) / double(goal));
+                    double(peakKb) / double(goal));
     }
-    std::printf("\n");
-    (void)bareKb;
+    std::printf("\n  command: %s\n  game alone: %s\n  bare alone: %s\n",
+                bench::commandLine({bench::selfPath(), "title_window_cpu"}).c_str(),
+                bench::commandLine(std::vector<std::string>{BELQ_BENCH_PROGRAM, "--save-dir", "/tmp/belq-title",
+                                                            "--seed", "1", "--script-inline", "wait 12; quit"},
+                                   env)
+                    .c_str(),
+                bench::commandLine(bareArgs(2 + seconds), env).c_str());
+}
+
+// The title's frame in instructions: callgrind counts the game's frames
+// (eng::Director::frame: the scene's step, the draw list, the draw and the
+// present) and the bare title's, each held 2 s and 12 s at the title; the
+// difference over the 600 frames between is one frame at the title. The
+// music's thread, the same on both sides, is not in either count.
+void benchTitleInstructions() {
+    const std::vector<std::string> env = titleEnvironment();
+    char dir[] = "/tmp/belq_bench_title_XXXXXX";
+    if (!mkdtemp(dir)) return;
+    auto game = [&](int s) {
+        return bench::callgrind({BELQ_BENCH_PROGRAM, "--save-dir", std::string(dir) + "/save" + std::to_string(s), "--seed",
+                                 "1", "--script-inline", "wait " + std::to_string(s) + "; quit"},
+                                {"eng::Director::frame("}, env);
+    };
+    auto bare = [&](int s) {
+        return bench::callgrind({bench::selfPath(), "title_bare", std::to_string(s)}, {"bench::titleBareFrame("}, env);
+    };
+    const bench::Instructions gs = game(2), gl = game(12), bs = bare(2), bl = bare(12);
+    std::filesystem::remove_all(dir);
+    if (!gs.ok || !gl.ok || !bs.ok || !bl.ok || bl.inside[0] <= bs.inside[0]) {
+        std::printf("title in instructions: callgrind gave no count (is valgrind installed?)\n");
+        return;
+    }
+    const double g = double(gl.inside[0] - gs.inside[0]) / 600, b = double(bl.inside[0] - bs.inside[0]) / 600;
+    std::printf("title frame in instructions (callgrind, %s, frames 121 to 720 at the title): game %.0f per frame, "
+                "bare SDL %.0f, ratio %.2f\n  commands: %s\n    %s\n    %s\n    %s\n",
+                env.back().c_str() + std::string("SDL_VIDEODRIVER=").size(), g, b, g / b, gs.command.c_str(),
+                gl.command.c_str(), bs.command.c_str(), bl.command.c_str());
 }
 
 bench::Register battleRender("battle_render_vs_bare_sdl", [] {
     benchBattleRender(800, 480);
     benchBattleRender(1600, 960);
 });
+bench::Register battleRenderInstructions("battle_render_instructions", benchBattleRenderInstructions);
+bench::RegisterHelper battleRenderHelper("battle_render_once", battleRenderOnce);
 bench::Register roadMemory("main_road_peak_memory", benchRoadMemory);
 bench::Register titleWindow("title_window_cpu", benchTitleWindow);
+bench::Register titleInstructions("title_instructions", benchTitleInstructions);
+bench::RegisterHelper titleBareHelper("title_bare", titleBare);
 
 }  // namespace

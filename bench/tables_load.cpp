@@ -1,8 +1,11 @@
 // Start-up tables: the game reading its text table, the three catalogs, the
 // settings, the save slots and one character's files (what a boot and a
-// character start read), beside a bare pugixml parse of the same files'
-// bytes read the same way. The ratio is what the game's record reading
-// costs on top of the XML parse itself.
+// character start read), beside the cheapest known way to read the same
+// bytes into pugixml documents: pugixml's own load_file of every one of
+// those files, with the options the game parses with (the defaults). The
+// ratio is what the game's reading costs on top of the XML parse itself,
+// once in time (medians of interleaved runs) and once in instructions
+// (callgrind, the bench running itself as a child).
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 
 #include <pugixml.hpp>
 
+#include "BenchProcess.h"
 #include "BenchRegistry.h"
 #include "BenchTiming.h"
 #include "base/FileSystem.h"
@@ -21,11 +25,10 @@
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
 
-namespace {
+namespace bench {
 
-// Boot and character start as the game does them, on files already made,
-// into the given model.
-size_t loadAsTheGameDoes(eng::FileSystem& files, PlayerClass& player) {
+// Boot and character start as the game does them, into the given model.
+inline size_t loadAsTheGameDoes(eng::FileSystem& files, PlayerClass& player) {
     SaveStore store(files);
     store.iniPlayer(player);
     if (player.slots.empty()) return 0;
@@ -36,57 +39,138 @@ size_t loadAsTheGameDoes(eng::FileSystem& files, PlayerClass& player) {
     return player.texts.size() + player.heroCatalog.size() + player.quests.size() + player.worlds.size();
 }
 
-void benchTables() {
-    char tmpl[] = "/tmp/belq_bench_tables_XXXXXX";
-    if (!mkdtemp(tmpl)) {
-        std::printf("tables: no temporary directory\n");
-        return;
+// The same on files already made. Out of line and named, so callgrind can count it.
+__attribute__((noinline)) size_t tablesGameSide(eng::FileSystem& files, PlayerClass& player) {
+    return loadAsTheGameDoes(files, player);
+}
+
+// The same files read and parsed by pugixml alone, into the given documents.
+__attribute__((noinline)) size_t tablesBareSide(const std::vector<std::string>& paths,
+                                                std::vector<std::unique_ptr<pugi::xml_document>>& docs) {
+    size_t parsed = 0;
+    for (const std::string& p : paths) {
+        docs.push_back(std::make_unique<pugi::xml_document>());
+        if (docs.back()->load_file(p.c_str(), pugi::parse_default, pugi::encoding_auto)) ++parsed;
     }
-    const std::string dir = std::string(tmpl) + "/";
+    return parsed;
+}
+
+// The floor of any reader of these documents: the same parse, then every
+// attribute of every record visited once through pugixml's interface
+// (its name and value looked at), nothing stored.
+__attribute__((noinline)) size_t tablesWalkSide(const std::vector<std::string>& paths,
+                                                std::vector<std::unique_ptr<pugi::xml_document>>& docs) {
+    size_t seen = 0;
+    for (const std::string& p : paths) {
+        docs.push_back(std::make_unique<pugi::xml_document>());
+        if (!docs.back()->load_file(p.c_str(), pugi::parse_default, pugi::encoding_auto)) continue;
+        for (pugi::xml_node a = docs.back()->first_child().first_child(); a; a = a.next_sibling())
+            for (pugi::xml_attribute t = a.first_attribute(); t; t = t.next_attribute())
+                seen += static_cast<unsigned char>(t.name()[0]) + static_cast<unsigned char>(t.value()[0]);
+    }
+    return seen;
+}
+
+}  // namespace bench
+
+namespace {
+
+// A save folder the game has started in once, and the files a start reads.
+struct TableFiles {
+    std::string dir;
+    std::unique_ptr<eng::FileSystem> files;
+    std::vector<std::string> paths;
+    size_t bytes = 0;
+    bool ok = false;
+
+    TableFiles() {
+        char tmpl[] = "/tmp/belq_bench_tables_XXXXXX";
+        if (!mkdtemp(tmpl)) return;
+        dir = tmpl;
+        files = std::make_unique<eng::FileSystem>(BELQ_BENCH_ASSETS, dir + "/");
+        // The first run makes the save files from their templates.
+        PlayerClass first;
+        if (bench::loadAsTheGameDoes(*files, first) == 0) return;
+        // The same bytes: the text table from the assets, every save file from the writable directory.
+        paths.push_back(files->assetPath(LoadClass::kTextTable));
+        for (const auto& e : std::filesystem::directory_iterator(dir)) paths.push_back(e.path().string());
+        for (const std::string& p : paths) bytes += std::filesystem::file_size(p);
+        ok = true;
+    }
+    ~TableFiles() {
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+};
+
+void benchTables() {
     eng::LogSink previous = eng::log::setSink([](eng::LogLevel, const std::string&) {});
-    eng::FileSystem files(BELQ_BENCH_ASSETS, dir);
-    // The first run makes the save files from their templates.
-    PlayerClass first;
-    if (loadAsTheGameDoes(files, first) == 0) {
+    TableFiles t;
+    if (!t.ok) {
         eng::log::setSink(previous);
         std::printf("tables: nothing loaded from %s (build the assets first)\n", BELQ_BENCH_ASSETS);
-        std::filesystem::remove_all(tmpl);
         return;
     }
-
-    // The same bytes: the text table from the assets, every save file from the writable directory.
-    std::vector<std::string> paths{files.assetPath(LoadClass::kTextTable)};
-    for (const auto& e : std::filesystem::directory_iterator(tmpl)) paths.push_back(e.path().string());
-    size_t bytes = 0;
-    for (const std::string& p : paths) bytes += files.readWhole(p).value_or(std::string()).size();
-
     size_t sink = 0;
-    // The models are let go outside the timing, as the documents are not.
+    // The models and documents are let go outside the timing.
     std::vector<std::unique_ptr<PlayerClass>> models;
     std::vector<std::unique_ptr<pugi::xml_document>> docs;
-    const bench::Paired t = bench::interleaved(
+    const bench::Paired time = bench::interleaved(
         [&] {
             models.push_back(std::make_unique<PlayerClass>());
-            sink += loadAsTheGameDoes(files, *models.back());
+            sink += bench::tablesGameSide(*t.files, *models.back());
         },
+        [&] { sink += bench::tablesBareSide(t.paths, docs); }, 200,
         [&] {
-            for (const std::string& p : paths) {
-                std::optional<std::string> text = files.readWhole(p);
-                docs.push_back(std::make_unique<pugi::xml_document>());
-                if (text && docs.back()->load_buffer(text->data(), text->size())) sink += 1;
-            }
-        },
-        200, [&] {
             models.clear();
             docs.clear();
         });
     eng::log::setSink(previous);
-    std::printf("tables and save store, %zu files (%zu bytes): game %.0f us, bare pugixml %.0f us, ratio %.2f "
-                "(checksum %zu)\n",
-                paths.size(), bytes, t.a, t.b, t.ratio, sink);
-    std::filesystem::remove_all(tmpl);
+    std::printf("tables and save store, %zu files (%zu bytes): game %.0f us, bare pugixml load_file %.0f us, "
+                "ratio %.2f (median of 200 interleaved pairs; checksum %zu)\n  command: %s\n",
+                t.paths.size(), t.bytes, time.a, time.b, time.ratio, sink,
+                bench::commandLine({bench::selfPath(), "tables_vs_pugixml"}).c_str());
+}
+
+// The helper callgrind runs: one warm-up of each side, then ten of each.
+void tablesOnce() {
+    eng::LogSink previous = eng::log::setSink([](eng::LogLevel, const std::string&) {});
+    TableFiles t;
+    size_t sink = 0;
+    if (t.ok) {
+        for (int round = 0; round < 11; ++round) {
+            PlayerClass model;
+            std::vector<std::unique_ptr<pugi::xml_document>> docs;
+            sink += bench::tablesGameSide(*t.files, model);
+            sink += bench::tablesBareSide(t.paths, docs);
+            sink += bench::tablesWalkSide(t.paths, docs);
+        }
+    }
+    eng::log::setSink(previous);
+    std::printf("%zu\n", sink);
+}
+
+void benchTablesInstructions() {
+    const bench::Instructions n =
+        bench::callgrind({bench::selfPath(), "tables_once"},
+                         {"bench::tablesGameSide(", "bench::tablesBareSide(", "bench::tablesWalkSide(",
+                          "pugi::xml_document::reset(pugi::xml_document const&)"});
+    if (!n.ok || n.inside[1] == 0) {
+        std::printf("tables in instructions: callgrind gave no count (is valgrind installed?)\n");
+        return;
+    }
+    // Eleven calls of each, on files the helper's first start made. The
+    // document copies are the save store's: it remembers every file it reads.
+    const double game = n.inside[0] / 11.0, bare = n.inside[1] / 11.0, walk = n.inside[2] / 11.0,
+                 copies = n.inside[3] / 11.0;
+    std::printf("tables and save store in instructions (callgrind, 11 calls each): game %.0f, bare pugixml load_file "
+                "%.0f, ratio %.2f; of the game's, copies of the documents the save store remembers %.0f (without "
+                "them %.2f); the same parse then a visit of every attribute, storing nothing, %.0f (%.2f)\n"
+                "  command: %s\n",
+                game, bare, game / bare, copies, (game - copies) / bare, walk, walk / bare, n.command.c_str());
 }
 
 bench::Register tables("tables_vs_pugixml", benchTables);
+bench::Register tablesInstructions("tables_instructions", benchTablesInstructions);
+bench::RegisterHelper tablesHelper("tables_once", tablesOnce);
 
 }  // namespace

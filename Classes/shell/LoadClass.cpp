@@ -3,11 +3,31 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "base/Log.h"
 #include "shell/HeroGradePools.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveFile.h"
+
+namespace {
+
+// Every record of a catalog document (of the record form) into the map, in file order.
+template <class T>
+void fillCatalog(const pugi::xml_document& doc, const RecordTable<T>& fields, int language, IdMap<T>& map) {
+    const pugi::xml_node at = doc.child("at");
+    size_t records = 0;
+    for (pugi::xml_node a = at.first_child(); a; a = a.next_sibling()) ++records;
+    map.reserve(records);
+    for (pugi::xml_node a = at.first_child(); a; a = a.next_sibling()) {
+        auto rec = std::make_shared<T>();
+        fields.read(a, *rec, language);
+        const int id = rec->id;
+        map.insert(id, std::move(rec));
+    }
+}
+
+}  // namespace
 
 LoadClass::LoadClass(eng::FileSystem& fs) : fs_(fs) {}
 
@@ -25,27 +45,9 @@ void LoadClass::setPlayer(GameplayDelegate*, PlayerClass* player) {
     loadTexts(p);
 
     pugi::xml_document doc;
-    if (openCatalog(kHeroTable, false, doc)) {
-        for (pugi::xml_node a : doc.child("at").children("a")) {
-            auto rec = std::make_shared<HeroObjectOpen>();
-            HeroObjectOpen::catalogFields().read(a, *rec, p.languge);
-            p.heroCatalog.insert(rec->id, rec);
-        }
-    }
-    if (openCatalog(kItemTable, true, doc)) {
-        for (pugi::xml_node a : doc.child("at").children("a")) {
-            auto rec = std::make_shared<ItemObjectOpen>();
-            ItemObjectOpen::catalogFields().read(a, *rec, p.languge);
-            p.itemCatalog.insert(rec->id, rec);
-        }
-    }
-    if (openCatalog(kSkillTable, false, doc)) {
-        for (pugi::xml_node a : doc.child("at").children("a")) {
-            auto rec = std::make_shared<SkillObject>();
-            SkillObject::catalogFields().read(a, *rec, p.languge);
-            p.skillCatalog.insert(rec->id, rec);
-        }
-    }
+    if (openCatalog(kHeroTable, false, doc)) fillCatalog(doc, HeroObjectOpen::catalogFields(), p.languge, p.heroCatalog);
+    if (openCatalog(kItemTable, true, doc)) fillCatalog(doc, ItemObjectOpen::catalogFields(), p.languge, p.itemCatalog);
+    if (openCatalog(kSkillTable, false, doc)) fillCatalog(doc, SkillObject::catalogFields(), p.languge, p.skillCatalog);
     ENG_LOGI("tables loaded: %zu texts, %zu heroes, %zu items, %zu skills", p.texts.size(), p.heroCatalog.size(),
              p.itemCatalog.size(), p.skillCatalog.size());
     // The draws rely on every grade having heroes: say so now when one has none.
@@ -60,8 +62,23 @@ void LoadClass::loadTexts(PlayerClass& p) {
         ENG_LOGE("text table %s cannot be read; the game has no texts", fileName_.c_str());
         return;
     }
-    const char* attr = p.languge == 1 ? "name" : "nameen";
-    for (pugi::xml_node a : doc.child("at").children("a")) p.texts.emplace_back(a.attribute(attr).as_string(""));
+    const std::string_view attr = p.languge == 1 ? "name" : "nameen";
+    const pugi::xml_node at = doc.child("at");
+    size_t records = 0;
+    for (pugi::xml_node a = at.first_child(); a; a = a.next_sibling()) ++records;
+    p.texts.reserve(records);
+    // Every child is a record (the form was checked): its text is its first
+    // attribute of the language's name, or empty.
+    for (pugi::xml_node a = at.first_child(); a; a = a.next_sibling()) {
+        const char* text = "";
+        for (pugi::xml_attribute t = a.first_attribute(); t; t = t.next_attribute()) {
+            if (attr == t.name()) {
+                text = t.value();
+                break;
+            }
+        }
+        p.texts.emplace_back(text);
+    }
 }
 
 bool LoadClass::openCatalog(const char* table, bool rewrite, pugi::xml_document& doc) {

@@ -10,7 +10,6 @@
 // so no rule ever sees an absurd number. Tables are built once
 // (function-local statics) and live for the run.
 
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -60,6 +59,7 @@ public:
     void read(const pugi::xml_node& node, R& rec, int language = 1) const {
         const Names& names = language == 1 ? vietnamese_ : english_;
         Seen seen(fields_.size());
+        size_t given = 0;
         // One pass over the attributes; files hold them in table order, so
         // the field after the last one matched is tried first.
         size_t next = 0;
@@ -67,13 +67,16 @@ public:
             int k = match(names, next, a.name());
             if (k < 0 || seen.test(k)) continue;
             next = static_cast<size_t>(k) + 1;
+            const char* value = a.value();
             for (; k >= 0; k = names.sameName[k]) {
                 seen.set(k);
-                get(a, fields_[k], rec);
+                ++given;
+                get(a, value, fields_[k], rec);
             }
         }
+        if (given == fields_.size()) return;
         for (size_t k = 0; k < fields_.size(); ++k)
-            if (!seen.test(k)) get(pugi::xml_attribute(), fields_[k], rec);
+            if (!seen.test(k)) get(pugi::xml_attribute(), nullptr, fields_[k], rec);
     }
 
     // Appends every attribute to the element, in table order.
@@ -153,24 +156,26 @@ private:
         std::unordered_map<std::string_view, int> first;  // attribute name -> first field reading it
     };
 
-    // Which fields an element gave; on the stack for every table the game has.
+    // Which fields an element gave: bits on the stack for up to 256 fields
+    // (every table the game has), on the heap beyond.
     class Seen {
     public:
-        explicit Seen(size_t n) {
-            if (n > kInline) more_.assign(n, false);
+        explicit Seen(size_t n) : words_(inline_) {
+            if (n > kInline) {
+                more_.assign((n + 63) / 64, 0);
+                words_ = more_.data();
+            }
         }
-        bool test(size_t k) const { return more_.empty() ? bits_.test(k) : more_[k]; }
-        void set(size_t k) {
-            if (more_.empty())
-                bits_.set(k);
-            else
-                more_[k] = true;
-        }
+        Seen(const Seen&) = delete;
+        Seen& operator=(const Seen&) = delete;
+        bool test(size_t k) const { return (words_[k >> 6] >> (k & 63)) & 1u; }
+        void set(size_t k) { words_[k >> 6] |= uint64_t{1} << (k & 63); }
 
     private:
         static constexpr size_t kInline = 256;
-        std::bitset<kInline> bits_;
-        std::vector<bool> more_;
+        uint64_t inline_[kInline / 64] = {};
+        std::vector<uint64_t> more_;
+        uint64_t* words_;
     };
 
     void index() {
@@ -196,9 +201,16 @@ private:
         }
     }
 
+    // Whether two attribute names are the same (inline: names are short).
+    static bool sameName(const char* a, const char* b) {
+        for (; *a == *b; ++a, ++b)
+            if (*a == 0) return true;
+        return false;
+    }
+
     // The first field reading the attribute, or -1; the expected one is tried first.
     int match(const Names& n, size_t expected, const char* name) const {
-        if (expected < n.attr.size() && n.head[expected] && std::strcmp(n.attr[expected], name) == 0)
+        if (expected < n.attr.size() && n.head[expected] && sameName(n.attr[expected], name))
             return static_cast<int>(expected);
         auto it = n.first.find(std::string_view(name));
         return it == n.first.end() ? -1 : it->second;
@@ -220,28 +232,36 @@ private:
         out = negative ? -n : n;
         return true;
     }
-    static int asInt(const pugi::xml_attribute& a) {
+    // A value the game wrote is read here; any other is left to pugixml's
+    // own reading of the attribute. A missing attribute (null value) gives 0.
+    static int asInt(const pugi::xml_attribute& a, const char* v) {
         long long n = 0;
-        return a && plainDecimal(a.value(), n) ? static_cast<int>(n) : a.as_int(0);
+        return v && plainDecimal(v, n) ? static_cast<int>(n) : a.as_int(0);
     }
     // The value wide, so one beyond the int range is held, not wrapped.
-    static long long asWide(const pugi::xml_attribute& a) {
+    static long long asWide(const pugi::xml_attribute& a, const char* v) {
         long long n = 0;
-        return a && plainDecimal(a.value(), n) ? n : a.as_llong(0);
+        return v && plainDecimal(v, n) ? n : a.as_llong(0);
     }
-    static uint32_t asUint(const pugi::xml_attribute& a) {
+    static uint32_t asUint(const pugi::xml_attribute& a, const char* v) {
         long long n = 0;
-        return a && plainDecimal(a.value(), n) && n >= 0 ? static_cast<uint32_t>(n) : a.as_uint(0);
+        return v && plainDecimal(v, n) && n >= 0 ? static_cast<uint32_t>(n) : a.as_uint(0);
+    }
+    // pugixml's as_bool: true when the first character is one of 1 t T y Y.
+    static bool asFlag(const char* v) {
+        if (!v) return false;
+        const char c = *v;
+        return c == '1' || c == 't' || c == 'T' || c == 'y' || c == 'Y';
     }
 
-    // Reads one field from the attribute (an empty one gives the default).
-    static void get(const pugi::xml_attribute& a, const Field& f, R& rec) {
+    // Reads one field from the attribute and its value (null: missing, the default).
+    static void get(const pugi::xml_attribute& a, const char* value, const Field& f, R& rec) {
         switch (f.kind) {
-            case FieldKind::Int: rec.*f.i = sat::clamp(asWide(a), f.range); break;
-            case FieldKind::Uint: rec.*f.u = asUint(a); break;
-            case FieldKind::Flag: rec.*f.b = a.as_bool(false); break;
-            case FieldKind::IntFlag: rec.*f.b = asInt(a) != 0; break;
-            case FieldKind::Text: rec.*f.s = Utf8Text::cut(a.as_string(""), f.width); break;
+            case FieldKind::Int: rec.*f.i = sat::clamp(asWide(a, value), f.range); break;
+            case FieldKind::Uint: rec.*f.u = asUint(a, value); break;
+            case FieldKind::Flag: rec.*f.b = asFlag(value); break;
+            case FieldKind::IntFlag: rec.*f.b = asInt(a, value) != 0; break;
+            case FieldKind::Text: rec.*f.s = Utf8Text::cut(value ? value : "", f.width); break;
         }
     }
 

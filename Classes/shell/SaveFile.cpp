@@ -36,8 +36,8 @@ std::string SaveFile::formFault(const pugi::xml_document& doc) {
     for (pugi::xml_node a = root.first_child(); a; a = a.next_sibling()) {
         ++index;
         if (a.type() != pugi::node_element) return "its root holds text";
-        if (std::string_view(a.name()) != "a")
-            return "record " + std::to_string(index) + " is <" + a.name() + ">, not <a>";
+        const char* name = a.name();
+        if (name[0] != 'a' || name[1] != 0) return "record " + std::to_string(index) + " is <" + name + ">, not <a>";
         if (a.first_child()) return "record " + std::to_string(index) + " holds text or elements";
     }
     return std::string();

@@ -13,6 +13,23 @@ namespace {
 
 using J = JsonReader;
 
+// The members a pose reads, and which one a key is (kPoseKeys: none). Poses
+// are most of a description's members, so the key is told by its length
+// and a compare or two rather than by trying every name.
+enum { kX, kY, kRotation, kScaleX, kScaleY, kAlpha, kRegion, kPoseKeys };
+int poseKey(std::string_view key) {
+    switch (key.size()) {
+        case 1: return key[0] == 'x' ? kX : key[0] == 'y' ? kY : kPoseKeys;
+        case 5: return key == "alpha" ? kAlpha : kPoseKeys;
+        case 6:
+            if (key == "scaleX") return kScaleX;
+            if (key == "scaleY") return kScaleY;
+            return key == "region" ? kRegion : kPoseKeys;
+        case 8: return key == "rotation" ? kRotation : kPoseKeys;
+        default: return kPoseKeys;
+    }
+}
+
 // A pose read in one pass over its members (the first of a key counts);
 // absent or mistyped members keep the defaults.
 SkeletonData::Pose readPose(const J::Value& j, const std::map<std::string, int, std::less<>>& regionIndex,
@@ -21,18 +38,16 @@ SkeletonData::Pose readPose(const J::Value& j, const std::map<std::string, int, 
     setsRegion = false;
     simdjson::dom::object members;
     if (j.get(members) != simdjson::SUCCESS) return p;
-    enum { kX, kY, kRotation, kScaleX, kScaleY, kAlpha, kRegion, kCount };
-    static const std::string_view kKeys[kCount] = {"x", "y", "rotation", "scaleX", "scaleY", "alpha", "region"};
-    bool seen[kCount] = {};
+    bool seen[kPoseKeys] = {};
     float* numbers[kRegion] = {&p.x, &p.y, &p.rotation, &p.scaleX, &p.scaleY, &p.alpha};
     for (const simdjson::dom::key_value_pair& m : members) {
-        int k = 0;
-        while (k < kCount && m.key != kKeys[k]) ++k;
-        if (k == kCount || seen[k]) continue;
+        const int k = poseKey(m.key);
+        if (k == kPoseKeys || seen[k]) continue;
         seen[k] = true;
         if (k < kRegion) {
+            // Any number (integer or not) reads as a double; anything else keeps the default.
             double d = 0;
-            if (m.value.is_number() && m.value.get(d) == simdjson::SUCCESS) *numbers[k] = static_cast<float>(d);
+            if (m.value.get(d) == simdjson::SUCCESS) *numbers[k] = static_cast<float>(d);
             continue;
         }
         std::string_view r;

@@ -87,6 +87,18 @@ Shape shapeOf(const std::array<Vec2, 4>& c) {
     return Shape::Other;
 }
 
+// A rectangle at any angle, the picture possibly mirrored: the sides from
+// the first corner are at right angles and the fourth corner closes them.
+bool turnedRectangle(const std::array<Vec2, 4>& c) {
+    const float ax = c[1].x - c[0].x, ay = c[1].y - c[0].y;  // along the picture's x
+    const float bx = c[3].x - c[0].x, by = c[3].y - c[0].y;  // along its y
+    const float a = std::hypot(ax, ay), b = std::hypot(bx, by);
+    if (!(a > 0) || !(b > 0)) return false;
+    const float tolerance = 1e-3f * std::max(1.0f, a + b);
+    return std::fabs(ax * bx + ay * by) <= 1e-4f * a * b && std::fabs(c[0].x + ax + bx - c[2].x) <= tolerance &&
+           std::fabs(c[0].y + ay + by - c[2].y) <= tolerance;
+}
+
 float uvClamp(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
 // The quad's source in whole texels, inside the texture (all of it for the
@@ -176,6 +188,36 @@ bool QuadRenderer::copyQuarterTurn(SDL_Renderer* renderer, const TexturedQuad& q
                              mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) == 0;
 }
 
+bool QuadRenderer::copyTurned(SDL_Renderer* renderer, const TexturedQuad& q, const TextureRef& tex,
+                              int height) {
+    // A picture turned by any angle onto a rectangle: SDL's rotated copy
+    // (scaled to the rectangle, turned about its centre, blended) draws it
+    // for far less than two triangles cost, to within the rounding of its
+    // nearest-texel scale and turn.
+    SDL_Rect src;
+    if (!sourcePixels(q, tex, src)) return false;
+    const Vec2 c0 = q.corners[0], c1 = q.corners[1], c2 = q.corners[2], c3 = q.corners[3];
+    // SDL's axes (y down): the picture's x runs along c0->c1, its rows downwards along c3->c0.
+    const double ax = c1.x - c0.x, ay = -(c1.y - c0.y);
+    const double dx = c0.x - c3.x, dy = -(c0.y - c3.y);
+    const int w = static_cast<int>(std::lround(std::hypot(ax, ay)));
+    const int h = static_cast<int>(std::lround(std::hypot(dx, dy)));
+    if (w < 1 || h < 1) return false;
+    // Mirrored when the rows run anticlockwise of the picture's x: SDL
+    // flips it horizontally first, so its x then points the other way.
+    const bool mirrored = ax * dy - ay * dx < 0;
+    const double angle = std::atan2(mirrored ? -ay : ay, mirrored ? -ax : ax) * 180.0 / 3.14159265358979323846;
+    // SDL keeps whole pixels of the rectangle: its corner is rounded, the
+    // centre it turns about stays the rectangle's own.
+    const float cx = (c0.x + c2.x) / 2, cy = static_cast<float>(height) - (c0.y + c2.y) / 2;
+    const SDL_FRect dst{std::round(cx - w / 2.0f), std::round(cy - h / 2.0f), static_cast<float>(w),
+                        static_cast<float>(h)};
+    SDL_SetTextureColorMod(tex.texture, q.tint.r, q.tint.g, q.tint.b);
+    SDL_SetTextureAlphaMod(tex.texture, q.opacity);
+    return SDL_RenderCopyExF(renderer, tex.texture, &src, &dst, angle, nullptr,
+                             mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0;
+}
+
 void QuadRenderer::fillFlat(SDL_Renderer* renderer, const TexturedQuad& q, int height) {
     const SDL_Color colour{q.tint.r, q.tint.g, q.tint.b, q.opacity};
     SDL_Vertex v[4];
@@ -215,6 +257,9 @@ bool QuadRenderer::drawTextured(SDL_Renderer* renderer, const TexturedQuad& q,
     if (shape == Shape::QuarterTurn) {
         flush(renderer);
         if (copyQuarterTurn(renderer, q, tex, height)) return true;
+    } else if (turnedRectangle(q.corners)) {
+        flush(renderer);
+        if (copyTurned(renderer, q, tex, height)) return true;
     }
     if (tex.texture != batchTexture_) flush(renderer);
     batchTexture_ = tex.texture;

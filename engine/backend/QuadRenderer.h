@@ -7,6 +7,10 @@
 // mirrored by its flip flags, turned by a right angle by its rotated copy.
 // That is what the software renderer makes of such triangles anyway, minus
 // its faults (shifted rows, lost quarter turns), and it moves whole texels.
+// A picture turned by another angle onto a rectangle (a turned sprite, a
+// skeleton's part) takes the rotated copy too, which the software renderer
+// draws for far less than two triangles (within the rounding of its
+// nearest-texel scale and turn); only sheared quads are left to triangles.
 // Text runs are rendered by the store's TTF cache and drawn the same way,
 // as a quad in their box's transform. Clip commands keep a stack: a pushed rectangle is intersected with the one
 // in force, and a subtree whose clip is empty is skipped until its matching
@@ -54,6 +58,7 @@ private:
                       int height, const SDL_Rect& clip);
     bool copyQuarterTurn(SDL_Renderer* renderer, const TexturedQuad& q, const TextureRef& tex,
                          int height);
+    bool copyTurned(SDL_Renderer* renderer, const TexturedQuad& q, const TextureRef& tex, int height);
     void fillFlat(SDL_Renderer* renderer, const TexturedQuad& q, int height);
     bool copyUpright(SDL_Renderer* renderer, const TexturedQuad& q, const TextureRef& tex,
                      int height, const SDL_Rect& clip);

@@ -2,8 +2,10 @@
 
 #include <pugixml.hpp>
 
-#include <cstdio>
+#include <cctype>
+#include <charconv>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 #include "base/FileSystem.h"
@@ -25,10 +27,48 @@ pugi::xml_node dictValue(pugi::xml_node dict, const char* name) {
     return pugi::xml_node();
 }
 
+// Reads the sheet's brace texts ("{{x,y},{w,h}}", "{w,h}") the way a
+// scanf format with a space before every part would, without scanf's cost
+// (a sheet holds a few of them per frame and a boot reads hundreds).
+class BraceText {
+public:
+    explicit BraceText(const char* s) : p_(s), end_(s + std::strlen(s)) {}
+    // The character c, after any white space.
+    bool mark(char c) {
+        space();
+        if (p_ == end_ || *p_ != c) return false;
+        ++p_;
+        return true;
+    }
+    // A number, after any white space (a leading '+' allowed, as scanf does).
+    bool number(float& v) {
+        space();
+        if (p_ != end_ && *p_ == '+' && p_ + 1 != end_ && p_[1] != '-') ++p_;
+        const std::from_chars_result r = std::from_chars(p_, end_, v);
+        if (r.ec != std::errc()) return false;
+        p_ = r.ptr;
+        return true;
+    }
+    // Whether only white space is left.
+    bool ended() {
+        space();
+        return p_ == end_;
+    }
+
+private:
+    void space() {
+        while (p_ != end_ && std::isspace(static_cast<unsigned char>(*p_))) ++p_;
+    }
+    const char* p_;
+    const char* end_;
+};
+
 bool parseRect(const char* s, Rect& out) {
     float x, y, w, h;
-    char tail;
-    if (std::sscanf(s, " { { %f , %f } , { %f , %f } } %c", &x, &y, &w, &h, &tail) != 4) return false;
+    BraceText t(s);
+    if (!(t.mark('{') && t.mark('{') && t.number(x) && t.mark(',') && t.number(y) && t.mark('}') && t.mark(',') &&
+          t.mark('{') && t.number(w) && t.mark(',') && t.number(h) && t.mark('}') && t.mark('}') && t.ended()))
+        return false;
     if (w < 0 || h < 0) return false;
     out = Rect(x, y, w, h);
     return true;
@@ -36,8 +76,8 @@ bool parseRect(const char* s, Rect& out) {
 
 bool parseSize(const char* s, Size& out) {
     float w, h;
-    char tail;
-    if (std::sscanf(s, " { %f , %f } %c", &w, &h, &tail) != 2) return false;
+    BraceText t(s);
+    if (!(t.mark('{') && t.number(w) && t.mark(',') && t.number(h) && t.mark('}') && t.ended())) return false;
     out = Size(w, h);
     return true;
 }

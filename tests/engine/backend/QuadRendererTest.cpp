@@ -97,6 +97,12 @@ TEST_F(QuadRendererTest, TransformsMapThePictureMirroredAndRotated) {
         {"rotated 270 clockwise", 1, 1, 270, kGreen, kYellow, kRed, kBlue},
         {"mirrored, then rotated 90", -1, 1, 90, kYellow, kGreen, kBlue, kRed},
         {"half size, mirrored", -0.5f, 0.5f, 0, kGreen, kRed, kYellow, kBlue},
+        // Turned by other angles: the probes stay in their quadrants.
+        {"rotated 30 clockwise", 1, 1, 30, kRed, kGreen, kBlue, kYellow},
+        {"mirrored in x, then rotated 30", -1, 1, 30, kGreen, kRed, kYellow, kBlue},
+        {"mirrored in y, then rotated 30", 1, -1, 30, kBlue, kYellow, kRed, kGreen},
+        {"mirrored in both, then rotated 200", -1, -1, 200, kRed, kGreen, kBlue, kYellow},
+        {"narrowed, then rotated 30", 0.5f, 1, 30, kRed, kGreen, kBlue, kYellow},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,6 +189,21 @@ TEST_F(QuadRendererTest, QuadRotatedByFortyFiveDegreesIsADiamond) {
     // The corners of the unrotated square are outside the diamond.
     for (auto [x, y] : {std::pair{32, 32}, {67, 32}, {32, 67}, {67, 67}})
         EXPECT_EQ(probe(shot, x, y), kGrey) << x << "," << y;
+}
+
+TEST_F(QuadRendererTest, ShearedQuadCoversItsParallelogram) {
+    // No rectangle: the top edge slides 20 pixels right of the bottom one.
+    eng::TexturedQuad q;
+    q.texture = "pics/quads.png";
+    q.source = eng::Rect(0, 0, 4, 4);
+    q.corners = {eng::Vec2(30, 30), eng::Vec2(70, 30), eng::Vec2(90, 70), eng::Vec2(50, 70)};
+    shot.render({eng::RenderCommand::makeQuad(q)}, kGreyBg);
+    EXPECT_EQ(probe(shot, 35, 35), kBlue);
+    EXPECT_EQ(probe(shot, 85, 65), kGreen);
+    EXPECT_EQ(probe(shot, 55, 65), kRed);
+    // Outside the slanted sides, inside the box around them.
+    EXPECT_EQ(probe(shot, 35, 65), kGrey);
+    EXPECT_EQ(probe(shot, 85, 35), kGrey);
 }
 
 TEST_F(QuadRendererTest, SourceRectangleSelectsPartOfThePicture) {

@@ -74,6 +74,10 @@ TEST(SpriteFrameCache, DamagedSheetsAreRefusedOrSkippedWithALogLine) {
     junk.replace(junk.find("{{0,0},{4,4}}"), 13, "{{0,0},{4,4}}x");
     std::string negative = good;
     negative.replace(negative.find("{{0,0},{4,4}}"), 13, "{{0,0},{-4,4}}");
+    std::string spaced = good;
+    spaced.replace(spaced.find("{{0,0},{4,4}}"), 13, " { {+1 , 0.5} ,{ 4,4e0 } }\t");
+    std::string noNumber = good;
+    noNumber.replace(noNumber.find("{{0,0},{4,4}}"), 13, "{{,0},{4,4}}");
     std::string noTexture = good;
     noTexture.replace(noTexture.find("t.png"), 5, "");
     const Case cases[] = {
@@ -83,7 +87,9 @@ TEST(SpriteFrameCache, DamagedSheetsAreRefusedOrSkippedWithALogLine) {
         {"unreadable rectangle", badRect, true, 0, "no readable rectangle"},
         {"trailing junk in a rectangle", junk, true, 0, "no readable rectangle"},
         {"negative size", negative, true, 0, "no readable rectangle"},
+        {"a number missing", noNumber, true, 0, "no readable rectangle"},
         {"well formed", good, true, 1, ""},
+        {"spaced, signed and fractional", spaced, true, 1, ""},
     };
     for (const Case& c : cases) {
         Harness h;
@@ -94,6 +100,8 @@ TEST(SpriteFrameCache, DamagedSheetsAreRefusedOrSkippedWithALogLine) {
         }
     }
     Harness h;
+    ASSERT_TRUE(h.director().frameCache().addSheetFromText("spaced.plist", spaced));
+    EXPECT_EQ(h.director().frameCache().frame("a.png")->rect(), Rect(1, 0.5f, 4, 4));
     EXPECT_FALSE(h.director().frameCache().addSheet("missing/sheet.plist"));
     EXPECT_TRUE(h.logged("file not found"));
 }
