@@ -339,6 +339,10 @@ std::set<std::string> expectedSheets() {
     return s;
 }
 
+// The sheets the animation generator draws (the portraits, cut from the
+// hero figures); artgen draws every other one.
+const std::set<std::string> kAnimgenSheets = {"player/heroass"};
+
 // Every property list under a folder, keyed by its path relative to it (without ".plist").
 std::map<std::string, SheetFile> loadAll(const std::string& root) {
     std::map<std::string, SheetFile> out;
@@ -527,11 +531,25 @@ TEST_F(SpriteSheets, PixelsTheGameReliesOn) {
     }
 }
 
+// The hero figures of spine/monter, in catalog-id order, as their fields.
+std::vector<std::map<std::string, std::string>> heroFigures() {
+    std::vector<std::map<std::string, std::string>> figures;
+    std::istringstream anim(readFile(std::string(BELQ_SOURCE_DIR) + "/assets/src/anim/skeletons.txt"));
+    for (std::string line; std::getline(anim, line);) {
+        if (line.rfind("creature dir=monter ", 0) != 0) continue;
+        std::map<std::string, std::string> f;
+        std::istringstream words(line);
+        for (std::string w; words >> w;)
+            if (auto eq = w.find('='); eq != std::string::npos) f[w.substr(0, eq)] = w.substr(eq + 1);
+        figures.push_back(f);
+    }
+    return figures;
+}
+
 // One element, one look. The palette names the element of each hero type
 // (as the text table does) and its one sign; the badge of a type is drawn
 // in that type's colour, every portrait on its hero's element colour, and
-// every hero's figure wears its portrait's costume, in a colour nearest its
-// own element's.
+// every hero's figure wears a costume in a colour nearest its own element's.
 std::vector<std::string> paletteList(const std::string& name) {
     std::istringstream in(readFile(kArtSrc + "/00-palette.art"));
     std::string line;
@@ -602,46 +620,28 @@ TEST_F(SpriteSheets, EachHeroTypeHasOneElementSignAndColourEverywhere) {
         EXPECT_EQ(nearest(colours, {px[0], px[1], px[2]}, 8), t) << badge;
     }
 
-    // Portraits and figures, by hero catalog id.
+    // Portraits, by hero catalog id: each on its hero's element colour.
     pugi::xml_document heroes;
     ASSERT_TRUE(heroes.load_file((std::string(BELQ_SOURCE_DIR) + "/assets/belqorin5hero.xml").c_str()));
     const auto heroType = paletteList("heroType");
-    const auto coats = paletteList("heroCoat");
-    const auto heads = paletteList("heroHead");
-    const std::map<std::string, std::string> kHeadgear = {
-        {"hair", "0"}, {"helmet", "1"}, {"hood", "2"}, {"crown", "3"}, {"horned", "4"}};
-    std::vector<std::map<std::string, std::string>> figures;  // spine/monter entries in catalog-id order
-    std::istringstream anim(readFile(std::string(BELQ_SOURCE_DIR) + "/assets/src/anim/skeletons.txt"));
-    for (std::string line; std::getline(anim, line);) {
-        if (line.rfind("creature dir=monter ", 0) != 0) continue;
-        std::map<std::string, std::string> f;
-        std::istringstream words(line);
-        for (std::string w; words >> w;)
-            if (auto eq = w.find('='); eq != std::string::npos) f[w.substr(0, eq)] = w.substr(eq + 1);
-        figures.push_back(f);
-    }
+    const auto figures = heroFigures();
     for (pugi::xml_node a : heroes.child("at").children("a")) {
         const int id = a.attribute("id").as_int();
         const int type = a.attribute("type").as_int();
         ASSERT_GE(id, 1);
-        ASSERT_LE(static_cast<size_t>(id), std::min({heroType.size(), coats.size(), heads.size(), figures.size()}));
+        ASSERT_LE(static_cast<size_t>(id), std::min(heroType.size(), figures.size()));
         EXPECT_EQ(heroType[id - 1], std::to_string(type)) << "hero " << id;
         const std::string icon = "heroicon" + std::to_string(id) + ".png";
         Picture tex;
         FrameRect r;
         ASSERT_TRUE(framePixels(*sheets_, icon, &tex, &r)) << icon;
-        const uint8_t* px = &tex.rgba[(static_cast<size_t>(r.y + 4) * tex.w + r.x + 4) * 4];
+        // The ground shows at the left edge, half-way down, beside the figure.
+        const uint8_t* px = &tex.rgba[(static_cast<size_t>(r.y + r.h / 2) * tex.w + r.x + 2) * 4];
         EXPECT_EQ(nearest(colours, {px[0], px[1], px[2]}, 5), type) << icon << " stands on another element's colour";
-        const auto& fig = figures[id - 1];
-        EXPECT_EQ("#" + fig.at("main"), coats[id - 1]) << "hero " << id << ": figure and portrait wear different costumes";
-        ASSERT_TRUE(kHeadgear.count(fig.at("head"))) << "hero " << id << " has a head no portrait can wear";
-        EXPECT_EQ(kHeadgear.at(fig.at("head")), heads[id - 1]) << "hero " << id;
-        EXPECT_EQ(nearest(colours, hexColour(fig.at("main")), 5), type) << "hero " << id << "'s costume";
+        EXPECT_EQ(nearest(colours, hexColour(figures[id - 1].at("main")), 5), type) << "hero " << id << "'s costume";
     }
 }
 
-// The recruit popup's two jars, the diamond jar and the gold jar, tell
-// apart at a glance: the colours of their drawn parts are far apart.
 TEST_F(SpriteSheets, TheTwoRecruitJarsTellApart) {
     auto meanColour = [&](const std::string& name) {
         Picture tex;
@@ -698,7 +698,7 @@ TEST(ArtGenerator, TwoRunsGiveTheSameBytesAsTheBuild) {
     ASSERT_EQ(run(quote(kArtgen) + " --src " + quote(kArtSrc) + " --out " + quote(a), &log), 0) << log;
     ASSERT_EQ(run(quote(kArtgen) + " --src " + quote(kArtSrc) + " --out " + quote(b), &log), 0) << log;
     auto first = filesUnder(a), second = filesUnder(b);
-    EXPECT_EQ(first.size(), 2 * expectedSheets().size());
+    EXPECT_EQ(first.size(), 2 * (expectedSheets().size() - kAnimgenSheets.size()));
     for (const auto& [rel, bytes] : first) {
         ASSERT_TRUE(second.count(rel)) << rel << " missing from the second run";
         EXPECT_TRUE(bytes == second[rel]) << rel << " differs between two runs";
