@@ -1,11 +1,7 @@
 #include "BenchGame.h"
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -124,41 +120,12 @@ std::vector<eng::RenderCommand> GameWorld::drawList() {
     return eng::RenderListAdapter::convert(harness_->director().buildDrawList());
 }
 
-ChildRun runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    ChildRun out;
+ProcessRun runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env) {
     const std::string saveDir = makeTempDir("belq_bench_run");
-    const std::string logPath = saveDir.empty() ? std::string() : saveDir + "stderr.txt";
-    if (saveDir.empty()) return out;
+    if (saveDir.empty()) return ProcessRun{};
     std::vector<std::string> argv{BELQ_BENCH_PROGRAM, "--save-dir", saveDir + "save/", "--seed", "1"};
     argv.insert(argv.end(), args.begin(), args.end());
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        int fd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd >= 0) {
-            dup2(fd, 2);
-            ::close(fd);
-        }
-        int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) dup2(null, 1);
-        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> raw;
-        for (const std::string& a : argv) raw.push_back(const_cast<char*>(a.c_str()));
-        raw.push_back(nullptr);
-        execv(raw[0], raw.data());
-        _exit(127);
-    }
-    if (pid < 0) return out;
-    int status = 0;
-    struct rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid) return out;
-    out.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    out.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    out.peakKb = usage.ru_maxrss;
-    out.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    eng::FileSystem plain("", "/");
-    out.log = plain.readWhole(logPath).value_or(std::string());
+    ProcessRun out = runProcess(argv, env);
     std::filesystem::remove_all(saveDir);
     return out;
 }

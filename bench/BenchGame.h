@@ -3,14 +3,15 @@
 // (title, slots, city, campaign, a battle, its result, back to the city and
 // the slots) as run text, the game built in this process on a headless
 // harness to take draw lists from, and the program run as a child process
-// for whole-process figures (peak memory, CPU). Plain functions and one
-// world class that lives for one figure.
+// (through BenchProcess) for whole-process figures (peak memory, CPU).
+// Plain functions and one world class that lives for one figure.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchProcess.h"
 #include "backend/RenderCommand.h"
 #include "backend/TextureStore.h"
 #include "harness/Harness.h"
@@ -55,17 +56,8 @@ private:
     bool ok_ = false;
 };
 
-// What one run of the program took.
-struct ChildRun {
-    bool ok = false;         // started and exited with status 0
-    long peakKb = 0;         // the largest resident set
-    double cpuSeconds = 0;   // user + system
-    double wallSeconds = 0;
-    std::string log;         // what it wrote on standard error
-};
-
 // Runs the built program with the arguments (and extra "NAME=value"
 // environment entries), on a fresh save folder of its own.
-ChildRun runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+ProcessRun runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
 }  // namespace bench

@@ -150,10 +150,10 @@ std::string textureFigure(long kb) {
 
 void benchRoadMemory() {
     const std::string plain = bench::mainRoadScript(bench::RoadEnd::Whole);
-    bench::ChildRun headless = bench::runProgram({"--headless", "--script-inline", plain});
+    bench::ProcessRun headless = bench::runProgram({"--headless", "--script-inline", plain});
     const std::string shots = std::filesystem::temp_directory_path() / "belq_bench_shots";
     std::filesystem::create_directories(shots);
-    bench::ChildRun drawn =
+    bench::ProcessRun drawn =
         bench::runProgram({"--headless", "--script-inline", bench::mainRoadScript(bench::RoadEnd::Whole, shots)});
     size_t pictures = 0;
     for (const auto& e : std::filesystem::directory_iterator(shots)) pictures += e.path().extension() == ".png";
@@ -163,7 +163,7 @@ void benchRoadMemory() {
                     drawn.ok ? "ok" : "failed");
         return;
     }
-    const long tex = residentTextureKb(drawn.log);
+    const long tex = residentTextureKb(drawn.output);
     std::printf("main road peak memory: headless %ld MB, drawn (%zu shots) %ld MB; decoded textures resident %s",
                 headless.peakKb / 1024, pictures, drawn.peakKb / 1024, textureFigure(tex).c_str());
     if (tex >= 0)
@@ -260,12 +260,12 @@ void benchTitleWindow() {
     long peakKb = 0;
     std::string textureLog;
     for (int round = 0; round < 3; ++round) {
-        const bench::ChildRun gs = bench::runProgram(gameArgs(2), env);
+        const bench::ProcessRun gs = bench::runProgram(gameArgs(2), env);
         const bench::ProcessRun bs = bench::runProcess(bareArgs(2), env);
-        const bench::ChildRun gl = bench::runProgram(gameArgs(2 + seconds), env);
+        const bench::ProcessRun gl = bench::runProgram(gameArgs(2 + seconds), env);
         const bench::ProcessRun bl = bench::runProcess(bareArgs(2 + seconds), env);
         if (!gs.ok || !gl.ok || !bs.ok || !bl.ok) {
-            std::printf("title in a window: a run failed: %s%s\n", (gs.ok ? gl : gs).log.c_str(),
+            std::printf("title in a window: a run failed: %s%s\n", (gs.ok ? gl : gs).output.c_str(),
                         (bs.ok ? bl : bs).output.c_str());
             return;
         }
@@ -274,7 +274,7 @@ void benchTitleWindow() {
         bares.push_back(bare);
         if (bare > 0) ratios.push_back(game / bare);
         peakKb = gl.peakKb;
-        textureLog = gl.log;
+        textureLog = gl.output;
     }
     const long tex = residentTextureKb(textureLog);
     std::printf("title in a window (%s, software renderer, 60 fps, music): game %.1f%% of a core, bare SDL %.1f%%, "
@@ -284,7 +284,7 @@ void benchTitleWindow() {
                 bench::median(bares) * 100, bench::median(ratios), 2 + seconds, peakKb / 1024,
                 textureFigure(tex).c_str());
     // The memory goal: the same title headless plus 1.1 x the textures.
-    const bench::ChildRun headless =
+    const bench::ProcessRun headless =
         bench::runProgram({"--headless", "--script-inline", "wait " + std::to_string(2 + seconds) + "\nquit\n"});
     if (headless.ok && tex > 0) {
         const long goal = headless.peakKb + tex * 11 / 10;

@@ -11,9 +11,9 @@
 #include "base/Random.h"
 #include "battle/ControlHeroAddUpc.h"
 #include "battle/MonterObject.h"
-#include "modes/RankClass.h"
 #include "shell/LoadClass.h"
 #include "shell/PlayerClass.h"
+#include "shell/RankClass.h"
 #include "shell/SaveFile.h"
 #include "shell/SaveStore.h"
 

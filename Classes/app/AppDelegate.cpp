@@ -1,11 +1,16 @@
 #include "app/AppDelegate.h"
 
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include <pugixml.hpp>
 
 #include "app/GameFeatures.h"
 #include "base/Log.h"
 #include "scene/EditBox.h"
+#include "shell/SaveFile.h"
 #include "app/loading.h"
 #include "topup/DesktopJavaVm.h"
 #include "topup/InterfaceJNI.h"
@@ -57,11 +62,20 @@ struct RunnerWiring {
 eng::GameFactory AppDelegate::gameFactory() {
     auto wiring = std::make_shared<RunnerWiring>();
     return [wiring](const eng::GameContext& context) {
+        // A table that is there but of no use stops the start as a missing one does.
+        std::string fault;
         const std::string missing = missingAsset(context.files);
         if (!missing.empty()) {
-            if (!context.refusal) ENG_LOGE("app: the asset folder has no %s", missing.c_str());
+            fault = "has no " + missing;
+        } else {
+            std::string why;
+            const std::string damaged = damagedTable(context.files, &why);
+            if (!damaged.empty()) fault = "has a damaged " + damaged + ": " + why;
+        }
+        if (!fault.empty()) {
+            if (!context.refusal) ENG_LOGE("app: the asset folder %s", fault.c_str());
             else
-                *context.refusal = "the asset folder '" + context.files.assetRoot() + "' has no " + missing +
+                *context.refusal = "the asset folder '" + context.files.assetRoot() + "' " + fault +
                                    " (give the built one with --assets DIR)";
             return false;
         }
@@ -73,7 +87,7 @@ eng::GameFactory AppDelegate::gameFactory() {
         InterfaceJNI::install(wiring->choose(context.options, [director] { director->requestQuit(); }));
         InterfaceJNI::connectGame(&context.director);
         if (!addRoot(context.scene, GameServices{context.files, context.random, context.clock, context.audio, &context.http,
-                                                     context.options.gatewayUrl, true})) {
+                                                     context.options.gatewayUrl, true, &InterfaceJNI::door()})) {
             InterfaceJNI::connectGame(nullptr);
             return false;
         }
@@ -87,7 +101,42 @@ std::string AppDelegate::missingAsset(const eng::FileSystem& files) {
     return std::string();
 }
 
-AppDelegate::AppDelegate(const GameServices& services, PlatformBridge* bridge) : services_(services), bridge_(bridge) {}
+std::string AppDelegate::damagedTable(const eng::FileSystem& files, std::string* why) {
+    for (const loading::RequiredTable& table : loading::requiredTables()) {
+        std::string fault;
+        pugi::xml_document doc;
+        const std::optional<std::string> bytes = files.readAsset(table.name);
+        if (!bytes) {
+            fault = "it cannot be read";
+        } else if (SaveFile::parse(*bytes, doc, &fault)) {
+            const bool anyRecord = table.lowestId == 0 && table.highestId == 0;
+            bool records = false, usable = false;
+            for (pugi::xml_node a : doc.child("at").children("a")) {
+                records = true;
+                const long long id = a.attribute("id").as_llong(0);
+                if (anyRecord || (id >= table.lowestId && id <= table.highestId)) {
+                    usable = true;
+                    break;
+                }
+            }
+            if (!records)
+                fault = "it holds no record";
+            else if (!usable)
+                fault = "none of its records has an id from " + std::to_string(table.lowestId) +
+                        (table.highestId == std::numeric_limits<int>::max() ? std::string(" up")
+                                                                             : " to " + std::to_string(table.highestId));
+        }
+        if (fault.empty()) continue;
+        if (why) *why = fault;
+        return table.name;
+    }
+    return std::string();
+}
+
+AppDelegate::AppDelegate(const GameServices& services, PlatformBridge* bridge) : services_(services), bridge_(bridge) {
+    // The game reaches the bridge through its services, by the one platform door.
+    services_.platform = &InterfaceJNI::door();
+}
 
 AppDelegate::~AppDelegate() {
     if (director_ && !shutDown_) shutdown();

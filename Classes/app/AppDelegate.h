@@ -1,7 +1,7 @@
 #pragma once
 // The application object: the one place where the program is wired
 // together. On launch it makes (or takes) the director for the window,
-// runs a root scene holding the root layer GameControl under tag 0,
+// runs a root scene holding the root layer GameControl under its root tag,
 // installs the platform bridge and connects the platform callbacks to the
 // game thread, and pauses and resumes the music when the app leaves and
 // comes back. Shutting down releases the root scene (the root layer writes
@@ -66,6 +66,11 @@ public:
     // The first asset the game cannot start without that the asset root
     // lacks, or "" when all are there; the factory refuses to build without it.
     static std::string missingAsset(const eng::FileSystem& files);
+    // The first data table of the asset root that cannot be read, does not
+    // parse, is not of the record form or holds no record the game can use,
+    // or "" when every one is sound; *why receives what is wrong with it.
+    // The factory refuses to build on it as on a missing asset.
+    static std::string damagedTable(const eng::FileSystem& files, std::string* why);
 
 private:
     GameServices services_;

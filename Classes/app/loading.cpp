@@ -1,5 +1,7 @@
 #include "app/loading.h"
 
+#include <limits>
+
 #include "anim/LazySkeleton.h"
 #include "base/Log.h"
 #include "scene/CallFunc.h"
@@ -10,9 +12,9 @@
 #include "shell/GameplayDelegate.h"
 #include "shell/LoadClass.h"
 #include "shell/ModelNumber.h"
+#include "shell/PlatformDoor.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
-#include "topup/InterfaceJNI.h"
 
 namespace {
 
@@ -156,7 +158,7 @@ void loading::updatefinish() {
         audio.setMusicVolume(0);
     }
     audio.setEffectsVolume(player_->soundeff ? kMusicVolume : 0.0f);
-    InterfaceJNI::addInterstitialAd();
+    services_->platform->addInterstitialAd();
 
     GameplayDelegate* root = delegate_;
     if (!root) {
@@ -195,6 +197,24 @@ void loading::loadPlayerName() {
 
 void loading::iniPlayer() { store_->iniPlayer(*player_); }
 
+std::vector<loading::RequiredTable> loading::requiredTables() {
+    // Catalogs and templates key their records by a positive id; the data
+    // template's must be a save slot, as the slot reader takes only those.
+    constexpr int kAnyId = std::numeric_limits<int>::max();
+    return {
+        {LoadClass::kTextTable},
+        {LoadClass::kHeroTable, 1, kAnyId},
+        {LoadClass::kItemTable, 1, kAnyId},
+        {LoadClass::kSkillTable, 1, kAnyId},
+        {SaveStore::kSettingsTemplate},
+        {SaveStore::kDataTemplate, 1, SaveStore::kSlotCount},
+        {SaveStore::kQuestTemplate, 1, kAnyId},
+        {SaveStore::kHouseTemplate, 1, kAnyId},
+        {SaveStore::kBoardTemplate, 1, kAnyId},
+        {SaveStore::kWorldTemplate, 1, kAnyId},
+    };
+}
+
 std::vector<std::string> loading::requiredAssets() {
     std::vector<std::string> names;
     auto sheet = [&names](const char* plist) {
@@ -202,11 +222,7 @@ std::vector<std::string> loading::requiredAssets() {
         names.push_back(base + ".plist");
         names.push_back(base + ".png");
     };
-    for (const char* table : {LoadClass::kTextTable, LoadClass::kHeroTable, LoadClass::kItemTable,
-                              LoadClass::kSkillTable, SaveStore::kSettingsTemplate, SaveStore::kDataTemplate,
-                              SaveStore::kQuestTemplate, SaveStore::kHouseTemplate, SaveStore::kBoardTemplate,
-                              SaveStore::kWorldTemplate})
-        names.push_back(table);
+    for (const RequiredTable& table : requiredTables()) names.push_back(table.name);
     for (const char* s : kFirstSheets) sheet(s);
     for (const auto& step : kStepSheets)
         for (const char* s : step) sheet(s);

@@ -1,14 +1,14 @@
 #pragma once
-// The start-up loading scene, model number 0: a splash screen with a gauge
+// The start-up loading scene (ModelNumber::kLoading): a splash screen with a gauge
 // behind which everything the game later takes from caches is loaded, in
 // twelve steps chained on the gauge's 0.3 s animation so the bar moves
 // between them: sprite sheets, music and effects, the rival names, the
 // skeletal animations, then the settings, save slots, text table and
 // catalogs. At the end it fades out, starts the music, asks the platform to
 // prepare an interstitial advertisement and hands over to the title scene,
-// removing itself. Registered by the application's wiring as model 0, which
-// the root layer shows first; created once per run, held by the root layer
-// under tag 0 until its own finish removes it.
+// removing itself. Registered by the application's wiring as
+// ModelNumber::kLoading, which the root layer shows first; created once per
+// run, held by the root layer under that number until its own finish removes it.
 
 #include <initializer_list>
 #include <memory>
@@ -54,6 +54,17 @@ public:
     // property list and picture in loading order, the rival names, the
     // skeletons, the fonts and the battle map.
     static std::vector<std::string> requiredAssets();
+    // A data table a start cannot do without, and which of its records the
+    // game can use: those whose "id" lies in [lowestId, highestId], or any
+    // record when both are 0 (the text table and the settings template,
+    // whose records carry no id).
+    struct RequiredTable {
+        const char* name;
+        int lowestId = 0;
+        int highestId = 0;
+    };
+    // The data tables of requiredAssets, in the same order.
+    static std::vector<RequiredTable> requiredTables();
     // Caches one group of skeletal animations (1..5) or the armatures (6).
     void iniAni(int group);
 

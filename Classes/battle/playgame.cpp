@@ -18,12 +18,12 @@
 #include "shell/BattleMode.h"
 #include "shell/GameplayDelegate.h"
 #include "shell/ModelNumber.h"
+#include "shell/PlatformDoor.h"
 #include "shell/PlayerClass.h"
 #include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
 #include "shell/SavedFiles.h"
 #include "shell/SkeletonStandIn.h"
-#include "topup/InterfaceJNI.h"
 #include "widgets/BackKey.h"
 
 namespace {
@@ -41,7 +41,7 @@ eng::RefPtr<playgame> playgame::create(const GameServices& services) { return en
 bool playgame::init(const GameServices& services) {
     if (!GameLayer::init()) return false;
     services_ = std::make_unique<GameServices>(services);
-    InterfaceJNI::removeAds();
+    services_->platform->removeAds();
     return true;
 }
 

@@ -40,7 +40,17 @@ bool NameRule::isPrintableUtf8(std::string_view text) {
         }
         if (cp < lowest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;  // overlong, out of range, surrogate
         if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return false;
+        if (isInvisibleFormat(cp)) return false;
         i += length;
     }
     return true;
+}
+
+bool NameRule::isInvisibleFormat(char32_t cp) {
+    // Zero-width spaces and joiners, the direction marks, embeddings,
+    // overrides and isolates, and the byte-order mark: each shows nothing
+    // itself, and the direction ones reorder the letters around them, so a
+    // name holding one can look like another player's name.
+    return (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) ||
+           cp == 0xFEFF;
 }

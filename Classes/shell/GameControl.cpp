@@ -248,7 +248,7 @@ void GameControl::updateRechage(int package) {
         c->money = sat::add(c->money, credit, sat::kAmount);
         c->countnap = sat::add(c->countnap, credit, sat::kAmount);
         saveData();
-        const std::string toast = std::string(getText(236)) + " " + std::to_string(credit) + " " + getText(237);
+        const std::string toast = std::string(getText(kReceivedText)) + " " + std::to_string(credit) + " " + getText(kDiamondsText);
         openMessage(toast.c_str());
         if (PlatformListener* city = cityListener()) city->updateRechage(units);
         return;
@@ -258,7 +258,7 @@ void GameControl::updateRechage(int package) {
         model_->adsRemoved = true;
         model_->adsOn = false;
         saveConfig();
-        openMessage(getText(235));
+        openMessage(getText(kAdsRemovedText));
         if (PlatformListener* city = cityListener()) city->updateRechage(7);
         return;
     }

@@ -2,14 +2,15 @@
 // The root layer's service to every scene: texts, the experience curve,
 // touch scaling, sounds, making owned heroes and items, the room checks,
 // the saves of the save store (one per kind of file of SavedFiles, each
-// telling the player when it failed), the scene switch, quest completion
-// and the toast. Implemented by the root layer, which outlives every scene;
+// telling the player when it failed), the scene switch, quest completion,
+// the toast and the platform door of the game services. Implemented by the root layer, which outlives every scene;
 // scenes keep a plain pointer.
 
 #include <memory>
 #include <vector>
 
 #include "base/Geometry.h"
+#include "shell/PlatformDoor.h"
 #include "shell/SavedFiles.h"
 
 class PlayerClass;
@@ -81,6 +82,8 @@ public:
     virtual int checkArchi(int questId) = 0;
     // The four-second toast.
     virtual void openMessage(const char* text) = 0;
+    // The door to the app's platform part, from the game services.
+    virtual PlatformDoor& platform() { return PlatformDoor::none(); }
 
 protected:
     ~GameplayDelegate() = default;

@@ -53,11 +53,15 @@ SaveFile::LoadResult SaveFile::load(eng::FileSystem& fs, const std::string& path
     doc.reset();
     std::optional<std::string> bytes = fs.readWhole(path);
     if (!bytes) {
-        if (fs.exists(path)) {
-            // Present but unreadable: treat as damaged, never write over it.
+        const eng::FileSystem::Entry found = fs.entry(path);
+        if (found != eng::FileSystem::Entry::None) {
+            // Present but unreadable, or a directory or link in the file's
+            // place: damaged, moved out of the way once, never written over.
             out.status = Status::Corrupt;
             out.asidePath = keepAside(fs, path);
-            ENG_LOGE("save file %s cannot be read; kept aside as %s", path.c_str(), out.asidePath.c_str());
+            ENG_LOGE("save file %s %s; kept aside as %s", path.c_str(),
+                     found == eng::FileSystem::Entry::File ? "cannot be read" : "is not a plain file",
+                     out.asidePath.c_str());
             return out;
         }
         out.status = Status::Missing;
@@ -112,7 +116,7 @@ bool SaveFile::saveBytes(eng::FileSystem& fs, const std::string& path, const std
 std::string SaveFile::keepAside(eng::FileSystem& fs, const std::string& path, const char* suffix) {
     for (int n = 0; n < 1000; ++n) {
         std::string aside = path + suffix + (n == 0 ? std::string() : std::to_string(n));
-        if (fs.exists(aside)) continue;
+        if (fs.entry(aside) != eng::FileSystem::Entry::None) continue;
         if (fs.rename(path, aside)) return aside;
         break;
     }

@@ -5,8 +5,8 @@
 // a temporary file, fsync and rename, so a crash can never leave a truncated
 // save. Every file has one form: a root "at" whose children are "a" elements
 // holding attributes only. A file that does not parse, or parses to another
-// form (empty, another root, several roots, text, deeper elements), is
-// damaged: a save file is renamed aside with a ".corrupt" suffix before
+// form (empty, another root, several roots, text, deeper elements), and a
+// directory or link standing in a file's place, are damaged: a save file is renamed aside with a ".corrupt" suffix before
 // anything may walk it or write that path. Stateless.
 
 #include <string>

@@ -307,7 +307,10 @@ void SaveStore::readSlots(PlayerClass& player) {
     SaveFile::LoadResult r = load(path, doc);
     if (r.status == SaveFile::Status::Ok) {
         fillSlots(doc, player);
-        if (!player.slots.empty()) return;
+        if (!player.slots.empty()) {
+            mendPlayedFlags(path, doc, player);
+            return;
+        }
         // Not one record names a slot (missing, negative, huge or non-numeric
         // ids): the game would have no character to start, so the file is
         // damaged like one that does not parse.
@@ -340,6 +343,41 @@ void SaveStore::keepPlayedCharacters(pugi::xml_document& doc) {
         keptCharacters_.push_back(id);
         ENG_LOGW("save slot %d was rebuilt; its hero and item files are kept", id);
     }
+}
+
+bool SaveStore::holdsPlayedFiles(int id) {
+    for (SaveKind kind : {SaveKind::Heroes, SaveKind::Items}) {
+        const std::string path = pathOf(SavedFiles::fileName(kind, id));
+        waitForWriter(path);
+        std::optional<std::string> bytes = fs_.readWhole(path);
+        pugi::xml_document doc;
+        if (bytes && SaveFile::parse(*bytes, doc) && holdsRecords(doc)) return true;
+    }
+    return false;
+}
+
+void SaveStore::mendPlayedFlags(const std::string& path, pugi::xml_document& doc, PlayerClass& player) {
+    std::vector<int> mended;
+    for (const auto& slot : player.slots)
+        if (slot && !slot->iscreate && holdsPlayedFiles(slot->id)) mended.push_back(slot->id);
+    if (mended.empty()) return;
+    // Only a first start writes a character's hero and item files, and it
+    // sets the flag in the same step: a record that says "never played"
+    // beside files of records has a damaged flag. The character is kept
+    // (no first start over its files); the file as it was goes aside.
+    const bool aside = !keepAsideDamaged(path, "a played save slot's record says it was never played").empty();
+    for (int id : mended) {
+        player.slotById(id)->iscreate = true;
+        for (pugi::xml_node a : doc.child("at").children("a")) {
+            if (a.attribute("id").as_int(0) != id) continue;
+            pugi::xml_attribute created = a.attribute("iscreate");
+            (created ? created : a.append_attribute("iscreate")).set_value(true);
+        }
+        keptCharacters_.push_back(id);
+        ENG_LOGW("save slot %d's played flag was unreadable; its hero and item files are kept and it plays on", id);
+    }
+    // Written over the old bytes only once they lie aside.
+    if (aside) commit(path, doc);
 }
 
 void SaveStore::fillSlots(const pugi::xml_document& doc, PlayerClass& player) {
@@ -718,15 +756,17 @@ int SaveStore::keepAsideBeforeFirstStart(int slotId) {
         const std::string path = pathOf(SavedFiles::fileName(kind, slotId));
         waitForWriter(path);
         std::optional<std::string> bytes = fs_.readWhole(path);
-        if (!bytes) continue;
+        // A directory or link in the file's place is moved out of the way
+        // as a damaged file would be, or the first start could not write there.
+        if (!bytes && fs_.entry(path) == eng::FileSystem::Entry::None) continue;
         pugi::xml_document doc;
-        // An empty record list holds nothing to lose; a damaged file is kept
-        // aside by the write that follows anyway.
-        if (SaveFile::parse(*bytes, doc) && !holdsRecords(doc)) continue;
+        // An empty record list holds nothing to lose.
+        if (bytes && SaveFile::parse(*bytes, doc) && !holdsRecords(doc)) continue;
         forget(path);
         const std::string aside = SaveFile::keepAside(fs_, path, ".replaced");
         if (aside.empty()) continue;
         ++kept;
+        keptAside_.push_back(aside);
         ENG_LOGW("save slot %d starts anew over an existing %s; the old file is kept as %s", slotId, path.c_str(),
                  aside.c_str());
     }

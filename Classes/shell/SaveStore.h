@@ -118,7 +118,9 @@ public:
     // Fills the save-slot list from the data file, making it from its
     // template with the first-run values when missing; records whose id is
     // not a slot number 1..5 (or repeats one) are skipped, and a file without
-    // one usable record is kept aside and made again.
+    // one usable record is kept aside and made again. A slot read as never
+    // played whose hero or item file holds records keeps its character: its
+    // flag is mended (the file as it was kept aside) and the slot listed as kept.
     void readSlots(PlayerClass& player);
 
     // Writes the file of a kind from the model (the kind's writer); false
@@ -168,8 +170,9 @@ public:
     // made empty) and sets the war-bag loaded flag.
     void loadItemIn(PlayerClass& player);
     // Before a character's first start writes its hero and item files: an
-    // existing one holding records is renamed aside ("<path>.replaced"), so
-    // no played character's file is ever written over. How many were kept.
+    // existing one holding records (or damaged) is renamed aside
+    // ("<path>.replaced") and listed as kept aside, so no played character's
+    // file is ever written over unseen. How many were kept.
     int keepAsideBeforeFirstStart(int slotId);
 
     // The ranking file's document: read when present (Status::Ok), else
@@ -230,6 +233,12 @@ private:
     void fillSlots(const pugi::xml_document& doc, PlayerClass& player);
     // Marks the rebuilt records of characters whose files exist as played.
     void keepPlayedCharacters(pugi::xml_document& doc);
+    // Whether the slot's hero or item file holds records (it was played).
+    bool holdsPlayedFiles(int id);
+    // Sets the played flag of every slot read as never played whose hero or
+    // item file holds records, in the model and in the data file (whose old
+    // bytes are kept aside first), and lists those slots as kept.
+    void mendPlayedFlags(const std::string& path, pugi::xml_document& doc, PlayerClass& player);
     bool rewriteItems(const std::string& path, const PlayerClass::List<ItemObject>& items, bool foldReserved);
     void buildBlankRanking(pugi::xml_document& doc);
     const CharObject* activeCharacter(const PlayerClass& player, const char* what) const;

@@ -3,10 +3,46 @@
 #include <openssl/evp.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
 const char* const kCarrierCodes[] = {"VIETTEL", "VMS", "VNP", "VNM", "VCOIN", "GATE"};
+
+// One value's format at the gateway: its field, the fewest and most bytes,
+// and whether it is decimal digits only.
+struct Format {
+    const char* field;
+    size_t least, most;
+    bool digits;
+};
+
+// An e-mail address is at most 254 bytes (the 256 of a mail path less its
+// angle brackets); the full name is held to the card fields' 50.
+constexpr Format kMerchantId{"merchant_id", 5, 5, true};
+constexpr Format kMerchantAccount{"merchant_account", 3, 254, false};
+constexpr Format kMerchantPassword{"merchant_password", 1, 17, false};
+constexpr Format kPin{"pin_card", 4, 50, false};
+constexpr Format kSerial{"card_serial", 4, 50, false};
+constexpr Format kCarrier{"type_card", 1, 7, false};
+constexpr Format kRefCode{"ref_code", 1, 20, true};
+constexpr Format kFullName{"client_fullname", 1, 50, false};
+constexpr Format kEmail{"client_email", 3, 254, false};
+constexpr Format kMobile{"client_mobile", 10, 10, true};
+
+// What is wrong with the value for its format, or "".
+std::string outOfFormat(const Format& f, const std::string& value) {
+    if (value.size() < f.least || value.size() > f.most) {
+        const std::string wanted = f.least == f.most ? std::to_string(f.most)
+                                                     : std::to_string(f.least) + " to " + std::to_string(f.most);
+        return std::string(f.field) + " is " + std::to_string(value.size()) + " bytes long; the gateway takes " +
+               wanted;
+    }
+    if (f.digits)
+        for (char c : value)
+            if (c < '0' || c > '9') return std::string(f.field) + " holds more than decimal digits";
+    return std::string();
+}
 
 }  // namespace
 
@@ -74,4 +110,26 @@ std::string CardGatewayRequest::body(const CardGatewaySettings& s, const std::st
     field("client_email", s.clientEmail);
     field("client_mobile", s.clientMobile);
     return b;
+}
+
+std::string CardGatewayRequest::refusal(const CardGatewaySettings& s, const std::string& pin,
+                                        const std::string& serial, int carrier, const std::string& refCode) {
+    const std::pair<const Format*, const std::string*> values[] = {
+        {&kMerchantId, &s.merchantId},       {&kMerchantAccount, &s.merchantAccount},
+        {&kMerchantPassword, &s.merchantPassword},
+        {&kPin, &pin},                       {&kSerial, &serial},
+        {&kRefCode, &refCode},               {&kFullName, &s.clientFullName},
+        {&kEmail, &s.clientEmail},           {&kMobile, &s.clientMobile},
+    };
+    for (const auto& [format, value] : values) {
+        std::string why = outOfFormat(*format, *value);
+        if (!why.empty()) return why;
+    }
+    std::string why = outOfFormat(kCarrier, carrierCode(carrier));
+    if (!why.empty()) return "carrier " + std::to_string(carrier) + " has no code";
+    const size_t bytes = body(s, pin, serial, carrier, refCode).size();
+    if (bytes > kMaxBodyBytes)
+        return "the form would be " + std::to_string(bytes) + " bytes; at most " + std::to_string(kMaxBodyBytes) +
+               " are sent";
+    return std::string();
 }

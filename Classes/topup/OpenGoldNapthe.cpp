@@ -179,6 +179,16 @@ void OpenGoldNapthe::checkNap(const std::string& pin, const std::string& serial)
     const TopupSettings settings = TopupSettings::load(services_->files, services_->gatewayUrl);
     const std::string ref =
         CardGatewayRequest::refCode(static_cast<long long>(services_->clock.now()), services_->random.uniform());
+    const std::string refused = CardGatewayRequest::refusal(settings.gateway, pin, serial, carrier_, ref);
+    if (!refused.empty()) {
+        // A setting the gateway cannot take: nothing leaves, the typed card stays for later.
+        ENG_LOGE("card entry: the card is not sent: %s", refused.c_str());
+        requestInFlight_ = 0;
+        frame_.panel()->removeChildByTag(kSpinnerTag, true);
+        if (napthe_ && delegate_) napthe_->OpenMess(delegate_->getText(CardGatewayAnswer::kFailedText));
+        setEnable(true);
+        return;
+    }
     eng::HttpRequest request;
     request.url = settings.gateway.url;
     request.body = CardGatewayRequest::body(settings.gateway, pin, serial, carrier_, ref);

@@ -93,6 +93,17 @@ WriteResult FileBatch::commit() {
     // batch is never overtaken by this one.
     if (fs_.exists(journal)) recover(fs_, dir_, journalName_);
 
+    // A directory or link in a target's place would refuse the rename
+    // after the journal is made, and every later commit would try again:
+    // such a batch is refused before anything of it is written.
+    for (const File& f : files) {
+        if (fs_.entry(dir_ + f.name) == FileSystem::Entry::Other) {
+            ENG_LOGE("saving %s refused: a directory or link stands in its place; no file of its batch changed",
+                     f.name.c_str());
+            return fail("open", EISDIR);
+        }
+    }
+
     std::vector<std::string> temps;
     std::vector<std::pair<std::string, std::string>> moves;
     auto dropTemps = [&] {
@@ -153,7 +164,15 @@ FileBatch::Recovery FileBatch::recover(FileSystem& fs, const std::string& dirIn,
     if (dir.empty() || dir.back() != '/') dir += '/';
     const std::string journal = dir + journalName;
     std::optional<std::string> text = fs.readWhole(journal);
-    if (!text) return out;
+    if (!text) {
+        if (fs.entry(journal) == FileSystem::Entry::None) return out;
+        // A link (or worse) under the journal's name is nothing a commit made.
+        out.journalFound = true;
+        ENG_LOGW("the save journal %s is not a plain file; it is removed and nothing it names is moved",
+                 journal.c_str());
+        fs.remove(journal);
+        return out;
+    }
     out.journalFound = true;
     std::vector<std::pair<std::string, std::string>> moves;
     if (!readJournal(*text, &moves)) {
@@ -166,8 +185,17 @@ FileBatch::Recovery FileBatch::recover(FileSystem& fs, const std::string& dirIn,
     }
     out.journalWhole = true;
     for (const auto& [temp, target] : moves) {
+        const FileSystem::Entry found = fs.entry(dir + temp);
         // A missing temporary file was already renamed before the stop.
-        if (!fs.exists(dir + temp)) continue;
+        if (found == FileSystem::Entry::None) continue;
+        if (found == FileSystem::Entry::Other) {
+            // A commit only ever names the plain files it wrote: a link put
+            // in one's place would carry outside bytes into the save. It goes
+            // (removing a link never touches what it points at).
+            ENG_LOGE("the save journal names %s, which is not a plain file; it is not moved", temp.c_str());
+            fs.remove(dir + temp);
+            continue;
+        }
         if (fs.rename(dir + temp, dir + target))
             ++out.renamed;
         else

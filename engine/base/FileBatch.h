@@ -49,10 +49,14 @@ public:
 
     // Writes every file; on failure no target has changed, unless the
     // failure came after the journal was made (then the next start or the
-    // next commit finishes the batch). The batch is emptied either way.
+    // next commit finishes the batch). A batch with a directory or link in
+    // a target's place is refused before anything is written. The batch is
+    // emptied either way.
     WriteResult commit();
 
-    // Finishes or undoes the batch an interrupted commit left behind.
+    // Finishes or undoes the batch an interrupted commit left behind. An
+    // entry whose temporary file is not a plain file (a link put there) is
+    // refused: that link is removed and not moved.
     static Recovery recover(FileSystem& fs, const std::string& dir, const std::string& journalName);
 
     // The journal's text for (temporary name, target name) pairs.

@@ -36,7 +36,11 @@ bool fsyncDirectory(const std::string& dir) {
 PendingWrite::PendingWrite(std::string target) : target_(std::move(target)) {
     static std::atomic<unsigned> counter{0};
     temp_ = target_ + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name taken already is an earlier run's leftover (the same process
+    // id) or was put there: it goes, and the file is made anew.
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    fd_ = ::open(temp_.c_str(), kFlags, 0644);
+    if (fd_ < 0 && errno == EEXIST && ::unlink(temp_.c_str()) == 0) fd_ = ::open(temp_.c_str(), kFlags, 0644);
     status_.ok = fd_ >= 0;
     if (fd_ < 0) fail("open");
 }
@@ -125,11 +129,22 @@ FileSystem::FileSystem(std::string assetRoot, std::string writablePath)
 
 bool FileSystem::exists(const std::string& path) const {
     struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const int found = inWritable(path) ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st);
+    return found == 0 && S_ISREG(st.st_mode);
+}
+
+FileSystem::Entry FileSystem::entry(const std::string& path) const {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0) return Entry::None;
+    return S_ISREG(st.st_mode) ? Entry::File : Entry::Other;
 }
 
 std::optional<std::string> FileSystem::readWhole(const std::string& path) const {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A link in the save folder is never read through: what it points at
+    // lies outside the files the game made. Opening does not wait on a pipe
+    // standing in a file's place (it is then refused as not a file).
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (inWritable(path) ? O_NOFOLLOW : 0);
+    int fd = ::open(path.c_str(), flags);
     if (fd < 0) return std::nullopt;
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

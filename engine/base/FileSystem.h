@@ -6,7 +6,10 @@
 //
 // Save paths are the writable path (which ends with '/') directly followed by
 // a name; the game's names begin with a backslash byte, which on POSIX is an
-// ordinary character of the file name and is never translated.
+// ordinary character of the file name and is never translated. Inside the
+// writable directory nothing follows a symbolic link: a link there is not a
+// file to read or to count as existing, and temporary files are made new
+// (never opened through a link left in their place).
 
 #include <optional>
 #include <string>
@@ -29,7 +32,8 @@ struct WriteResult {
 // file when destroyed.
 class PendingWrite {
 public:
-    // Opens the temporary file for the target path.
+    // Opens the temporary file for the target path, as a new file: a file or
+    // link already standing under its name is removed first, never written through.
     explicit PendingWrite(std::string target);
     ~PendingWrite();
     PendingWrite(const PendingWrite&) = delete;
@@ -70,9 +74,24 @@ public:
     // The writable directory, always ending with '/'.
     const std::string& writablePath() const { return writablePath_; }
 
-    // Whether a regular file exists at the path.
+    // What stands at a path, links not followed.
+    enum class Entry {
+        None,   // nothing
+        File,   // a regular file
+        Other,  // a directory, a symbolic link, a device or another kind
+    };
+
+    // Whether a regular file exists at the path (inside the writable
+    // directory the path itself must be one, not a link to one).
     virtual bool exists(const std::string& path) const;
-    // The whole file, or nothing when it is absent or unreadable.
+    // What stands at the path itself.
+    virtual Entry entry(const std::string& path) const;
+    // Whether the path lies inside the writable directory.
+    bool inWritable(const std::string& path) const {
+        return path.size() > writablePath_.size() && path.compare(0, writablePath_.size(), writablePath_) == 0;
+    }
+    // The whole file, or nothing when it is absent or unreadable (or, inside
+    // the writable directory, a link).
     virtual std::optional<std::string> readWhole(const std::string& path) const;
     // Writes the bytes to the path through a temporary file and a rename.
     virtual WriteResult writeAtomic(const std::string& path, std::string_view bytes);

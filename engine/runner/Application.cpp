@@ -1,5 +1,6 @@
 #include "runner/Application.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,10 +40,35 @@ bool isDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+constexpr const char* kProbePrefix = ".belq_write_probe_";
+
+std::string inDirectory(const std::string& dir, const std::string& name) {
+    return dir + (dir.empty() || dir.back() == '/' ? "" : "/") + name;
+}
+
+// Removes the write probes of earlier runs: a run killed between making its
+// probe and removing it leaves one behind. A probe lives only for the two
+// calls below, so any found at start is a leftover (one of another run that
+// is checking this very moment loses nothing: its own removal just finds
+// it gone). Only plain files go; a link is never followed.
+void removeStaleProbes(const std::string& dir) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.rfind(kProbePrefix, 0) != 0) continue;
+        const std::string path = inDirectory(dir, name);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0)
+            ENG_LOGI("removed the write probe %s that an interrupted start left", name.c_str());
+    }
+    ::closedir(d);
+}
+
 // Whether a file can really be made in the directory (permissions alone do
 // not tell: a read-only mount, a full disk).
 bool canWriteIn(const std::string& dir) {
-    std::string probe = dir + ".belq_write_probe_XXXXXX";
+    std::string probe = inDirectory(dir, std::string(kProbePrefix) + "XXXXXX");
     int fd = ::mkstemp(probe.data());
     if (fd < 0) return false;
     ::close(fd);
@@ -161,6 +187,7 @@ bool Application::checkDirectories(const LaunchOptions& options, std::string* re
         *reason = "the save directory '" + options.saveDir + "' cannot be created";
         return false;
     }
+    removeStaleProbes(options.saveDir);
     if (!canWriteIn(options.saveDir)) {
         *reason = "the save directory '" + options.saveDir + "' is not writable";
         return false;

@@ -40,6 +40,8 @@ protected:
         h->advance(5.0);
         ASSERT_EQ(root->currentModel(), ModelNumber::kTitle);
         PlayerClass& m = model();
+        // A played character: its heroes and items are in its files.
+        m.slots[0]->iscreate = true;
         m.beginCharacter(m.slots[0]);
         m.slotOpen = true;
         ASSERT_TRUE(root->saveStore().readProgressFiles(m));

@@ -55,6 +55,44 @@ TEST(NameRule, LengthIsCountedInBytesLettersMustBePrintableUtf8AndRivalsAreRefus
     for (const Case& k : cases) EXPECT_EQ(NameRule::check(k.name, rivals), k.verdict) << k.why;
 }
 
+// Format characters that show nothing, or turn the letters around them, let
+// one name pass for another: each range is refused at both ends and inside,
+// as the same "letters only" fault; its visible neighbours pass.
+TEST(NameRule, InvisibleAndDirectionFormatCharactersAreRefusedAsNotLetters) {
+    struct Case {
+        const char* why;
+        const char* character;  // UTF-8 of one code point
+        NameRule::Verdict verdict;
+    } cases[] = {
+        {"U+200A hair space", "\xe2\x80\x8a", NameRule::Verdict::Accepted},
+        {"U+200B zero-width space", "\xe2\x80\x8b", NameRule::Verdict::Letters},
+        {"U+200D zero-width joiner", "\xe2\x80\x8d", NameRule::Verdict::Letters},
+        {"U+200F right-to-left mark", "\xe2\x80\x8f", NameRule::Verdict::Letters},
+        {"U+2010 hyphen", "\xe2\x80\x90", NameRule::Verdict::Accepted},
+        {"U+2027 hyphenation point", "\xe2\x80\xa7", NameRule::Verdict::Accepted},
+        {"U+202A left-to-right embedding", "\xe2\x80\xaa", NameRule::Verdict::Letters},
+        {"U+202C pop directional formatting", "\xe2\x80\xac", NameRule::Verdict::Letters},
+        {"U+202E right-to-left override", "\xe2\x80\xae", NameRule::Verdict::Letters},
+        {"U+202F narrow no-break space", "\xe2\x80\xaf", NameRule::Verdict::Accepted},
+        {"U+2065 below the isolates", "\xe2\x81\xa5", NameRule::Verdict::Accepted},
+        {"U+2066 left-to-right isolate", "\xe2\x81\xa6", NameRule::Verdict::Letters},
+        {"U+2068 first strong isolate", "\xe2\x81\xa8", NameRule::Verdict::Letters},
+        {"U+2069 pop directional isolate", "\xe2\x81\xa9", NameRule::Verdict::Letters},
+        {"U+2070 superscript zero", "\xe2\x81\xb0", NameRule::Verdict::Accepted},
+        {"U+FEFF byte-order mark", "\xef\xbb\xbf", NameRule::Verdict::Letters},
+        {"U+FEFE below it", "\xef\xbb\xbe", NameRule::Verdict::Accepted},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        // Inside, first and last: a format character counts wherever it stands.
+        for (const std::string& name : {"Ab" + std::string(k.character) + "c", std::string(k.character) + "Abc",
+                                        "Abc" + std::string(k.character)})
+            EXPECT_EQ(NameRule::check(name, {}), k.verdict);
+    }
+    // A rival's name with an override in it is refused as letters, not passed as a new name.
+    EXPECT_EQ(NameRule::check("Kai\xe2\x80\xaeto", {"Kaito"}), NameRule::Verdict::Letters);
+}
+
 // The rename popup, opened from the city's settings as a player would.
 class Rename {
 public:
@@ -99,36 +137,60 @@ public:
     bool usable() { return popup->buttonMenu()->isEnabled() && popup->editBox()->isEnabled(); }
 };
 
+TEST(OpenName, TheDefaultNameOfEitherLanguageIsANameTheHintAndTheRuleAccept) {
+    NEED_ASSETS();
+    World w;
+    const PlayerClass& m = w.model();
+    const std::string bounds = std::to_string(NameRule::kMinBytes) + "-" + std::to_string(NameRule::kMaxBytes);
+    for (const std::string name : {m.getText(OpenName::kDefaultNameText), m.getOtherText(OpenName::kDefaultNameText)}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(NameRule::check(name, m.rivalNames), NameRule::Verdict::Accepted);
+    }
+    EXPECT_NE(std::string(m.getText(OpenName::kDefaultNameText)), m.getOtherText(OpenName::kDefaultNameText));
+    for (const std::string hint : {m.getText(OpenName::kPlaceholderText), m.getOtherText(OpenName::kPlaceholderText)})
+        EXPECT_NE(hint.find(bounds), std::string::npos) << "the hint names the rule's bounds: " << hint;
+}
+
 TEST(OpenName, FromTheDefaultNameARenameIsFreeStoredSavedAndShownAsPlainText) {
     NEED_ASSETS();
-    Character ch;
-    ch.money = 0;
-    Rename r(ch, [](Character& c, const PlayerClass& m) { c.name = m.getText(OpenName::kDefaultNameText); });
-    ASSERT_NE(r.popup, nullptr);
-    EXPECT_EQ(r.popup->editBox()->getText(), r.w.model().getText(OpenName::kDefaultNameText));
-    EXPECT_FALSE(r.popup->priceDue());
-    EXPECT_EQ(r.popup->panel()->getChildByTag(OpenName::kPriceTag), nullptr) << "no price line";
+    // The default name of the language shown, and of the other one (a
+    // character made before a language switch).
+    for (bool other : {false, true}) {
+        SCOPED_TRACE(other ? "the other language's default name" : "the default name");
+        Character ch;
+        ch.money = 0;
+        Rename r(ch, [other](Character& c, const PlayerClass& m) {
+            c.name = other ? m.getOtherText(OpenName::kDefaultNameText) : m.getText(OpenName::kDefaultNameText);
+        });
+        ASSERT_NE(r.popup, nullptr);
+        const std::string defaultName = other ? r.w.model().getOtherText(OpenName::kDefaultNameText)
+                                              : r.w.model().getText(OpenName::kDefaultNameText);
+        ASSERT_FALSE(defaultName.empty());
+        EXPECT_EQ(r.popup->editBox()->getText(), defaultName);
+        EXPECT_FALSE(r.popup->priceDue());
+        EXPECT_EQ(r.popup->panel()->getChildByTag(OpenName::kPriceTag), nullptr) << "no price line";
 
-    // Signs that mean something to printf and to XML are letters like any other.
-    const std::string name = "<%s&\"";
-    r.submit(name);
-    ASSERT_NE(r.dialog(), nullptr);
-    EXPECT_EQ(r.dialog()->dialogType(), PopupTag::kRename);
-    EXPECT_TRUE(r.dialogSays(OpenName::kConfirmText));
-    EXPECT_FALSE(r.usable()) << "the popup waits for the answer";
-    r.pressDialog();
+        // Signs that mean something to printf and to XML are letters like any other.
+        const std::string name = "<%s&\"";
+        r.submit(name);
+        ASSERT_NE(r.dialog(), nullptr);
+        EXPECT_EQ(r.dialog()->dialogType(), PopupTag::kRename);
+        EXPECT_TRUE(r.dialogSays(OpenName::kConfirmText));
+        EXPECT_FALSE(r.usable()) << "the popup waits for the answer";
+        r.pressDialog();
 
-    EXPECT_EQ(r.w.model().character->name, name);
-    EXPECT_EQ(r.w.model().character->money, 0);
-    EXPECT_EQ(r.c->getChildByTag(PopupTag::kRename), nullptr);
-    EXPECT_TRUE(r.c->isEnable());
-    auto* label = dynamic_cast<eng::Label*>(r.c->getChildByTag(city::kNameTag));
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->getString(), name);
-    ASSERT_NE(r.dialog(), nullptr);
-    EXPECT_EQ(r.dialog()->dialogType(), 0);
-    EXPECT_NE(r.w.harness().dump(r.dialog()).find(std::string(r.w.model().getText(8)) + " " + name), std::string::npos);
-    EXPECT_EQ(r.w.reread()->slots.at(0)->name, name);
+        EXPECT_EQ(r.w.model().character->name, name);
+        EXPECT_EQ(r.w.model().character->money, 0);
+        EXPECT_EQ(r.c->getChildByTag(PopupTag::kRename), nullptr);
+        EXPECT_TRUE(r.c->isEnable());
+        auto* label = dynamic_cast<eng::Label*>(r.c->getChildByTag(city::kNameTag));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), name);
+        ASSERT_NE(r.dialog(), nullptr);
+        EXPECT_EQ(r.dialog()->dialogType(), 0);
+        EXPECT_NE(r.w.harness().dump(r.dialog()).find(std::string(r.w.model().getText(8)) + " " + name), std::string::npos);
+        EXPECT_EQ(r.w.reread()->slots.at(0)->name, name);
+    }
 }
 
 TEST(OpenName, ARefusedNameEmptiesTheBoxSaysWhyAndLeavesThePopupUsable) {
@@ -150,6 +212,7 @@ TEST(OpenName, ARefusedNameEmptiesTheBoxSaysWhyAndLeavesThePopupUsable) {
         {"ữạổ", OpenName::kLengthText},
         {rival, OpenName::kRivalText},
         {"Ab\tcd", OpenName::kLettersText},
+        {"Ab\xe2\x80\xae" "cd", OpenName::kLettersText},
     };
     EXPECT_EQ(r.popup->hint()->getString(), r.w.model().getText(OpenName::kPlaceholderText));
     for (const Case& k : cases) {
@@ -175,14 +238,13 @@ TEST(OpenName, AwayFromTheDefaultNameARenameCostsTwoHundredAndShortMoneyIsRefuse
     NEED_ASSETS();
     struct Case {
         const char* why;
-        std::string name;  // "": the default name of the language not shown
+        std::string name;
         int money;
         std::string wanted;
         bool renamed;
     } cases[] = {
         {"exactly the price", "Lan", 200, "Minh Anh", true},
         {"one short", "Lan", 199, "Minh Anh", false},
-        {"the other language's default name pays", "", 200, "Minh Anh", true},
         {"the same name again pays too", "Minh", 350, "Minh", true},
     };
     for (const Case& k : cases) {
@@ -190,9 +252,7 @@ TEST(OpenName, AwayFromTheDefaultNameARenameCostsTwoHundredAndShortMoneyIsRefuse
         Character ch;
         ch.name = k.name;
         ch.money = k.money;
-        Rename r(ch, [](Character& c, const PlayerClass& m) {
-            if (c.name.empty()) c.name = m.languge == 1 ? "Traveller" : "Lữ Khách";
-        });
+        Rename r(ch);
         ASSERT_NE(r.popup, nullptr);
         const std::string before = r.w.model().character->name;
         EXPECT_TRUE(r.popup->priceDue());

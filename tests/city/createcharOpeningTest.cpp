@@ -313,4 +313,86 @@ TEST(createcharOpening, ADamagedDataFileRebuildsTheSlotAndKeepsTheCharactersFile
     EXPECT_EQ(w.saved(SaveStore::characterFileName("item", 1)), std::optional<std::string>(items));
 }
 
+// A played slot whose record reads as never played (its flag garbled,
+// spelled as "not played", or missing) keeps its character: its hero and
+// item files hold records, so the start reads them instead of making a first
+// start over them, the data file as it was lies aside, and the player is
+// told. Files without records, or a damaged one, start anew, and a file set
+// aside on the way is told too.
+TEST(createcharOpening, APlayedSlotWhoseFlagCannotBeReadPlaysOnAndThePlayerIsTold) {
+    NEED_ASSETS();
+    const std::string heroes =
+        "<?xml version=\"1.0\"?>\n<at>\n\t<a lc=\"300\" id=\"2\" idrd=\"4242\" status=\"5\" lv=\"7\" exp=\"123\" />\n</at>\n";
+    const std::string items = "<?xml version=\"1.0\"?>\n<at>\n\t<a id=\"18\" idrd=\"77\" lv=\"1\" count=\"9\" />\n</at>\n";
+    const std::string none = "<?xml version=\"1.0\"?>\n<at />\n";
+    const std::string damaged = "<at><a id=\"2\" lv=";
+    struct Case {
+        const char* why;
+        const char* flag;  // the record's iscreate attribute ("" left out)
+        std::optional<std::string> heroFile, itemFile;
+        bool played;
+        int told;  // the text the slot scene or the start shows, 0: none of the two
+    };
+    const Case cases[] = {
+        {"garbled bytes", "iscreate=\"\xff\xfe\"", heroes, items, true, createchar::kRebuiltSlotText},
+        {"spelled as never played", "iscreate=\"0\"", heroes, items, true, createchar::kRebuiltSlotText},
+        {"left out", "", heroes, std::nullopt, true, createchar::kRebuiltSlotText},
+        {"items alone", "iscreate=\"false\"", std::nullopt, items, true, createchar::kRebuiltSlotText},
+        {"files without records", "iscreate=\"\xff\xfe\"", none, none, false, 0},
+        {"a damaged hero file", "iscreate=\"0\"", damaged, std::nullopt, false, createchar::kDamagedFileText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        World w;
+        const std::string tmpl = asset(w, "belqorin5data.xml");
+        const std::string record = "<a id=\"2\" iscreate=\"0\"";
+        ASSERT_NE(tmpl.find(record), std::string::npos);
+        std::string data = tmpl;
+        data.replace(data.find(record), record.size(), std::string("<a id=\"2\" ") + c.flag);
+        const std::string power = "lc=\"100\"";
+        data.replace(data.find(power, data.find("<a id=\"2\"")), power.size(), "lc=\"447\"");
+        eng::FileSystem& fs = w.files();
+        fs.writeAtomic(fs.writablePathFor(SaveStore::fileName("data")), data);
+        const std::string heroName = SaveStore::characterFileName("hero", 2);
+        const std::string itemName = SaveStore::characterFileName("item", 2);
+        if (c.heroFile) fs.writeAtomic(fs.writablePathFor(heroName), *c.heroFile);
+        if (c.itemFile) fs.writeAtomic(fs.writablePathFor(itemName), *c.itemFile);
+
+        w.toTitle();
+        PlayerClass& m = w.root().model();
+        EXPECT_EQ(m.slotById(2)->iscreate, c.played);
+        showSlot(w, 2);
+        const std::string toldOnSlots = w.toast();
+        start(w);
+        const std::string toldOnStart = w.toast();
+        auto toldOnce = [&](int text) {
+            const std::string t = w.root().getText(text);
+            return toldOnSlots == t || toldOnStart == t;
+        };
+        if (c.told) EXPECT_TRUE(toldOnce(c.told)) << "slots: " << toldOnSlots << "; start: " << toldOnStart;
+        for (int other : {createchar::kRebuiltSlotText, createchar::kDamagedFileText})
+            if (other != c.told) EXPECT_FALSE(toldOnce(other));
+        EXPECT_EQ(m.character->id, 2);
+        if (c.played) {
+            EXPECT_EQ(m.character->lc, 447) << "no first start added a starting hero's power";
+            EXPECT_EQ(m.heroes.size(), c.heroFile ? 1u : 0u);
+            if (c.heroFile) EXPECT_EQ(m.heroes[0]->idrd, 4242);
+            EXPECT_EQ(m.store.size(), c.itemFile ? 1u : 0u);
+            if (c.heroFile) EXPECT_EQ(w.saved(heroName), c.heroFile) << "the played hero file is not replaced";
+            if (c.itemFile) EXPECT_EQ(w.saved(itemName), c.itemFile) << "the played item file is not replaced";
+            // The data file as it was lies aside; the one in its place says "played".
+            EXPECT_EQ(w.saved(SaveStore::fileName("data") + ".corrupt"), std::optional<std::string>(data));
+            EXPECT_TRUE(records(w.saved(SaveStore::fileName("data")).value_or(""))[1].count("iscreate"));
+            EXPECT_EQ(records(w.saved(SaveStore::fileName("data")).value_or(""))[1]["iscreate"], "true");
+            EXPECT_FALSE(fs.exists(fs.writablePathFor(heroName + ".replaced")));
+        } else {
+            EXPECT_EQ(m.store.size(), 8u) << "a first start gives the starting goods";
+            EXPECT_FALSE(fs.exists(fs.writablePathFor(SaveStore::fileName("data") + ".corrupt")));
+            if (c.heroFile == damaged)
+                EXPECT_EQ(w.saved(heroName + ".replaced"), c.heroFile) << "the damaged file's bytes are kept";
+        }
+        EXPECT_TRUE(m.character->iscreate);
+    }
+}
+
 }  // namespace

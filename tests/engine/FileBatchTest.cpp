@@ -143,6 +143,32 @@ TEST(FileBatch, OnlyWholeJournalsNamingTemporaryFilesOfTheirOwnTargetsAreFollowe
     EXPECT_FALSE(fs.exists(fs.writablePathFor(kJournal)));
 }
 
+TEST(FileBatch, ADirectoryOrLinkInATargetsPlaceRefusesTheBatchBeforeAnythingIsWritten) {
+    // On the disk: a directory or a link stands where one file of the batch goes.
+    for (const char* kind : {"directory", "link"}) {
+        SCOPED_TRACE(kind);
+        TempDir tmp;
+        eng::FileSystem fs(tmp.path() + "assets", tmp.path() + "save");
+        tmp.write("save/data", "old data");
+        tmp.write("outside", "not the game's");
+        if (std::string(kind) == "directory")
+            std::filesystem::create_directories(tmp.path() + "save/heroes");
+        else
+            std::filesystem::create_symlink(tmp.path() + "outside", tmp.path() + "save/heroes");
+        eng::FileBatch batch(fs, fs.writablePath(), kJournal);
+        batch.put("data", "new data");
+        batch.put("heroes", "new heroes");
+        EXPECT_FALSE(batch.commit());
+        EXPECT_EQ(tmp.read("save/data"), std::optional<std::string>("old data"));
+        EXPECT_EQ(tmp.read("outside"), std::optional<std::string>("not the game's"));
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(fs.writablePath()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"data", "heroes"})) << "no temporary file, no journal";
+    }
+}
+
 TEST(WriteQueue, BatchesLandInOrderOnDiskAndTheEndFlushesTheLast) {
     TempDir dir;
     eng::FileSystem fs(dir.path(), dir.path());

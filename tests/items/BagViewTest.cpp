@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "items/BagView.h"
-#include "items/ItemLists.h"
 #include "items/ItemsWorld.h"
-#include "items/OpenBag.h"
 #include "shell/SaveRequest.h"
+#include "widgets/ItemLists.h"
+#include "widgets/OpenBag.h"
 
 using itemstest::World;
 

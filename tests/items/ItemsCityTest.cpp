@@ -8,9 +8,7 @@
 #include "city/PanelView.h"
 #include "city/city.h"
 #include "items/BagView.h"
-#include "items/ItemLists.h"
 #include "items/LorenView.h"
-#include "items/OpenBag.h"
 #include "shell/ItemAction.h"
 #include "shell/ItemViewCode.h"
 #include "shell/ModelNumber.h"
@@ -18,7 +16,9 @@
 #include "shell/SaveStore.h"
 #include "support/CityWorld.h"
 #include "support/FrontEndWorld.h"
+#include "widgets/ItemLists.h"
 #include "widgets/ItemView.h"
+#include "widgets/OpenBag.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "items/LorenView.h"
 #include "items/ListItemByType.h"
 #include "shell/ActionDelegate.h"
+#include "shell/ChildTag.h"
 #include "shell/NaptheDelegate.h"
 #include "shell/OwnedFactory.h"
 #include "shell/PlayerClass.h"
@@ -52,7 +53,7 @@ public:
     eng::Random* random = nullptr;
     std::vector<Report> reports;
     // The chooser's answers are taken by the test; the host only removes the chooser.
-    int chooserTag = 2000;
+    int chooserTag = ChildTag::kItemChooser;
 
     // Records a report.
     void note(const std::string& what, int a = 0, int b = 0, const void* ptr = nullptr, const std::string& text = {}) {

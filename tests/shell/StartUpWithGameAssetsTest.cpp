@@ -140,4 +140,87 @@ TEST(StartUpWithGameAssets, AnEmptyOrWrongAssetFolderEndsTheRunWithItsReason) {
     }
 }
 
+
+// The built asset tree with one table's bytes replaced.
+class ReplacingFileSystem : public eng::FileSystem {
+public:
+    ReplacingFileSystem(std::string root, std::string table, std::string bytes)
+        : eng::FileSystem(std::move(root), "/tmp"), table_(std::move(table)), bytes_(std::move(bytes)) {}
+    std::optional<std::string> readWhole(const std::string& path) const override {
+        if (!table_.empty() && path == assetPath(table_)) return bytes_;
+        return eng::FileSystem::readWhole(path);
+    }
+
+private:
+    std::string table_;
+    std::string bytes_;
+};
+
+TEST(StartUpWithGameAssets, ATableThatDoesNotParseOrHoldsNoUsableRecordIsNamed) {
+    const std::string assets = BELQ_BUILD_ASSETS;
+    if (!std::filesystem::exists(assets + "/belqorin5text.xml")) GTEST_SKIP() << "assets not built";
+    struct Case {
+        const char* table;
+        std::string bytes;
+        const char* named;  // "": every table is sound
+        const char* why;
+    };
+    const Case cases[] = {
+        {"", "", "", ""},
+        {"belqorin5text.xml", "<at>\n\t<a name=\"B", "belqorin5text.xml", "does not parse"},
+        {"belqorin5text.xml", "<at />", "belqorin5text.xml", "holds no record"},
+        {"belqorin5skill.xml", "", "belqorin5skill.xml", "holds no element"},
+        {"belqorin5hero.xml", "<list><a id=\"1\" /></list>", "belqorin5hero.xml", "its root is <list>"},
+        {"belqorin5data.xml", "<at><a id=\"0\" /><a id=\"6\" /><a id=\"x\" /></at>", "belqorin5data.xml",
+         "none of its records has an id from 1 to 5"},
+        {"belqorin5world.xml", "<at><a star=\"1\" /></at>", "belqorin5world.xml",
+         "none of its records has an id from 1 up"},
+        {"belqorin5quest.xml", "\xff\xfe", "belqorin5quest.xml", ""},
+        // One usable record is enough; the settings and the texts carry no id.
+        {"belqorin5data.xml", "<at><a id=\"9\" /><a id=\"5\" /></at>", "", ""},
+        {"belqorin5cf.xml", "<at><a sound=\"1\" /></at>", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + ": " + c.bytes);
+        std::string why;
+        EXPECT_EQ(AppDelegate::damagedTable(ReplacingFileSystem(assets, c.table, c.bytes), &why), c.named);
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        if (!*c.named) EXPECT_EQ(why, "");
+    }
+}
+
+TEST(StartUpWithGameAssets, ADamagedTableEndsTheRunAsAMissingOneDoes) {
+    const std::string built = BELQ_BUILD_ASSETS;
+    if (!std::filesystem::exists(built + "/belqorin5text.xml")) GTEST_SKIP() << "assets not built";
+    struct Case {
+        const char* table;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"belqorin5text.xml", "<at><a name=\"Bắt"},
+        {"belqorin5data.xml", "<at />"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        // The built folder seen through links, but for the one damaged table.
+        TempDir assets;
+        TempDir saves;
+        for (const auto& entry : std::filesystem::directory_iterator(built))
+            if (entry.path().filename() != c.table)
+                std::filesystem::create_symlink(entry.path(), assets.path() + entry.path().filename().string());
+        assets.write(c.table, c.bytes);
+        eng::LaunchOptions options;
+        options.headless = true;
+        options.assetsDir = assets.path();
+        options.saveDir = saves.path();
+        options.script = eng::LaunchOptions::Script::Inline;
+        options.scriptValue = "wait 1; quit";
+        eng::Application app(options, AppDelegate::gameFactory());
+        EXPECT_EQ(app.run(), eng::Application::kExitFailure);
+        EXPECT_NE(app.failure().find(std::string("has a damaged ") + c.table), std::string::npos) << app.failure();
+        EXPECT_NE(app.failure().find(assets.path()), std::string::npos) << app.failure();
+        EXPECT_FALSE(saves.exists("\\belqorin5data.xml")) << "nothing was started on it";
+    }
+}
+
 }  // namespace

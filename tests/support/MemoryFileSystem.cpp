@@ -6,6 +6,10 @@ MemoryFileSystem::MemoryFileSystem() : eng::FileSystem("/assets", "/save/") {}
 
 bool MemoryFileSystem::exists(const std::string& path) const { return files_.count(path) != 0; }
 
+eng::FileSystem::Entry MemoryFileSystem::entry(const std::string& path) const {
+    return files_.count(path) != 0 ? Entry::File : Entry::None;
+}
+
 std::optional<std::string> MemoryFileSystem::readWhole(const std::string& path) const {
     auto it = files_.find(path);
     if (it == files_.end()) return std::nullopt;

@@ -19,6 +19,7 @@ public:
     MemoryFileSystem();
 
     bool exists(const std::string& path) const override;
+    Entry entry(const std::string& path) const override;
     std::optional<std::string> readWhole(const std::string& path) const override;
     eng::WriteResult writeAtomic(const std::string& path, std::string_view bytes) override;
     bool rename(const std::string& from, const std::string& to) override;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/FileSystem.h"
 #include "support/TempDir.h"
 #include "topup/CardGatewayAnswer.h"
@@ -41,6 +43,73 @@ TEST(CardGatewayRequest, TypedTextCannotAddOrChangeAField) {
     EXPECT_NE(body.find("&card_serial=9%3D9%2B%25%26ref_code%3D1&"), std::string::npos) << body;
     EXPECT_NE(body.find("&type_card=VIETTEL&"), std::string::npos);
     EXPECT_EQ(count("&"), 11u) << "the head's one and ten fields";
+}
+
+// Every value held to the gateway's format for it, and the whole form
+// capped: the refusal names the field and its length, never its value.
+TEST(CardGatewayRequest, AValueOutOfItsFormatOrAnOversizedFormIsRefusedByName) {
+    struct Case {
+        const char* why;
+        std::function<void(CardGatewaySettings&, std::string& pin, std::string& serial, int& carrier)> change;
+        const char* refusal;  // "": sent
+    };
+    const std::string at254 = std::string(248, 'a') + "@x.vn";  // 253 bytes
+    const Case cases[] = {
+        {"the shipped settings", [](CardGatewaySettings&, std::string&, std::string&, int&) {}, ""},
+        {"a 1 MB merchant account",
+         [](CardGatewaySettings& s, std::string&, std::string&, int&) { s.merchantAccount.assign(1 << 20, 'm'); },
+         "merchant_account is 1048576 bytes long; the gateway takes 3 to 254"},
+        {"a six-digit merchant id", [](CardGatewaySettings& s, std::string&, std::string&, int&) { s.merchantId = "301270"; },
+         "merchant_id is 6 bytes long; the gateway takes 5"},
+        {"a merchant id with a letter",
+         [](CardGatewaySettings& s, std::string&, std::string&, int&) { s.merchantId = "3012x"; },
+         "merchant_id holds more than decimal digits"},
+        {"an 18-byte password",
+         [](CardGatewaySettings& s, std::string&, std::string&, int&) { s.merchantPassword.push_back('z'); },
+         "merchant_password is 18 bytes long"},
+        {"a 51-byte PIN", [](CardGatewaySettings&, std::string& pin, std::string&, int&) { pin.assign(51, '1'); },
+         "pin_card is 51 bytes long; the gateway takes 4 to 50"},
+        {"a 3-byte serial", [](CardGatewaySettings&, std::string&, std::string& serial, int&) { serial = "123"; },
+         "card_serial is 3 bytes long"},
+        {"no carrier", [](CardGatewaySettings&, std::string&, std::string&, int& carrier) { carrier = 7; },
+         "carrier 7 has no code"},
+        {"a long full name",
+         [](CardGatewaySettings& s, std::string&, std::string&, int&) { s.clientFullName.assign(51, 'A'); },
+         "client_fullname is 51 bytes long"},
+        {"a 255-byte client e-mail",
+         [](CardGatewaySettings& s, std::string&, std::string&, int&) { s.clientEmail = std::string(250, 'c') + "@x.vn"; },
+         "client_email is 255 bytes long"},
+        {"a 254-byte client e-mail",
+         [at254](CardGatewaySettings& s, std::string&, std::string&, int&) { s.clientEmail = at254 + "c"; }, ""},
+        {"a mobile number with a blank",
+         [](CardGatewaySettings& s, std::string&, std::string&, int&) { s.clientMobile = "090 123456"; },
+         "client_mobile holds more than decimal digits"},
+        // Each value in its format, but every byte of both addresses and of
+        // the card needs three once encoded: the form is over its cap.
+        {"a form over its cap",
+         [](CardGatewaySettings& s, std::string& pin, std::string& serial, int&) {
+             s.merchantAccount = std::string(250, '+') + "@x.v";
+             s.clientEmail = std::string(250, '+') + "@x.v";
+             pin.assign(50, '+');
+             serial.assign(50, '+');
+         },
+         "the form would be "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        CardGatewaySettings s;
+        std::string pin = "12345678", serial = "SE-0001";
+        int carrier = 2;
+        c.change(s, pin, serial, carrier);
+        const std::string refusal = CardGatewayRequest::refusal(s, pin, serial, carrier, "1700000123");
+        if (!*c.refusal) {
+            EXPECT_EQ(refusal, "");
+            EXPECT_LE(CardGatewayRequest::body(s, pin, serial, carrier, "1700000123").size(),
+                      CardGatewayRequest::kMaxBodyBytes);
+        } else {
+            EXPECT_EQ(refusal.rfind(c.refusal, 0), 0u) << refusal;
+        }
+    }
 }
 
 TEST(CardGatewayRequest, DigestCarrierCodesAndReferenceCode) {

@@ -13,6 +13,8 @@
 #include "net/CurlHttpClient.h"
 #include "net/FakeHttpClient.h"
 #include "topup/CardGatewayAnswer.h"
+#include "topup/CardGatewayRequest.h"
+#include "topup/TopupSettings.h"
 #include "topup/OpenGold.h"
 #include "topup/OpenGoldNapthe.h"
 #include "topup/TopupWorld.h"
@@ -305,6 +307,34 @@ TEST(CardTopUp, LengthsAreCheckedInBytesPinFirstBeforeAnythingIsSent) {
     }
 }
 
+TEST(CardTopUp, ASettingTheGatewayCannotTakeSendsNothingAndSaysSo) {
+    NEED_ASSETS();
+    FakeCard f;
+    // An operator's settings file with a merchant account of 1 MB.
+    eng::FileSystem& files = f.g.w.harness().files();
+    files.writeAtomic(files.writablePathFor(TopupSettings::kFileName),
+                      "<at><a merchant_account=\"" + std::string(1 << 20, 'm') + "\" /></at>");
+    OpenGoldNapthe* entry = f.g.enter(TopUp{.money = 3}, 0);
+    ASSERT_NE(entry, nullptr);
+    eng::LogCapture log;
+    ASSERT_TRUE(f.g.pay("12345678", "87654321"));
+    EXPECT_EQ(f.http.sent().size(), 0u) << "nothing of it left the game";
+    EXPECT_TRUE(log.contains("the card is not sent: merchant_account is 1048576 bytes long")) << "a clear log line";
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.find("mmmm"), std::string::npos) << "no value logged";
+    EXPECT_EQ(f.g.w.toast(), text(f.g.w, CardGatewayAnswer::kFailedText));
+    EXPECT_EQ(f.g.box(OpenGoldNapthe::kPinTag)->getText(), "12345678") << "the typed card stays";
+    EXPECT_EQ(f.g.box(OpenGoldNapthe::kSerialTag)->getText(), "87654321");
+    EXPECT_FALSE(entry->sending());
+    EXPECT_EQ(entry->panel()->getChildByTag(OpenGoldNapthe::kSpinnerTag), nullptr);
+    EXPECT_EQ(f.g.character().money, 3);
+
+    // Mended, the same card goes out at once.
+    files.remove(files.writablePathFor(TopupSettings::kFileName));
+    ASSERT_TRUE(f.g.w.harness().tap(entry->payButton())) << f.g.w.harness().lastError();
+    ASSERT_EQ(f.http.sent().size(), 1u);
+    EXPECT_LE(f.http.sent()[0].body.size(), CardGatewayRequest::kMaxBodyBytes);
+}
+
 TEST(CardTopUp, CreditsFollowTheReportedValueDoubledOncePerCardValue) {
     NEED_ASSETS();
     FakeCard f;
@@ -331,6 +361,9 @@ TEST(CardTopUp, CreditsFollowTheReportedValueDoubledOncePerCardValue) {
         f.deliver();
         EXPECT_EQ(ch.money, steps[i].money);
         EXPECT_EQ(ch.countnap, steps[i].money);
+        EXPECT_EQ(labelText(f.g.gold->panel(), VipPanel::kPointsTag),
+                  text(f.g.w, 132) + ": " + std::to_string(steps[i].money))
+            << "the open VIP block shows the credited points";
         EXPECT_NE(f.g.w.toast().find(std::to_string(steps[i].toastGot) +
                                     text(f.g.w, steps[i].doubled ? 290 : 291)),
                   std::string::npos)

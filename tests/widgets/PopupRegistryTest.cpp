@@ -22,7 +22,6 @@
 #include "harness/Harness.h"
 #include "scene/MenuItem.h"
 #include "heroes/HeroView.h"
-#include "items/ItemViewSelect.h"
 #include "items/ListItemByType.h"
 #include "items/ShopView.h"
 #include "items/ShopViewGo.h"
@@ -45,6 +44,7 @@
 #include "topup/RecordingPlatformBridge.h"
 #include "widgets/BackKey.h"
 #include "widgets/ItemView.h"
+#include "widgets/ItemViewSelect.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -267,6 +268,28 @@ TEST_F(HeadlessRunTest, AMissingSaveDirectoryIsCreated) {
     EXPECT_TRUE(std::filesystem::is_directory(dir));
     // The write probe leaves nothing behind.
     EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+TEST_F(HeadlessRunTest, WriteProbesThatAKilledStartLeftAreRemovedAtTheNextStart) {
+    // What runs killed between making their probe and removing it left,
+    // beside a file of the game's and a link that only looks like a probe.
+    const std::string dir = save.path() + "saves/";
+    std::filesystem::create_directories(dir);
+    save.write("saves/.belq_write_probe_Ab12Cd", "");
+    save.write("saves/.belq_write_probe_zz9", "x");
+    save.write("saves/keep.xml", "<at />");
+    save.write("outside", "not the game's");
+    std::filesystem::create_symlink(save.path() + "outside", dir + ".belq_write_probe_link");
+    auto parsed = eng::CommandLine::parse(
+        {"--headless", "--assets", assets.path(), "--save-dir", dir, "--script-inline", "frames 1"},
+        eng::CommandLine::Defaults());
+    eng::Application a(parsed.options, fixtureFactory(&seen));
+    ASSERT_EQ(a.run(), 0) << a.failure();
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".belq_write_probe_link", "keep.xml"}));
+    EXPECT_EQ(save.read("outside"), std::optional<std::string>("not the game's")) << "a link is never followed";
 }
 
 }  // namespace

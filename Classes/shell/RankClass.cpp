@@ -1,4 +1,4 @@
-#include "modes/RankClass.h"
+#include "shell/RankClass.h"
 
 #include <algorithm>
 #include <climits>
