@@ -384,7 +384,7 @@ void playgame::actionDelegate(int code, int value) {
         case SaveRequest::kStepEnd: root->endSaveStep(); break;
         default:
             // The save requests of the result popup and the command bar.
-            if (const SavedFile* file = SavedFiles::byRequest(code)) root->save(file->kind);
+            if (const SavedFile* file = SavedFiles::byRequest(code)) root->save(*file);
             break;
     }
 }

@@ -107,10 +107,10 @@ void registerRoutes(RouteTable& r) {
     r.addAction(ActionCode::kDisplay, cityRow([](city& c, int part) { c.setModel(part); }));
     r.addAction(ActionCode::kHeroStands, cityRow([](city& c, int) { c.updateHero(); }));
     // Every kind of file that a popup may ask for by its save request.
-    for (const SavedFile& file : SavedFiles::all()) {
-        if (file.request == 0) continue;
-        r.addAction(file.request, [kind = file.kind](PopupHost& h, int) {
-            if (h.delegate()) h.delegate()->save(kind);
+    for (const SavedFile* file : SavedFiles::all()) {
+        if (file->request == 0) continue;
+        r.addAction(file->request, [file](PopupHost& h, int) {
+            if (h.delegate()) h.delegate()->save(*file);
         });
     }
     r.addAction(SaveRequest::kStepBegin, [](PopupHost& h, int) {

@@ -5,7 +5,9 @@
 // text, its five team heroes as rings and its four manual levels; start,
 // music and close buttons; the back key returns to the title. The start
 // button opens the chosen character (its files read or made, a new one
-// given its first hero and eight starting items) and switches to the city.
+// given its first hero and eight starting items) and switches to the city,
+// once the character closed last is on disk (a spinner shows the saving
+// until then).
 // The type badge opens the element chart, which answers as NaptheDelegate.
 // Made by the root layer's factory for its model number and held by the root layer
 // until the switch to the title or the city. It keeps no model of its own:
@@ -44,6 +46,11 @@ public:
     static constexpr int kInfoZ = 110, kFigureZ = 90;
     static constexpr int kPopupTag = ChildTag::kSlotsPopup, kPopupZ = 500;
     static constexpr int kLabelTag = 1;
+    // The spinner shown while the character closed last is still being saved.
+    static constexpr int kSavingTag = 2001;
+    static constexpr const char* kSavingKey = "saving";
+    // How many frames the spinner shows before the rest of the saving is waited for.
+    static constexpr int kSavingFrames = 30;
     static constexpr int kSlots = 5, kRings = 5, kManuals = 4;
     static constexpr int kStartHeroPlace = 5;
     static constexpr int kDefaultNameText = 5;
@@ -106,10 +113,14 @@ private:
     // room above 0 the label shrinks to be no wider than that.
     void setLeft(int tag, const std::string& text, float x, float room = 0);
     static void setOverlay(ControlObject* b, const std::string& frame);
+    // Opens the active character once the one closed last is on disk.
+    void startWhenSaved();
+    // Shows or removes the saving spinner.
+    void showSaving(bool on);
     // The opening of the active character's files and goods.
     void openCharacter();
     void startingGoods(CharObject& c);
-    void tellDamaged(bool owned, bool progress);
+    void tellDamaged(bool filesOk);
 
     const GameServices* services_ = nullptr;
     SaveStore* store_ = nullptr;
@@ -122,4 +133,5 @@ private:
     eng::MenuItem* badge_ = nullptr;
     bool starting_ = false;
     bool enabled_ = true;  // the scene's own controls and back key
+    int savingFrames_ = 0;
 };

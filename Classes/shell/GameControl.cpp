@@ -12,6 +12,7 @@
 #include "scene/RotateBy.h"
 #include "scene/Sequence.h"
 #include "shell/ModelNumber.h"
+#include "shell/RankFile.h"
 #include "shell/Saturating.h"
 
 namespace {
@@ -146,10 +147,10 @@ void GameControl::checkSaves() {
 }
 
 bool GameControl::saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) {
-    return saved(store_->saveRank(ranking));
+    return saved(RankFile::save(*store_, ranking));
 }
 
-void GameControl::loadItemIn() { store_->loadItemIn(*model_); }
+void GameControl::loadItemIn() { store_->read(WarBagFile::kFile, *model_); }
 
 void GameControl::addModel(int model, int argument) {
     currentModel_ = model;

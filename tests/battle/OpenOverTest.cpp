@@ -12,6 +12,7 @@
 #include "shell/PlatformDoor.h"
 #include "shell/Saturating.h"
 #include "shell/SaveStore.h"
+#include "shell/SlotsFile.h"
 #include "shell/TypeGrowthTable.h"
 
 namespace {
@@ -117,9 +118,9 @@ TEST_F(ResultPopup, WinningTheHighestStageUnlocksTheNextAndGivesTheDropsAndTheQu
 
     PlayerClass back;
     SaveStore store(h->files());
-    store.readSlots(back);
+    store.read(SlotsFile::kFile, back);
     back.beginCharacter(back.slots[0]);
-    ASSERT_TRUE(store.readOwnedFiles(back));
+    ASSERT_TRUE(store.readKinds(ReadAt::PlayedStart, back));
     EXPECT_EQ(*back.character, c);
     ASSERT_EQ(back.heroes.size(), m.heroes.size());
     for (size_t i = 0; i < m.heroes.size(); ++i) EXPECT_EQ(*back.heroes[i], *m.heroes[i]);

@@ -29,6 +29,8 @@
 #include "shell/SaveStore.h"
 #include "widgets/ItemView.h"
 #include "widgets/WidgetLabel.h"
+#include "shell/ItemFile.h"
+#include "shell/WarBagFile.h"
 
 namespace itemstest {
 
@@ -79,8 +81,8 @@ public:
     // ---- ActionDelegate ----
     void actionDelegate(int code, int value) override {
         note("action", code, value);
-        if (code == 32 && saves) saves->saveItemIn(*player);
-        if (code == 22 && saves) saves->saveItemOpen(*player);
+        if (code == 32 && saves) saves->save(WarBagFile::kFile, *player);
+        if (code == 22 && saves) saves->save(ItemFile::kFile, *player);
         // A popup that closed reports its own tag with 0; a value is a choice.
         if ((code == BagView::kTag || code == ListItemByType::kTag || code == LorenView::kTag) && value == 0)
             removeChildByTag(code);
@@ -238,7 +240,7 @@ public:
     BagView* openBag() {
         eng::RefPtr<BagView> bag = BagView::create(harness_.random());
         bag->setDelegate(host_.get());
-        bag->setLoader([this](PlayerClass& p) { store_->loadItemIn(p); });
+        bag->setLoader([this](PlayerClass& p) { store_->read(WarBagFile::kFile, p); });
         bag->setPlayer(&player_);
         host_->addChild(bag, BagView::kZ, BagView::kTag);
         return bag.get();

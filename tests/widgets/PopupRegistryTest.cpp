@@ -119,8 +119,8 @@ protected:
         slot->gold = 500;
         slot->vuotaiid = 8;
         m.beginCharacter(slot);
-        root->saveStore().readOwnedFiles(m);
-        ASSERT_TRUE(root->saveStore().readProgressFiles(m));
+        root->saveStore().readKinds(ReadAt::PlayedStart, m);
+        ASSERT_TRUE(root->saveStore().readKinds(ReadAt::CharacterStart, m));
         int place = 0;
         for (const auto& entry : m.heroCatalog) {
             HeroObject* hero = root->newHero(entry.get());
@@ -397,7 +397,9 @@ TEST_P(PopupRegistry, EveryRegisteredPopupIsCleanAndClosesByTheBackKeyAndByItsCl
             } else {
                 eng::MenuItem* control = closeControl(screen, popup);
                 EXPECT_NE(control, nullptr) << v.name() << " shows no close control";
-                if (control) EXPECT_TRUE(h->tap(control)) << v.name() << ": " << h->lastError();
+                if (control) {
+                    EXPECT_TRUE(h->tap(control)) << v.name() << ": " << h->lastError();
+                }
             }
             h->advance(1.0);
             EXPECT_EQ(c->getChildByTag(v.tag), nullptr) << v.name() << (byBackKey ? " stays open on the back key" : " stays open on its close control");
