@@ -24,6 +24,7 @@
 #include "shell/SaveRequest.h"
 #include "shell/SavedFiles.h"
 #include "shell/SkeletonStandIn.h"
+#include "widgets/Countdown.h"
 
 namespace {
 
@@ -229,10 +230,7 @@ void playgame::startTick() {
 
 void playgame::updateTime(int change) {
     player_->battleClock += change;
-    const int t = player_->battleClock < 0 ? 0 : player_->battleClock;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", t / 60, t % 60);
-    clock_->setString(buf);
+    clock_->setString(Countdown::minutes(player_->battleClock));
     if (player_->battleClock <= 0) endGame(false);
 }
 

@@ -10,6 +10,7 @@
 #include "shell/SaveRequest.h"
 #include "shell/SaveStep.h"
 #include "widgets/AppObject.h"
+#include "widgets/Countdown.h"
 #include "widgets/ItemLists.h"
 #include "widgets/ItemViewSelect.h"
 #include "widgets/WidgetStyle.h"
@@ -44,9 +45,7 @@ void BikipView::placeLeft(WidgetLabel* label, float x) {
 }
 
 std::string BikipView::countdown(int64_t s) const {
-    if (s < 0) s = 0;
-    return WidgetStyle::line("%s: %02lld:%02lld", text(kNextText), static_cast<long long>(s / 60),
-                             static_cast<long long>(s % 60));
+    return WidgetStyle::line("%s: %s", text(kNextText), Countdown::minutes(s).c_str());
 }
 
 void BikipView::setPlayer(PlayerClass* player) {
@@ -317,7 +316,6 @@ void BikipView::addLine() {
 
 void BikipView::updateBkUpc(int level, const ManualRule::Amounts& a) {
     list_->clearRows();
-    list_->rows.clear();
     addRow(0, WidgetStyle::line("%s %d", text(kLevelText), level), "", false);
     addLine();
     addRow(0, S::text(delegate_, kPerLevelText), "", true);

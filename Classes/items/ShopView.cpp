@@ -11,6 +11,7 @@
 #include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
 #include "shell/SaveStep.h"
+#include "widgets/Countdown.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -27,11 +28,6 @@ constexpr int kBuyQuest = 4;
 }  // namespace
 
 int ShopView::slotCount(int houseLevel) { return std::clamp(houseLevel + kBaseSlots, kBaseSlots, kMostSlots); }
-
-std::string ShopView::countdown(int64_t s) {
-    if (s < 0) s = 0;
-    return WidgetStyle::line("%02lld:%02lld", static_cast<long long>(s / 60), static_cast<long long>(s % 60));
-}
 
 eng::RefPtr<ShopView> ShopView::create() { return eng::makeRef<ShopView>(); }
 
@@ -128,7 +124,7 @@ void ShopView::showCountdown() {
     auto* left = dynamic_cast<WidgetLabel*>(panel() ? panel()->getChildByTag(kCountdownTag) : nullptr);
     if (!c || !left) return;
     left->setString(
-        WidgetStyle::line("%s: %s", text(kCountdownText).c_str(), countdown(c->shoptime - clock_).c_str()));
+        WidgetStyle::line("%s: %s", text(kCountdownText).c_str(), Countdown::minutes(c->shoptime - clock_).c_str()));
 }
 
 void ShopView::scheduleCountdown() {
@@ -209,7 +205,6 @@ void ShopView::receiveGetShop() {
 void ShopView::openlistmap() {
     if (!list_ || !player_) return;
     list_->clearRows();
-    list_->rows.clear();
     for (auto& card : cards_) {
         card->removeAllChildren(true);
         card->removeFromParent(true);

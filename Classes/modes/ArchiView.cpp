@@ -79,7 +79,6 @@ void ArchiView::setPlayer(PlayerClass* player) {
 
 void ArchiView::openlistmap() {
     list_->clearRows();
-    list_->rows.clear();
     if (player_)
         for (const auto& quest : player_->quests)
             if (quest) addShopItem(*quest);

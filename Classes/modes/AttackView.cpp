@@ -9,6 +9,7 @@
 #include "shell/GameServices.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveRequest.h"
+#include "widgets/Countdown.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -65,9 +66,7 @@ void AttackView::placeLeft(int tag, float x) {
 }
 
 std::string AttackView::countdownText(int64_t left) const {
-    left = std::max<int64_t>(left, 0);
-    return WidgetStyle::line("%s: %02d:%02d", text(kCountdownText).c_str(), static_cast<int>(left / 60),
-                             static_cast<int>(left % 60));
+    return WidgetStyle::line("%s: %s", text(kCountdownText).c_str(), Countdown::minutes(left).c_str());
 }
 
 void AttackView::setPlayer(PlayerClass* player) {

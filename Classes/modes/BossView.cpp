@@ -11,6 +11,7 @@
 #include "shell/PlayerClass.h"
 #include "shell/SaveRequest.h"
 #include "shell/SaveStep.h"
+#include "widgets/Countdown.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -156,10 +157,8 @@ void BossView::refresh() {
     }
     open_ = BossWindow::isOpen(local_.hour);
     left_ = BossWindow::secondsLeft(local_);
-    int h = 0, m = 0, s = 0;
-    BossWindow::split(left_, h, m, s);
     if (WidgetLabel* l = label(kTimeTag)) {
-        l->setString(WidgetStyle::line("%s: %02d:%02d:%02d", text(open_ ? kLeftText : kNextText).c_str(), h, m, s));
+        l->setString(WidgetStyle::line("%s: %s", text(open_ ? kLeftText : kNextText).c_str(), Countdown::hours(left_).c_str()));
         // Centred under the boss, kept clear of the panel's left border.
         l->setScale(kTimeScale);
         if (l->scaledWidth() > kTimeRoom) l->setScale(kTimeScale * kTimeRoom / l->scaledWidth());

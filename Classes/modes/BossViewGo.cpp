@@ -168,7 +168,6 @@ void BossViewGo::openWorld(int t) {
     std::stable_sort(ranking.begin(), ranking.end(), [](const auto& a, const auto& b) { return a->score > b->score; });
 
     list_->clearRows();
-    list_->rows.clear();
     int position = 0;
     for (const auto& row : ranking) addShopItem(++position, *row);
     list_->setPro(false);

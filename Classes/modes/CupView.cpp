@@ -69,7 +69,6 @@ void CupView::setPlayer(PlayerClass* player) {
 
 void CupView::openlistmap() {
     list_->clearRows();
-    list_->rows.clear();
     const int current = CharObject::medalTierOf(player_ && player_->character ? player_->character->thecup : 0);
     for (int t = 1; t <= CharObject::kTopMedalTier; ++t) addShopItem(t, t == current);
     list_->setPro(false);

@@ -52,7 +52,6 @@ void HouseView::setPlayer(PlayerClass* player) {
 
 void HouseView::openWorld() {
     list_->clearRows();
-    list_->rows.clear();
     if (player_)
         for (const auto& house : player_->houses) addShopItem(*house);
     list_->setPro(false);

@@ -122,7 +122,6 @@ void RankView::selectTab(int tab) {
 
 void RankView::openlistmap(int tab) {
     list_->clearRows();
-    list_->rows.clear();
     if (!player_) return;
     auto& ranking = player_->ranking;
     // Highest first; equal keys keep the order they had.

@@ -44,7 +44,6 @@ void WorldView::setPlayer(PlayerClass* player) {
 
 void WorldView::openlistmap() {
     list_->clearRows();
-    list_->rows.clear();
     for (auto& cell : cells_) {
         cell->removeAllChildren(true);
         cell->removeFromParent(true);

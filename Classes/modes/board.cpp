@@ -13,6 +13,7 @@
 #include "shell/GameplayDelegate.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStep.h"
+#include "widgets/Countdown.h"
 #include "widgets/WidgetStyle.h"
 
 namespace {
@@ -318,12 +319,7 @@ void board::relabelRows(int64_t t) {
         const BoardLeague::RowView v = league_->rowState(*e, t);
         const StateLook look = lookOf(v.state);
         std::string text = getText(look.text);
-        if (v.state == BoardLeague::RowState::Countdown) {
-            char clock[32];
-            std::snprintf(clock, sizeof clock, ": %02lld:%02lld", static_cast<long long>(v.secondsLeft / 60),
-                          static_cast<long long>(v.secondsLeft % 60));
-            text += clock;
-        }
+        if (v.state == BoardLeague::RowState::Countdown) text += ": " + Countdown::minutes(v.secondsLeft);
         setText(row->getChildByTag(kRowStateTag), text, look.colour);
     }
 }

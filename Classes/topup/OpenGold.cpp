@@ -57,7 +57,6 @@ void OpenGold::setPlayer(PlayerClass* player) {
 
 void OpenGold::openlistmap() {
     list_->clearRows();
-    list_->rows.clear();
     for (auto& cell : cells_) {
         cell->removeAllChildren(true);
         cell->removeFromParent(true);

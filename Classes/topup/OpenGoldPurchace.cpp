@@ -64,7 +64,6 @@ void OpenGoldPurchace::setPlayer(PlayerClass* player) {
 
 void OpenGoldPurchace::openlistmap() {
     list_->clearRows();
-    list_->rows.clear();
     for (auto& cell : cells_) {
         cell->removeAllChildren(true);
         cell->removeFromParent(true);
