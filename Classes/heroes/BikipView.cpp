@@ -139,7 +139,8 @@ void BikipView::iniView() {
     p->addChild(pool, 600, kPoolLabelTag);
     poolLabel_ = pool.get();
 
-    eng::RefPtr<ListApp> list = S::list(delegate_, 280, 330, 395, 40, 280, 30);
+    eng::RefPtr<ListApp> list =
+        S::list(delegate_, {.x = 395, .y = 40, .width = 280, .height = 330, .cellWidth = 280, .cellHeight = 30});
     p->addChild(list, 10, kListTag);
     list_ = list.get();
 

@@ -78,10 +78,7 @@ void ShopView::setPlayer(PlayerClass* player) {
     refresh_ = refresh.get();
     guide_ = guide.get();
     close_ = close.get();
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create({refresh, guide, close});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 5, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({refresh, guide, close}, kMenuTag, 5);
 
     const HouseObjectOpen* house = player_ ? player_->houses.find(kSlotHouse) : nullptr;
     if (!house) ENG_LOGW("shop: the character has no house %d; the shop keeps %d slots", kSlotHouse, kBaseSlots);
@@ -89,11 +86,8 @@ void ShopView::setPlayer(PlayerClass* player) {
 
     panel->addChild(WidgetStyle::leftLabel("", 20, 40), 1600, kCounterTag);
 
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
-    list->setTable(650, 300, 20, 60, 650, 170, true, kListTag, true);
-    panel->addChild(list, 10, kListTag);
-    list_ = list.get();
+    list_ = frame_.addList(delegate_, kListTag,
+                           {.y = 60, .width = 650, .height = 300, .cellWidth = 650, .cellHeight = 170});
 
     eng::RefPtr<WidgetLabel> left = WidgetStyle::leftLabel("", 20, 390);
     left->setColor({255, 0, 0});

@@ -97,10 +97,7 @@ void AttackView::setPlayer(PlayerClass* player) {
     refresh_ = refresh.get();
     attack_ = attack.get();
     close_ = close.get();
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create({refresh, attack, close});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 5, kButtonMenuTag);
-    buttonMenu_ = menu.get();
+    buttonMenu_ = frame_.addMenu({refresh, attack, close}, kButtonMenuTag, 5);
 
     iniView();
 
@@ -171,10 +168,7 @@ void AttackView::iniView() {
         heroes_.push_back(b);
         items.push_back(b);
     }
-    eng::RefPtr<eng::Menu> heroMenu = eng::Menu::create(items);
-    heroMenu->setPosition(0, 0);
-    panel->addChild(heroMenu, 100, kHeroMenuTag);
-    heroMenu_ = heroMenu.get();
+    heroMenu_ = frame_.addMenu(items, kHeroMenuTag, 100);
 }
 
 void AttackView::beginLoad() {

@@ -73,10 +73,7 @@ void BossView::setPlayer(PlayerClass* player) {
     claim_ = claim.get();
     attack_ = attack.get();
     close_ = close.get();
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create({attack, claim, ranking, close});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 5, kButtonMenuTag);
-    buttonMenu_ = menu.get();
+    buttonMenu_ = frame_.addMenu({attack, claim, ranking, close}, kButtonMenuTag, 5);
 
     iniView();
     refresh();
@@ -123,10 +120,7 @@ void BossView::iniView() {
         rewards_.push_back(cell);
         items.push_back(cell);
     }
-    eng::RefPtr<eng::Menu> rewards = eng::Menu::create(items);
-    rewards->setPosition(0, 0);
-    panel->addChild(rewards, 100, kRewardMenuTag);
-    rewardMenu_ = rewards.get();
+    rewardMenu_ = frame_.addMenu(items, kRewardMenuTag, 100);
 }
 
 void BossView::updateView() {

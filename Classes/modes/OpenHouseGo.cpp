@@ -108,10 +108,7 @@ void OpenHouseGo::setPlayer(PlayerClass* player) {
     upgrade_ = upgrade.get();
     finish_ = finish.get();
     close_ = close.get();
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create({upgrade, finish, close});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 0, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({upgrade, finish, close}, kMenuTag);
     frame_.open();
 }
 

@@ -174,7 +174,7 @@ void board::setPlayer(PlayerClass* player) {
 
     eng::RefPtr<ListApp> list = ListApp::create();
     list->setDelegate(this);
-    list->setTable(380, 390, 20, 20, 380, 115, true, kListTag, true);
+    list->setTable({.width = 380, .height = 390, .cellWidth = 380, .cellHeight = 115, .tag = kListTag});
     addChild(list, 10, kListTag);
     list_ = list.get();
 

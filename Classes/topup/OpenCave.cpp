@@ -89,18 +89,12 @@ void OpenCave::setPlayer(PlayerClass* player) {
     if (c && now_ < static_cast<int64_t>(c->timebuysilver)) left->setString(Countdown::hours(c->timebuysilver - now_));
 
     eng::Vec2 closeAt{365, 392};
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create(
-        {single, ten, frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 50, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({single, ten, frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)},
+                           kMenuTag, 50);
 
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
     // The list ends below the header's three lines.
-    list->setTable(380, 215, 20, 115, 380, 30, true, 3, true);
-    panel->addChild(list, 10, kListTag);
-    list_ = list.get();
+    list_ = frame_.addList(delegate_, kListTag,
+                           {.y = 115, .width = 380, .height = 215, .cellWidth = 380, .cellHeight = 30, .tag = 3});
 
     schedule("updateSecond", 1.0, [this](float) { updateSecond(); });
     frame_.open();
