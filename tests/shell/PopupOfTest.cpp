@@ -9,30 +9,13 @@
 
 #include "audio/NullAudioEngine.h"
 #include "harness/Harness.h"
-#include "shell/ActionDelegate.h"
 #include "shell/PlayerClass.h"
 #include "shell/PopupOf.h"
+#include "support/QuietDelegate.h"
 
 namespace {
 
 std::vector<std::string> g_heard;
-
-// A delegate nobody asks anything of here.
-class QuietDelegate : public ActionDelegate {
-public:
-    void actionDelegate(int, int) override {}
-    const char* getText(int) override { return ""; }
-    void openMessage(const char*) override {}
-    int getExp(int) override { return 0; }
-    eng::Node* getAnimationDelegate(int, int, float, float) override { return nullptr; }
-    void viewDialog(int, int, const char*, bool) override {}
-    HeroObject* newHero(HeroObjectOpen*) override { return nullptr; }
-    ItemObject* newItem(ItemObjectOpen*, int, int, int, int) override { return nullptr; }
-    bool checkCountItem(int, int, int) override { return false; }
-    bool checkCountHero(int, int) override { return false; }
-    void viewSkill(int, SkillObject*, int, int, int, bool) override {}
-    void viewItem(int, ItemObject*, bool) override {}
-};
 
 // A host with a delegate, services and a model, and nothing to open.
 class BareHost : public PopupHost {
@@ -52,7 +35,7 @@ public:
     bool startBattle(int, int) override { return false; }
     bool leaveFor(int) override { return false; }
 
-    QuietDelegate delegate_;
+    testsupport::QuietDelegate delegate_;
     mutable PlayerClass model_;
 
 private:
