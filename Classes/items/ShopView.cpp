@@ -86,8 +86,10 @@ void ShopView::setPlayer(PlayerClass* player) {
 
     panel->addChild(WidgetStyle::leftLabel("", 20, 40), 1600, kCounterTag);
 
+    // 290 high under the header, so the second row of cards shows down to its
+    // price and its buy buttons wait below the edge, whole, for a scroll.
     list_ = frame_.addList(delegate_, kListTag,
-                           {.y = 60, .width = 650, .height = 300, .cellWidth = 650, .cellHeight = 170});
+                           {.y = 70, .width = 650, .height = 290, .cellWidth = 650, .cellHeight = 170});
 
     eng::RefPtr<WidgetLabel> left = WidgetStyle::leftLabel("", 20, 390);
     left->setColor({255, 0, 0});

@@ -64,8 +64,9 @@ void ArchiView::setPlayer(PlayerClass* player) {
     close_ = close.get();
     menu_ = frame_.addMenu({close}, kMenuTag, 50);
 
-    // The list ends below the close button.
-    list_ = frame_.addList(delegate_, kListTag, {.width = 660, .height = 345, .cellWidth = 660, .cellHeight = 75});
+    // Four whole rows, ending below the close button: no claim button is cut by the edge.
+    list_ = frame_.addList(delegate_, kListTag,
+                           {.y = 65, .width = 660, .height = 300, .cellWidth = 660, .cellHeight = 75});
     openlistmap();
     frame_.open();
 }
