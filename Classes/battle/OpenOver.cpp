@@ -17,6 +17,7 @@
 #include "shell/ActionDelegate.h"
 #include "shell/ArenaEstimate.h"
 #include "shell/BattleMode.h"
+#include "shell/HeroLevelUp.h"
 #include "shell/PlayerClass.h"
 #include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
@@ -227,7 +228,8 @@ void OpenOver::duelBlock() {
         // A loss never takes the cups below 0, whatever the stake says.
         const int taken = std::clamp(c.atkcuplose, 0, std::max(c.thecup, 0));
         c.thecup -= taken;
-        line = label(format("-%d", taken), kNumberFont, 0.8f, eng::Color3B(255, 0, 0));
+        // Nothing taken reads "0", not "-0".
+        line = label(taken > 0 ? format("-%d", taken) : "0", kNumberFont, 0.8f, eng::Color3B(255, 0, 0));
     }
     line->setPosition(110 + line->contentSize().width * 0.8f / 2, 210);
     addChild(line, 100, 14);
@@ -292,7 +294,9 @@ void OpenOver::setPlayer(PlayerClass* player) {
         HeroObject* h = p.heroes[i].get();
         if (!h || h->status <= 0) continue;
         // A hero never stands above the character's level; what is left over stays as exp.
+        // Each level gives its growth and power, as a level fed on the hero screen does.
         const int rose = gainExp(h->lv, h->exp, p.expTally / 2, c.lv, *delegate_);
+        HeroLevelUp::grow(p, *h, rose);
         rises.emplace_back(static_cast<int>(i), rose > 0);
     }
     report(SaveRequest::kCharacters, 0);

@@ -3,7 +3,8 @@
 // it settles the battle at once: tallies by battle mode, the campaign's
 // stage progress and drops (with the loss, old-stage and luck rules), the
 // duel's cups, the arena round's score, experience with level-ups for the
-// character and the placed heroes, gold; then it asks the battle scene for
+// character and the placed heroes (a hero's levels with their growth and
+// power, as on the hero screen), gold; then it asks the battle scene for
 // the saves and the quest checks and shows the result. Closing reports -99.
 // A child of the battle scene under tag 2000, gone with it.
 

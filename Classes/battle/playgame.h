@@ -68,6 +68,7 @@ public:
     MapClass& field() { return *field_; }
     ControlSkillPlay& commandBar() { return *bar_; }
     PlayHeroProcess& turns() { return *turns_; }
+    BattleFieldSceneView& drawing() { return *view_; }
     // The unit acting now, or null.
     MonterObject* acting() const { return acting_.get(); }
     // Whether the battle has ended.

@@ -80,8 +80,9 @@ void OpenName::openList() {
 
 bool OpenName::priceDue() const {
     if (!player_ || !player_->character) return false;
-    // The default name of the language shown now: one of the other language pays.
-    return player_->character->name != text(kDefaultNameText);
+    // The default name of either language: a language switch keeps the first rename free.
+    const std::string& name = player_->character->name;
+    return name != text(kDefaultNameText) && name != player_->getOtherText(kDefaultNameText);
 }
 
 void OpenName::setEnable(bool on) {

@@ -1,5 +1,7 @@
 #include "topup/OpenGiftcode.h"
 
+#include <string_view>
+
 #include "base/Log.h"
 #include "shell/ActionDelegate.h"
 #include "shell/ActionCode.h"
@@ -84,9 +86,30 @@ void OpenGiftcode::setEnable(bool on) {
     if (eng::EditBox* box = codeBox()) box->setEnabled(on);
 }
 
+namespace {
+
+std::string_view withoutBlanks(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n\v\f";
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool OpenGiftcode::matches(const std::string& typed, const std::string& code) {
+    const std::string_view a = withoutBlanks(typed), b = withoutBlanks(code);
+    if (b.empty() || a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+
 bool OpenGiftcode::checkName(const std::string& text) {
     for (const std::string& code : codes_)
-        if (!code.empty() && text == code) return true;
+        if (matches(text, code)) return true;
     if (eng::EditBox* box = codeBox()) box->setText("");
     if (delegate_) delegate_->openMessage(delegate_->getText(kRefusedText));
     return false;

@@ -146,7 +146,8 @@ void OpenGoldPurchace::updateRechage(int value) {
             money->setPosition(115 - money->contentSize().width * 0.25f, 125);
         }
     }
-    vip_.retestClaim();
+    // The credit's top-up points: the VIP block shows them and what they reach.
+    vip_.refresh();
 }
 
 void OpenGoldPurchace::menuNapthe2Callback(eng::MenuItem*) {
