@@ -20,17 +20,22 @@
 #include "heroes/OpenHero.h"
 #include "items/LorenView.h"
 #include "items/ShopView.h"
+#include "items/ShopViewGo.h"
 #include "modes/ArchiView.h"
 #include "modes/BossView.h"
 #include "modes/OpenHouseGo.h"
+#include "modes/board.h"
 #include "shell/ItemAction.h"
+#include "shell/PanelCode.h"
 #include "shell/PopupTag.h"
 #include "shell/SaveStore.h"
 #include "support/BuiltAssets.h"
 #include "support/CityWorld.h"
 #include "support/StoppingFileSystem.h"
 #include "topup/OpenGiftcode.h"
+#include "topup/OpenGoldPurchace.h"
 #include "topup/TopupSettings.h"
+#include "topup/VipPanel.h"
 
 namespace {
 
@@ -111,7 +116,7 @@ OpenHouseGo* openHouse(GameRun& r, int id) {
     return dynamic_cast<OpenHouseGo*>(r.c->getChildByTag(OpenHouseGo::kTag));
 }
 
-constexpr int kChest = 23, kExpPotion = 12, kSword = 1, kStone = 15;
+constexpr int kChest = 23, kOtherChest = 19, kExpPotion = 12, kSword = 1, kStone = 15;
 
 const StepKind kSteps[] = {
     {"recruit draw",
@@ -153,6 +158,23 @@ const StepKind kSteps[] = {
          r.h().random().queueUniform(0.1);
          r.button = forge->okButton();
          return r.button->isEnabled();
+     },
+     tapButton},
+    {"shop purchase",
+     [](GameRun& r) {
+         r.c = openPlayed(r, Character{.gold = 7});
+         if (!r.c) return false;
+         const ItemObjectOpen* chest = r.model().itemCatalog.find(kChest);
+         if (!chest) return false;
+         r.character().money = 2 * chest->pricem;
+         r.character().shoptime = r.w.now() + 300;
+         setStock(r.model(), {{kChest, 3, 1}, {kOtherChest, 1, 1}});
+         ShopView* shop = openShop(r);
+         AppObject* card = shop ? shop->cardOf(kChest) : nullptr;
+         if (!card || !r.h().tap(card->button())) return false;
+         r.h().advance(0.5);
+         r.button = shop->purchase() ? shop->purchase()->buyButton() : nullptr;
+         return r.button != nullptr;
      },
      tapButton},
     {"shop refresh",
@@ -206,6 +228,18 @@ const StepKind kSteps[] = {
          return r.button != nullptr;
      },
      tapButton},
+    {"VIP gift",
+     [](GameRun& r) {
+         r.model().slots.at(0)->countnap = 2250;
+         r.c = openPlayed(r, Character{});
+         if (!r.c) return false;
+         r.c->menuNaptheCallback(nullptr);
+         r.h().advance(0.5);
+         auto* store = dynamic_cast<OpenGoldPurchace*>(r.c->getChildByTag(OpenGoldPurchace::kTag));
+         r.button = store ? store->vip().claimButton() : nullptr;
+         return r.button && r.button->isEnabled();
+     },
+     tapButton},
     {"gift code",
      [](GameRun& r) {
          r.c = openPlayed(r, Character{.money = 5, .gold = 5});
@@ -233,6 +267,27 @@ const StepKind kSteps[] = {
          auto* boss = dynamic_cast<BossView*>(r.c->getChildByTag(BossView::kTag));
          r.button = boss ? boss->claimButton() : nullptr;
          return r.button && r.button->isEnabled();
+     },
+     tapButton},
+    {"arena season",
+     [](GameRun& r) {
+         r.c = openPlayed(r, Character{});
+         if (!r.c) return false;
+         r.c->actionDelegate(PopupTag::kPanel, PanelCode::kArena);
+         r.h().advance(0.05);
+         auto* arena = dynamic_cast<board*>(r.w.root().getChildByTag(board::kModel));
+         if (!arena) return false;
+         // Round 23 over with the player first: the season's reward is due.
+         r.character().boardid = 23;
+         for (const auto& e : r.model().entrants) {
+             e->isatk = false;
+             e->timeup = 0;
+             e->atkscore23 = e->idname1 == 0 ? 100000 : 10;
+         }
+         r.h().advance(1.0);
+         for (double u : {0.1, 0.1, 0.1}) r.h().random().queueUniform(u);
+         r.button = arena->rewardButton();
+         return r.button->isEnabled();
      },
      tapButton},
 };
