@@ -6,7 +6,6 @@
 #include "shell/ActionDelegate.h"
 #include "shell/PlayerClass.h"
 #include "shell/Utf8Text.h"
-#include "topup/InterfaceJNI.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -18,7 +17,7 @@ bool OpenName::init() {
     return true;
 }
 
-OpenName::~OpenName() { InterfaceJNI::removeAds(); }
+OpenName::~OpenName() = default;
 
 std::string OpenName::text(int id) const { return textOf(delegate_, id); }
 
@@ -28,7 +27,7 @@ void OpenName::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    if (player_ && player_->adsOn) InterfaceJNI::addAds();
+    frame_.showBanner(delegate_, player_);
     const eng::Vec2 titleAt{100, 245};
     frame_.addTitle(text(kTitleText), &titleAt, 100);
     eng::RefPtr<eng::MenuItem> ok = WidgetStyle::textButton("btsmall.png", "btsmall_dis.png", text(kTitleText), 212.5f,

@@ -5,10 +5,10 @@
 #include "base/Log.h"
 #include "shell/ActionDelegate.h"
 #include "shell/ActionCode.h"
+#include "shell/PlatformDoor.h"
 #include "shell/SaveRequest.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStep.h"
-#include "topup/InterfaceJNI.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -20,7 +20,7 @@ bool OpenGiftcode::init() {
     return true;
 }
 
-OpenGiftcode::~OpenGiftcode() { InterfaceJNI::removeAds(); }
+OpenGiftcode::~OpenGiftcode() = default;
 
 eng::EditBox* OpenGiftcode::codeBox() const {
     return panel() ? dynamic_cast<eng::EditBox*>(panel()->getChildByTag(kBoxTag)) : nullptr;
@@ -32,7 +32,7 @@ void OpenGiftcode::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    if (player_ && player_->adsOn) InterfaceJNI::addAds();
+    frame_.showBanner(delegate_, player_);
     eng::Sprite* panel = frame_.panel();
     auto text = [this](int id) { return textOf(delegate_, id); };
     frame_.addTitle(text(kTitleText));
@@ -40,7 +40,7 @@ void OpenGiftcode::setPlayer(PlayerClass* player) {
     eng::RefPtr<eng::MenuItem> ok = WidgetStyle::textButton("btsmall.png", "btsmall_dis.png", text(kOkText), 150, 40,
                                                             [this](eng::MenuItem* s) { menuOkCallback(s); });
     eng::RefPtr<eng::MenuItem> share = WidgetStyle::textButton("btsmall.png", "", text(kShareText), 275, 40,
-                                                               [](eng::MenuItem*) { InterfaceJNI::postMessageToFB(); });
+                                                               [this](eng::MenuItem*) { platformOf(delegate_).postMessageToFB(); });
     eng::RefPtr<eng::MenuItem> guide = eng::MenuItem::createWithFrames("btguide.png", "", "", [this](eng::MenuItem*) {
         if (delegate_) delegate_->openMessage(delegate_->getText(kGuideText));
     });

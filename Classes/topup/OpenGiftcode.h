@@ -8,7 +8,7 @@
 // gift-code button away; anything else empties the box and says so, and the
 // player may try again. A character above level 9 finds the first code
 // already in the box. The codes are never logged. Held by the city under
-// tag 2002; it reports (2002, 1) after a redeemed code and (2002, 0) when
+// PopupTag::kGiftCode; it reports (kGiftCode, 1) after a redeemed code and (kGiftCode, 0) when
 // it has closed.
 
 #include <array>

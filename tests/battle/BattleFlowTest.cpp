@@ -15,6 +15,7 @@
 #include "shell/BattleMode.h"
 #include "shell/ModelNumber.h"
 #include "shell/SaveStore.h"
+#include "shell/SlotsFile.h"
 #include "shell/TypeGrowthTable.h"
 
 namespace {
@@ -109,10 +110,10 @@ TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSave
     {
         PlayerClass back;
         SaveStore store(h->files());
-        store.readSlots(back);
+        store.read(SlotsFile::kFile, back);
         ASSERT_FALSE(back.slots.empty());
         back.beginCharacter(back.slots[0]);
-        ASSERT_TRUE(store.readOwnedFiles(back));
+        ASSERT_TRUE(store.readKinds(ReadAt::PlayedStart, back));
         EXPECT_EQ(*back.character, character());
         ASSERT_EQ(back.heroes.size(), m.heroes.size());
         for (size_t i = 0; i < m.heroes.size(); ++i) {

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "heroes/HeroGrowth.h"
+#include "shell/PlatformDoor.h"
 #include "shell/Saturating.h"
 #include "shell/SaveStore.h"
+#include "shell/SlotsFile.h"
 #include "shell/TypeGrowthTable.h"
 
 namespace {
@@ -43,6 +45,7 @@ public:
     bool checkCountHero(int n, int cap) override { return root_.checkCountHero(n, cap); }
     void viewSkill(int, SkillObject*, int, int, int, bool) override {}
     void viewItem(int, ItemObject*, bool) override {}
+    PlatformDoor& platform() override { return root_.platform(); }
 
     int count(Report r) const { return static_cast<int>(std::count(reports.begin(), reports.end(), r)); }
 
@@ -115,9 +118,9 @@ TEST_F(ResultPopup, WinningTheHighestStageUnlocksTheNextAndGivesTheDropsAndTheQu
 
     PlayerClass back;
     SaveStore store(h->files());
-    store.readSlots(back);
+    store.read(SlotsFile::kFile, back);
     back.beginCharacter(back.slots[0]);
-    ASSERT_TRUE(store.readOwnedFiles(back));
+    ASSERT_TRUE(store.readKinds(ReadAt::PlayedStart, back));
     EXPECT_EQ(*back.character, c);
     ASSERT_EQ(back.heroes.size(), m.heroes.size());
     for (size_t i = 0; i < m.heroes.size(); ++i) EXPECT_EQ(*back.heroes[i], *m.heroes[i]);

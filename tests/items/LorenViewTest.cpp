@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "items/ItemLists.h"
 #include "items/ItemsWorld.h"
 #include "items/LorenView.h"
-#include "items/OpenBag.h"
+#include "widgets/ItemLists.h"
+#include "widgets/OpenBag.h"
 
 using itemstest::World;
 
@@ -90,13 +90,13 @@ TEST(LorenView, UnitsParkedInSlotsComeBackOnATabSwitchAndOnRemoval) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(f.forge->slots()[i]->id, stones->idrd);
 
         // The item file written meanwhile keeps every unit.
-        f.w.saves().saveItemOpen(f.w.model());
+        f.w.saves().save(ItemFile::kFile, f.w.model());
         PlayerClass again;
         auto slot = std::make_shared<CharObject>();
         slot->id = 1;
         again.slots.push_back(slot);
         again.beginCharacter(slot);
-        f.w.saves().readOwnedFiles(again);
+        f.w.saves().readKinds(ReadAt::PlayedStart, again);
         ASSERT_EQ(again.store.size(), 2u);
         EXPECT_EQ(again.store[1]->count, 5);
         EXPECT_EQ(again.store[0]->count, 1);

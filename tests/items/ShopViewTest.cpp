@@ -15,6 +15,8 @@
 #include "scene/Label.h"
 #include "shell/ModelNumber.h"
 #include "support/CityWorld.h"
+#include "shell/QuestFile.h"
+#include "shell/SlotsFile.h"
 
 namespace {
 
@@ -320,10 +322,10 @@ TEST(Shop, APurchaseAndTheQuestItCompletesAreSavedAsOneStep) {
     EXPECT_FALSE(w.root().saveStore().inStep());
     PlayerClass back;
     SaveStore store(w.harness().files());
-    store.readSlots(back);
+    store.read(SlotsFile::kFile, back);
     back.beginCharacter(back.slots.at(0));
-    store.readOwnedFiles(back);
-    ASSERT_TRUE(store.readQuests(back));
+    store.readKinds(ReadAt::PlayedStart, back);
+    ASSERT_TRUE(store.read(QuestFile::kFile, back));
     EXPECT_EQ(owned(back, kChest, 1), 1);
     ASSERT_NE(back.quests.find(4), nullptr) << "the buy quest";
     EXPECT_TRUE(back.quests.find(4)->isok);

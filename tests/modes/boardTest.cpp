@@ -25,6 +25,9 @@
 #include "shell/PanelCode.h"
 #include "shell/PopupTag.h"
 #include "support/CityWorld.h"
+#include "shell/ArenaFile.h"
+#include "shell/SlotsFile.h"
+#include "shell/ItemFile.h"
 
 namespace {
 
@@ -43,7 +46,7 @@ class StepWatch : public GameplayDelegate {
 public:
     explicit StepWatch(GameControl& root) : root_(root) {}
     struct Save {
-        SaveKind kind;
+        const SavedFile* kind;
         int depth;
     };
     std::vector<Save> saves;
@@ -60,7 +63,7 @@ public:
     bool checkCountItem(int type, int needed, int capacity) override { return root_.checkCountItem(type, needed, capacity); }
     bool checkCountHero(int needed, int capacity) override { return root_.checkCountHero(needed, capacity); }
     bool save(SaveKind kind) override {
-        saves.push_back({kind, depth_});
+        saves.push_back({&kind, depth_});
         return root_.save(kind);
     }
     bool saveOnClose() override { return root_.saveOnClose(); }
@@ -173,7 +176,7 @@ protected:
         if (!doc.load_string(bytes->c_str())) return out;
         for (pugi::xml_node a : doc.child("at").children("a")) {
             BoardObjectOpen b;
-            BoardObjectOpen::readFields().read(a, b);
+            ArenaFile::fields().read(a, b);
             out[b.id] = b;
         }
         return out;
@@ -470,14 +473,14 @@ TEST_F(Arena, TheSeasonRewardAndTheNewSeasonAreSavedAsOneStep) {
     a->setDelegate(&w->root());
     // A kill between the writes could otherwise keep the new season and lose
     // the reward (or keep the reward for a season that can be claimed again).
-    std::vector<SaveKind> kinds;
+    std::vector<const SavedFile*> kinds;
     for (const StepWatch::Save& s : watch.saves) {
         kinds.push_back(s.kind);
-        EXPECT_GT(s.depth, 0) << "a save outside the step: kind " << static_cast<int>(s.kind);
+        EXPECT_GT(s.depth, 0) << "a save outside the step: kind " << s.kind->name;
     }
     EXPECT_EQ(watch.outermostSteps, 1) << "every file of the reward in one step";
-    for (SaveKind k : {SaveKind::Items, SaveKind::Arena, SaveKind::Characters})
-        EXPECT_NE(std::find(kinds.begin(), kinds.end(), k), kinds.end()) << static_cast<int>(k);
+    for (const SavedFile* k : {&ItemFile::kFile, &ArenaFile::kFile, &SlotsFile::kFile})
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), k), kinds.end()) << k->name;
     EXPECT_EQ(savedRound(), 1);
 }
 

@@ -11,6 +11,8 @@
 #include "topup/TopupWorld.h"
 #include "widgets/ControlObject.h"
 #include "widgets/WidgetLabel.h"
+#include "shell/SettingsFile.h"
+#include "shell/SlotsFile.h"
 
 using namespace topuptest;
 
@@ -119,8 +121,8 @@ TEST(Store, ThePaidAdRemovalLastsAcrossARestart) {
     // A new start reads the settings and opens the character again.
     PlayerClass again;
     SaveStore saves(w.harness().files());
-    saves.readSettings(again);
-    saves.readSlots(again);
+    saves.read(SettingsFile::kFile, again);
+    saves.read(SlotsFile::kFile, again);
     again.beginCharacter(again.slots.at(0));
     EXPECT_TRUE(again.adsRemoved);
     EXPECT_FALSE(again.adsOn) << "the removal was paid for";
