@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -76,6 +77,9 @@ struct StepKind {
     std::function<bool(GameRun&)> prepare;
     std::function<void(GameRun&)> take;
 };
+
+// A kind shows as its name in the test's messages.
+void PrintTo(const StepKind& kind, std::ostream* os) { *os << kind.name; }
 
 // Taps the run's button.
 void tapButton(GameRun& r) { r.h().tap(r.button); }
