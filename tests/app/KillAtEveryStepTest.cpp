@@ -107,7 +107,7 @@ void setStock(PlayerClass& m, const std::vector<std::tuple<int, int, int>>& rows
 }
 
 ShopView* openShop(GameRun& r) {
-    r.c->cityShopCallback();
+    r.c->openPopup(PopupTag::kShop);
     r.h().advance(0.5);
     return dynamic_cast<ShopView*>(r.c->getChildByTag(ShopView::kTag));
 }
