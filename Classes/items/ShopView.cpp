@@ -95,7 +95,9 @@ void ShopView::setPlayer(PlayerClass* player) {
 
     eng::RefPtr<ListApp> list = ListApp::create();
     list->setDelegate(delegate_);
-    list->setTable(650, 300, 20, 60, 650, 170, true, kListTag, true);
+    // 290 high under the header, so the second row of cards shows down to its
+    // price and its buy buttons wait below the edge, whole, for a scroll.
+    list->setTable(650, 290, 20, 70, 650, 170, true, kListTag, true);
     panel->addChild(list, 10, kListTag);
     list_ = list.get();
 
