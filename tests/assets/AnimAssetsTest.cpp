@@ -400,7 +400,8 @@ TEST(AnimAssets, GenerationIsReproducibleAndMatchesTheBuiltTree) {
     ASSERT_EQ(second.exitCode, 0) << second.errors;
     auto a = treeBytes(scratch + "/a");
     auto b = treeBytes(scratch + "/b");
-    EXPECT_EQ(a.size(), 20u * 3 + 15u * 3 + 1);
+    // Four files per skeleton (JSON, compact form, atlas, page), three per armature, the tileset.
+    EXPECT_EQ(a.size(), 20u * 4 + 15u * 3 + 1);
     EXPECT_TRUE(a == b) << "two runs made different bytes";
     for (const auto& [rel, bytes] : a)
         EXPECT_TRUE(readFile(builtAssets() + "/" + rel) == bytes) << rel << " in the build is stale";

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "anim/SkeletonData.h"
 #include "app/AppDelegate.h"
 #include "app/loading.h"
 #include "audio/RecordingAudioEngine.h"
@@ -57,6 +58,7 @@ TEST(StartUpWithGameAssets, TheLoadingSceneFindsEverythingItNames) {
     for (const auto* list : {&m.monsterSkeletons, &m.bossSkeletons})
         for (const std::string& s : *list) {
             EXPECT_TRUE(h.files().exists(h.files().assetPath(s + ".json"))) << s;
+            EXPECT_TRUE(h.files().exists(h.files().assetPath(s + eng::SkeletonData::kCompactExtension))) << s;
             EXPECT_TRUE(h.files().exists(h.files().assetPath(s + ".atlas"))) << s;
         }
     for (const std::string& a : scene->armatures()) EXPECT_TRUE(h.files().exists(h.files().assetPath(a))) << a;
