@@ -1,5 +1,6 @@
 #include "BenchGame.h"
 
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,11 +20,51 @@
 namespace bench {
 namespace {
 
-std::string makeTempDir(const char* stem) {
-    std::string t = std::string("/tmp/") + stem + "_XXXXXX";
+constexpr long kTmpfsMagic = 0x01021994;
+
+bool inMemory(const std::string& dir) {
+    struct statfs s {};
+    return statfs(dir.c_str(), &s) == 0 && static_cast<long>(s.f_type) == kTmpfsMagic;
+}
+
+}  // namespace
+
+std::string diskRoot() {
+    static const std::string root = [] {
+        if (const char* env = std::getenv("BELQ_BENCH_DIR"); env && *env) return std::string(env) + "/";
+        const std::string tmp = std::filesystem::temp_directory_path().string() + "/";
+        if (!inMemory(tmp)) return tmp;
+        return std::filesystem::path(BELQ_BENCH_ASSETS).parent_path().string() + "/";
+    }();
+    return root;
+}
+
+std::string fileSystemOf(const std::string& dir) {
+    struct statfs s {};
+    if (statfs(dir.c_str(), &s) != 0) return "unknown";
+    switch (static_cast<long>(s.f_type)) {
+        case kTmpfsMagic: return "tmpfs (memory)";
+        case 0xEF53: return "ext2/3/4";
+        case 0x58465342: return "xfs";
+        case 0x9123683E: return "btrfs";
+        case 0x794C7630: return "overlayfs";
+        default: {
+            char hex[32];
+            std::snprintf(hex, sizeof hex, "type 0x%lx", static_cast<long>(s.f_type));
+            return hex;
+        }
+    }
+}
+
+std::string makeDiskDir(const char* stem) {
+    std::string t = diskRoot() + stem + "_XXXXXX";
     if (!mkdtemp(t.data())) return std::string();
     return t + "/";
 }
+
+namespace {
+
+std::string makeTempDir(const char* stem) { return makeDiskDir(stem); }
 
 }  // namespace
 
@@ -52,17 +93,25 @@ std::string mainRoadScript(RoadEnd end, const std::string& shotDir) {
     if (end == RoadEnd::Battle) return s;
     for (int i = 0; i < 27; ++i) s += "tap 205 50\nwait 3\n";
     shot("result");
-    s += "tap 335 150\nwait 2\n";  // close the result: back to the city
+    s += "tap 335 150\nwait 6\n";  // close the result: through the transition back to the city
     shot("city-again");
-    s += "key back\nwait 2\n";  // leave for the slots
+    s += "key back\nwait 2\n";  // leave the city for the slots
     shot("slots-again");
+    s += "tap 680 50\nwait 3\n";  // the same character again, straight after its saves
+    shot("city-third");
+    s += "key back\nwait 2\n";  // and out once more
     s += "quit\n";
     return s;
 }
 
-GameWorld::GameWorld(int width, int height) {
+GameWorld::GameWorld(int width, int height, const std::string& saves) {
     saveDir_ = makeTempDir("belq_bench_world");
     if (saveDir_.empty()) return;
+    if (!saves.empty()) {
+        std::error_code ec;
+        std::filesystem::copy(saves, saveDir_, std::filesystem::copy_options::recursive, ec);
+        if (ec) return;
+    }
     eng::HarnessOptions o;
     o.width = width;
     o.height = height;
@@ -115,14 +164,26 @@ PlayerClass* GameWorld::model() {
     return root ? &root->model() : nullptr;
 }
 
+eng::Node* GameWorld::scene(int model) {
+    if (!ok_) return nullptr;
+    eng::Node* root = harness_->scene()->getChildByTag(InterfaceJNI::kRootTag);
+    return root ? root->getChildByTag(model) : nullptr;
+}
+
 std::vector<eng::RenderCommand> GameWorld::drawList() {
     if (!ok_) return {};
     return eng::RenderListAdapter::convert(harness_->director().buildDrawList());
 }
 
-ProcessRun runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+ProcessRun runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                      const std::string& saves) {
     const std::string saveDir = makeTempDir("belq_bench_run");
     if (saveDir.empty()) return ProcessRun{};
+    if (!saves.empty()) {
+        std::error_code ec;
+        std::filesystem::copy(saves, saveDir + "save", std::filesystem::copy_options::recursive, ec);
+        if (ec) return ProcessRun{};
+    }
     std::vector<std::string> argv{BELQ_BENCH_PROGRAM, "--save-dir", saveDir + "save/", "--seed", "1"};
     argv.insert(argv.end(), args.begin(), args.end());
     ProcessRun out = runProcess(argv, env);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchGame.h"
@@ -21,20 +22,27 @@
 #include "BenchTiming.h"
 #include "base/FileSystem.h"
 #include "base/Log.h"
+#include "city/createchar.h"
+#include "shell/ModelNumber.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
+#include "shell/SavedFiles.h"
+#include "shell/WarBagFile.h"
 
 namespace {
 
+// The files leaving the city writes.
 void saveCharacter(SaveStore& store, const PlayerClass& player) {
     SaveStore::Step step(store);
-    store.saveData(player.slots);
-    store.saveHeroOpen(player);
-    store.saveItemOpen(player);
-    store.saveItemIn(player);
-    store.saveArchiOpen(player);
-    store.saveHouseOpen(player);
-    store.saveBoardOpen(player);
+    for (const SavedFile* file : SavedFiles::all())
+        if (file->savedOnClose) store.save(*file, player);
+}
+
+void openCharacter(SaveStore& store, PlayerClass& player) {
+    player.beginCharacter(player.slots.front());
+    store.readKinds(ReadAt::PlayedStart, player);
+    store.readKinds(ReadAt::CharacterStart, player);
+    store.read(WarBagFile::kFile, player);
 }
 
 bool bareWrite(const std::string& path, const std::string& bytes) {
@@ -47,12 +55,12 @@ bool bareWrite(const std::string& path, const std::string& bytes) {
 }
 
 void benchCharacterSave() {
-    char tmpl[] = "/tmp/belq_bench_save_XXXXXX";
-    if (!mkdtemp(tmpl)) {
-        std::printf("character save: no temporary directory\n");
+    const std::string dir = bench::makeDiskDir("belq_bench_save");
+    if (dir.empty()) {
+        std::printf("character save: no folder for the saves\n");
         return;
     }
-    const std::string dir = std::string(tmpl) + "/";
+    const std::string tmpl = dir;
     eng::LogSink previous = eng::log::setSink([](eng::LogLevel, const std::string&) {});
     eng::FileSystem files(BELQ_BENCH_ASSETS, dir);
     SaveStore store(files);
@@ -64,21 +72,14 @@ void benchCharacterSave() {
         std::filesystem::remove_all(tmpl);
         return;
     }
-    player.beginCharacter(player.slots.front());
-    store.readOwnedFiles(player);
-    store.readProgressFiles(player);
-    store.loadItemIn(player);
+    openCharacter(store, player);
     saveCharacter(store, player);
 
     // The same bytes, as the save left them, under other names in the same folder.
     const int id = player.character->id;
-    const std::vector<std::string> names{SaveStore::fileName("data"),
-                                         SaveStore::characterFileName("hero", id),
-                                         SaveStore::characterFileName("item", id),
-                                         SaveStore::characterFileName("iteminbag", id),
-                                         SaveStore::characterFileName("quest", id),
-                                         SaveStore::characterFileName("house", id),
-                                         SaveStore::characterFileName("board", id)};
+    std::vector<std::string> names;
+    for (const SavedFile* file : SavedFiles::all())
+        if (file->savedOnClose) names.push_back(file->fileName(id));
     std::vector<std::pair<std::string, std::string>> copies;
     size_t bytes = 0;
     for (const std::string& n : names) {
@@ -100,10 +101,7 @@ void benchCharacterSave() {
         SaveStore background(files, SaveStore::Writing::Background);
         PlayerClass again;
         background.iniPlayer(again);
-        again.beginCharacter(again.slots.front());
-        background.readOwnedFiles(again);
-        background.readProgressFiles(again);
-        background.loadItemIn(again);
+        openCharacter(background, again);
         for (int i = 0; i < 30; ++i) {
             double handed = 0;
             onDisk.push_back(bench::microsOf([&] {
@@ -117,15 +115,17 @@ void benchCharacterSave() {
     std::printf("seven-file character save (one step) vs bare write+fsync+rename, %zu files (%zu bytes): "
                 "game %.0f us, bare %.0f us, ratio %.2f%s\n",
                 names.size(), bytes, t.a, t.b, t.ratio, bareOk ? "" : " (a bare write failed)");
-    std::printf("character save on the writer thread: game thread %.0f us, on disk after %.0f us\n",
+    std::printf("character save on the writer thread: game thread %.0f us, on disk after %.0f us "
+                "(bench character_save_vs_bare_write)\n",
                 bench::median(handOver), bench::median(onDisk));
     std::filesystem::remove_all(tmpl);
 }
 
 // The longest frame of the scripted main road once the title shows (the
-// slots, the city, a campaign battle, its result and its saves, back to the
-// city and the slots), the game built as the program builds it (its saves on
-// the writer thread); the road's median frame beside it.
+// slots, the city, a campaign battle, its result and its saves, back into
+// the city, out to the slots, the same character again at once and out
+// again), the game built as the program builds it (its saves on the writer
+// thread, in a folder on a real disk); the road's median frame beside it.
 void benchRoadLongestFrame() {
     bench::GameWorld world;
     if (!world.ok()) return;
@@ -135,11 +135,20 @@ void benchRoadLongestFrame() {
     std::vector<double> frames;
     auto last = std::chrono::steady_clock::now();
     bool first = true;
+    int savingFrames = 0;
     const bool ok = world.run(whole.substr(title.size()), [&] {
         const auto now = std::chrono::steady_clock::now();
         if (!first) frames.push_back(std::chrono::duration<double, std::milli>(now - last).count());
         first = false;
-        last = now;
+        // Game time runs ahead of the clock on the wall here: while the slot
+        // scene shows that it is saving, frames take the time they take for a
+        // player (a sixtieth of a second), so the disk gets the time it would.
+        eng::Node* slots = world.scene(ModelNumber::kCharacterSlots);
+        if (slots && slots->getChildByTag(createchar::kSavingTag)) {
+            ++savingFrames;
+            std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        }
+        last = std::chrono::steady_clock::now();
         return true;
     });
     if (!ok || frames.empty()) {
@@ -149,8 +158,11 @@ void benchRoadLongestFrame() {
     size_t at = 0;
     for (size_t i = 1; i < frames.size(); ++i)
         if (frames[i] > frames[at]) at = i;
-    std::printf("main road after loading, %zu frames: longest %.2f ms (frame %zu, %.1f s in), median %.3f ms\n",
-                frames.size(), frames[at], at + 1, (at + 1) / 60.0, bench::median(frames));
+    std::printf("main road after the title (into the city and out of it twice), %zu frames, saves on %s: longest "
+                "%.2f ms (frame %zu, %.1f s in; goal <= 8 ms), median %.3f ms, %d frames showed the saving "
+                "(bench main_road_longest_frame)\n",
+                frames.size(), bench::fileSystemOf(bench::diskRoot()).c_str(), frames[at], at + 1, (at + 1) / 60.0,
+                bench::median(frames), savingFrames);
 }
 
 bench::Register characterSave("character_save_vs_bare_write", benchCharacterSave);

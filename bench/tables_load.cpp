@@ -24,6 +24,7 @@
 #include "shell/LoadClass.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
+#include "shell/WarBagFile.h"
 
 namespace bench {
 
@@ -33,9 +34,9 @@ inline size_t loadAsTheGameDoes(eng::FileSystem& files, PlayerClass& player) {
     store.iniPlayer(player);
     if (player.slots.empty()) return 0;
     player.beginCharacter(player.slots.front());
-    store.readOwnedFiles(player);
-    store.readProgressFiles(player);
-    store.loadItemIn(player);
+    store.readKinds(ReadAt::PlayedStart, player);
+    store.readKinds(ReadAt::CharacterStart, player);
+    store.read(WarBagFile::kFile, player);
     return player.texts.size() + player.heroCatalog.size() + player.quests.size() + player.worlds.size();
 }
 

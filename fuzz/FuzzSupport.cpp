@@ -11,11 +11,14 @@
 #include "base/Random.h"
 #include "battle/ControlHeroAddUpc.h"
 #include "battle/MonterObject.h"
-#include "modes/RankClass.h"
 #include "shell/LoadClass.h"
 #include "shell/PlayerClass.h"
+#include "shell/RankClass.h"
 #include "shell/SaveFile.h"
+#include "shell/RankFile.h"
 #include "shell/SaveStore.h"
+#include "shell/SavedFiles.h"
+#include "shell/SettingsFile.h"
 
 namespace fuzz {
 
@@ -100,9 +103,9 @@ void runStore(MemoryFileSystem& fs, bool tables) {
     if (tables) {
         store.iniPlayer(player);
     } else {
-        fs.removeStaleTemporaries(SaveStore::kNamePrefix);
-        store.readSettings(player);
-        store.readSlots(player);
+        fs.removeStaleTemporaries(SavedFiles::kNamePrefix);
+        for (const SavedFile* file : SavedFiles::all())
+            if (file->readAt == ReadAt::Launch) store.read(*file, player);
         const PlayerClass& shipped = shippedCatalogs();
         player.texts = shipped.texts;
         player.heroCatalog = shipped.heroCatalog;
@@ -112,9 +115,11 @@ void runStore(MemoryFileSystem& fs, bool tables) {
     player.rivalNames = {"Rival Alpha", "Rival Beta", "Rival Gamma"};
     if (player.slots.size() >= 2) {
         player.beginCharacter(player.slots[1]);
-        store.readOwnedFiles(player);
-        store.readProgressFiles(player);
-        store.loadItemIn(player);
+        store.readKinds(ReadAt::PlayedStart, player);
+        store.readKinds(ReadAt::CharacterStart, player);
+        // The files read when asked for, by their own readers where they have one.
+        for (const SavedFile* file : SavedFiles::all())
+            if (file->readAt == ReadAt::Asked && file->read) store.read(*file, player);
         RankClass(store, random, clock).setPlayer(&player);
 
         // The battle's set-up rules on every owned hero, as a battle would.
@@ -130,16 +135,12 @@ void runStore(MemoryFileSystem& fs, bool tables) {
             unit.refillWait(random);
         }
 
-        store.saveData(player.slots);
-        store.saveHeroOpen(player);
-        store.saveItemOpen(player);
-        store.saveItemIn(player);
-        store.saveArchiOpen(player);
-        store.saveHouseOpen(player);
-        store.saveBoardOpen(player);
-        store.saveRank(player.ranking);
+        for (const SavedFile* file : SavedFiles::all())
+            if (file->write) store.save(*file, player);
+        RankFile::save(store, player.ranking);
+    } else {
+        store.save(SettingsFile::kFile, player);
     }
-    store.saveConfig(player);
     checkWritten(fs);
 }
 

@@ -1,31 +1,48 @@
 // Fuzzes every kind of save file: the first byte picks the file, the rest
 // is its content; the store then starts, opens slot 2 and saves everything.
+// The files are those of the saved-file table (a character's as slot 2's),
+// then the catalog copies.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
-#include "shell/SaveStore.h"
+#include "shell/LoadClass.h"
+#include "shell/SavedFiles.h"
 
 namespace {
 
-const char* const kFiles[] = {
-    "cf", "data", "hero_2", "item_2", "iteminbag_2", "quest_2", "house_2", "board_2", "world_2", "rank",
-    "hero", "item", "skill",  // the catalog copies
+struct Files {
+    std::vector<std::string> names;
+    size_t firstCatalogCopy = 0;
 };
-constexpr size_t kFirstCatalogCopy = 10;
+
+const Files& files() {
+    static const Files kFiles = [] {
+        Files f;
+        for (const SavedFile* file : SavedFiles::all()) f.names.push_back(file->fileName(2));
+        f.firstCatalogCopy = f.names.size();
+        for (const char* table : {LoadClass::kHeroTable, LoadClass::kItemTable, LoadClass::kSkillTable})
+            f.names.push_back(std::string("\\") + table);
+        return f;
+    }();
+    return kFiles;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::silenceLog();
-    const fuzz::Split in = fuzz::split(data, size, std::size(kFiles));
+    const Files& all = files();
+    const fuzz::Split in = fuzz::split(data, size, all.names.size());
     static MemoryFileSystem fs;
     static const bool assets = (fuzz::putShippedAssets(fs), true);
     (void)assets;
     fs.clearSaved();
-    fs.putSaved(std::string(SaveStore::kNamePrefix) + kFiles[in.choice] + ".xml", std::string(in.payload));
+    fs.putSaved(all.names[in.choice], std::string(in.payload));
     // Only a catalog copy needs the tables read from the files.
-    fuzz::runStore(fs, in.choice >= kFirstCatalogCopy);
+    fuzz::runStore(fs, in.choice >= all.firstCatalogCopy);
     return 0;
 }

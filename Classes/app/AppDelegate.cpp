@@ -87,7 +87,7 @@ eng::GameFactory AppDelegate::gameFactory() {
         InterfaceJNI::install(wiring->choose(context.options, [director] { director->requestQuit(); }));
         InterfaceJNI::connectGame(&context.director);
         if (!addRoot(context.scene, GameServices{context.files, context.random, context.clock, context.audio, &context.http,
-                                                     context.options.gatewayUrl, true})) {
+                                                     context.options.gatewayUrl, true, &InterfaceJNI::door()})) {
             InterfaceJNI::connectGame(nullptr);
             return false;
         }
@@ -133,7 +133,10 @@ std::string AppDelegate::damagedTable(const eng::FileSystem& files, std::string*
     return std::string();
 }
 
-AppDelegate::AppDelegate(const GameServices& services, PlatformBridge* bridge) : services_(services), bridge_(bridge) {}
+AppDelegate::AppDelegate(const GameServices& services, PlatformBridge* bridge) : services_(services), bridge_(bridge) {
+    // The game reaches the bridge through its services, by the one platform door.
+    services_.platform = &InterfaceJNI::door();
+}
 
 AppDelegate::~AppDelegate() {
     if (director_ && !shutDown_) shutdown();

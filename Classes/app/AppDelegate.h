@@ -1,7 +1,7 @@
 #pragma once
 // The application object: the one place where the program is wired
 // together. On launch it makes (or takes) the director for the window,
-// runs a root scene holding the root layer GameControl under tag 0,
+// runs a root scene holding the root layer GameControl under its root tag,
 // installs the platform bridge and connects the platform callbacks to the
 // game thread, and pauses and resumes the music when the app leaves and
 // comes back. Shutting down releases the root scene (the root layer writes

@@ -12,9 +12,12 @@
 #include "shell/GameplayDelegate.h"
 #include "shell/LoadClass.h"
 #include "shell/ModelNumber.h"
+#include "shell/PlatformDoor.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
-#include "topup/InterfaceJNI.h"
+#include "shell/SavedFiles.h"
+#include "shell/SettingsFile.h"
+#include "shell/SlotsFile.h"
 
 namespace {
 
@@ -161,7 +164,7 @@ void loading::updatefinish() {
         audio.setMusicVolume(0);
     }
     audio.setEffectsVolume(player_->soundeff ? kMusicVolume : 0.0f);
-    InterfaceJNI::addInterstitialAd();
+    services_->platform->addInterstitialAd();
 
     GameplayDelegate* root = delegate_;
     if (!root) {
@@ -204,18 +207,24 @@ std::vector<loading::RequiredTable> loading::requiredTables() {
     // Catalogs and templates key their records by a positive id; the data
     // template's must be a save slot, as the slot reader takes only those.
     constexpr int kAnyId = std::numeric_limits<int>::max();
-    return {
+    std::vector<RequiredTable> tables = {
         {LoadClass::kTextTable},
         {LoadClass::kHeroTable, 1, kAnyId},
         {LoadClass::kItemTable, 1, kAnyId},
         {LoadClass::kSkillTable, 1, kAnyId},
-        {SaveStore::kSettingsTemplate},
-        {SaveStore::kDataTemplate, 1, SaveStore::kSlotCount},
-        {SaveStore::kQuestTemplate, 1, kAnyId},
-        {SaveStore::kHouseTemplate, 1, kAnyId},
-        {SaveStore::kBoardTemplate, 1, kAnyId},
-        {SaveStore::kWorldTemplate, 1, kAnyId},
     };
+    // The templates the saved files are made from, in the table's order; the
+    // settings record carries no id.
+    for (const SavedFile* file : SavedFiles::all()) {
+        if (!file->templateName) continue;
+        if (file == &SettingsFile::kFile)
+            tables.push_back({file->templateName});
+        else if (file == &SlotsFile::kFile)
+            tables.push_back({file->templateName, 1, SaveStore::kSlotCount});
+        else
+            tables.push_back({file->templateName, 1, kAnyId});
+    }
+    return tables;
 }
 
 std::vector<std::string> loading::requiredAssets() {

@@ -1,14 +1,14 @@
 #pragma once
-// The start-up loading scene, model number 0: a splash screen with a gauge
+// The start-up loading scene (ModelNumber::kLoading): a splash screen with a gauge
 // behind which everything the game later takes from caches is loaded, in
 // twelve steps chained on the gauge's 0.3 s animation so the bar moves
 // between them: sprite sheets, music and effects, the rival names, the
 // skeletal animations, then the settings, save slots, text table and
 // catalogs. At the end it fades out, starts the music, asks the platform to
 // prepare an interstitial advertisement and hands over to the title scene,
-// removing itself. Registered by the application's wiring as model 0, which
-// the root layer shows first; created once per run, held by the root layer
-// under tag 0 until its own finish removes it.
+// removing itself. Registered by the application's wiring as
+// ModelNumber::kLoading, which the root layer shows first; created once per
+// run, held by the root layer under that number until its own finish removes it.
 
 #include <initializer_list>
 #include <memory>

@@ -1,6 +1,7 @@
 #pragma once
 // The battle's part of the start-up registration: the root scenes of the
-// battle transition (model 30) and the battle (model 31). Called once by
+// battle transition and the battle (ModelNumber's kBattleTransition and
+// kBattle). Called once by
 // the application's wiring on the root layer; the factories live as long
 // as the root layer.
 

@@ -70,10 +70,12 @@ void BattleFieldSceneView::unitPlaced(const MonterObject& unit, int skeletonKind
     eng::RefPtr<eng::Node> skeleton = skeletons_ ? skeletons_(skeletonKind, unit.templateId) : nullptr;
     if (!skeleton) skeleton = eng::Node::create();
     skeleton->setPosition(40, 40);
-    skeleton->setScale(unit.own ? 0.3f : -0.3f, 0.3f);
+    skeleton->setScale(unit.own ? unit.figureScale : -unit.figureScale, unit.figureScale);
     s->addChild(skeleton, 10, kSkeletonTag);
     eng::RefPtr<RuneClass> gauge = RuneClass::create();
-    gauge->setPro(1, "mvnamechar.png", "mvnamecharhp.png", "mvnamecharhp_dis.png", 89, 22, 40, 160, 1);
+    // Over the figure's head: 120 above its feet at a hero's size, higher for a larger figure.
+    const float gaugeY = 40 + 120 * unit.figureScale / FigureScale::kUnit;
+    gauge->setPro(1, "mvnamechar.png", "mvnamecharhp.png", "mvnamecharhp_dis.png", 89, 22, 40, gaugeY, 1);
     gauge->setScale(0.8f);
     gauge->setMax(unit.upc[3]);
     gauge->setValue(unit.hp);

@@ -311,11 +311,11 @@ void ControlSkillPlay::setHeroAtk(MonterObject* unit) {
     eng::Node* skeleton = skeletons_(*unit);
     if (!skeleton) return;
     skeleton->stopAllActions();
-    const float sx = unit->own ? 1.0f : -1.0f;
+    const float sx = unit->own ? 1.0f : -1.0f, rest = unit->figureScale, pulse = unit->pulseScale;
     skeleton->runAction(eng::Sequence::create({
-        eng::ScaleTo::create(0.2, 0.6f * sx, 0.6f),
+        eng::ScaleTo::create(0.2, pulse * sx, pulse),
         eng::DelayTime::create(0.4),
-        eng::ScaleTo::create(0.2, 0.3f * sx, 0.3f),
+        eng::ScaleTo::create(0.2, rest * sx, rest),
         eng::CallFunc::create([](eng::Node* n) { n->stopAllActions(); }),
     }));
 }

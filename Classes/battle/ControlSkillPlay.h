@@ -4,8 +4,9 @@
 // It gives an own unit's turn to the player while the automatic setting is
 // off, and otherwise fires the automatic choice at once: every ready support
 // skill before the first ready attack skill, then that skill, else the
-// normal attack. Choices go to the battle scene as action codes 10 (attack,
-// slot), 11 (support, skill id) and 23 (setting switched). Created by the
+// normal attack. Choices go to the battle scene as BattleAction::kAttack
+// (the slot), BattleAction::kSupport (the skill id) and
+// SaveRequest::kSettings (the setting switched). Created by the
 // battle scene, owned by it and deleted with it; its nodes live in the scene.
 
 #include <functional>

@@ -94,7 +94,12 @@ MonterObject* MapClass::addHeroEp(const HeroObject& hero, bool own) {
     unit->hp = unit->upc[3];
     unit->refillWait(random_);
     unit->z = battle::truncToInt(1500.0f - unit->position.y);
-    int skeletonKind = (player_ && player_->battleMode == BattleMode::kBoss && !own) ? 1 : 0;
+    const int skeletonKind = (player_ && player_->battleMode == BattleMode::kBoss && !own) ? 1 : 0;
+    // The boss stands as large as the boss screen shows it.
+    if (skeletonKind == 1) {
+        unit->figureScale = FigureScale::kBoss;
+        unit->pulseScale = FigureScale::kBossPulse;
+    }
     units(own).push_back(unit);
     view_->unitPlaced(*unit, skeletonKind);
     return unit.get();

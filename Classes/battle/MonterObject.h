@@ -12,6 +12,7 @@
 #include "base/Geometry.h"
 #include "base/Random.h"
 #include "battle/EffectObject.h"
+#include "shell/FigureScale.h"
 
 struct MonterObject {
     // The wait counter a unit of speed `speed` gets for its next turn:
@@ -42,6 +43,8 @@ struct MonterObject {
     bool own = false;    // true on the player's side
     eng::Vec2 position;  // in field coordinates
     int z = 0;
+    // The skeleton's resting scale and its acting pulse's (mirrored on the enemy side).
+    float figureScale = FigureScale::kUnit, pulseScale = FigureScale::kUnitPulse;
 };
 
 using UnitList = std::vector<std::shared_ptr<MonterObject>>;

@@ -17,11 +17,12 @@
 #include "shell/ActionDelegate.h"
 #include "shell/ArenaEstimate.h"
 #include "shell/BattleMode.h"
+#include "shell/HeroLevelUp.h"
+#include "shell/PlatformDoor.h"
 #include "shell/PlayerClass.h"
 #include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
 #include "shell/SaveStep.h"
-#include "topup/InterfaceJNI.h"
 #include "widgets/RuneClass.h"
 
 namespace {
@@ -227,7 +228,8 @@ void OpenOver::duelBlock() {
         // A loss never takes the cups below 0, whatever the stake says.
         const int taken = std::clamp(c.atkcuplose, 0, std::max(c.thecup, 0));
         c.thecup -= taken;
-        line = label(format("-%d", taken), kNumberFont, 0.8f, eng::Color3B(255, 0, 0));
+        // Nothing taken reads "0", not "-0".
+        line = label(taken > 0 ? format("-%d", taken) : "0", kNumberFont, 0.8f, eng::Color3B(255, 0, 0));
     }
     line->setPosition(110 + line->contentSize().width * 0.8f / 2, 210);
     addChild(line, 100, 14);
@@ -247,22 +249,21 @@ eng::RefPtr<eng::Sprite> OpenOver::sprite(const std::string& frame, float x, flo
     return s;
 }
 
-OpenOver::~OpenOver() {
-    InterfaceJNI::removeAds();
-    unscheduleAll();
-}
+OpenOver::~OpenOver() { unscheduleAll(); }
 
 void OpenOver::setPlayer(PlayerClass* player) {
     player_ = player;
+    // The banner's removal is asked for when the popup goes, even when nothing is settled.
+    banner_.show(platformOf(delegate_), nullptr);
     if (!player_ || !player_->character || !delegate_) {
         ENG_LOGE("result: opened without a character or a scene; nothing settled");
         return;
     }
     PlayerClass& p = *player_;
     CharObject& c = *p.character;
-    if (p.adsOn) InterfaceJNI::addAds();
+    banner_.show(platformOf(delegate_), &p);
     // The full-screen advertisement waits until a player is past the first levels.
-    if (p.adsOn && c.lv > kInterstitialFromLevel) InterfaceJNI::showInterstitialAd();
+    if (p.adsOn && c.lv > kInterstitialFromLevel) platformOf(delegate_).showInterstitialAd();
     setSpriteFrame(eng::Sprite::create("bgmask.png")->spriteFrame(), "bgmask.png");
     setPosition(400, 240);
     setOpacity(0);
@@ -292,7 +293,9 @@ void OpenOver::setPlayer(PlayerClass* player) {
         HeroObject* h = p.heroes[i].get();
         if (!h || h->status <= 0) continue;
         // A hero never stands above the character's level; what is left over stays as exp.
+        // Each level gives its growth and power, as a level fed on the hero screen does.
         const int rose = gainExp(h->lv, h->exp, p.expTally / 2, c.lv, *delegate_);
+        HeroLevelUp::grow(p, *h, rose);
         rises.emplace_back(static_cast<int>(i), rose > 0);
     }
     report(SaveRequest::kCharacters, 0);
@@ -383,7 +386,7 @@ void OpenOver::addLevel() {
     gauge->setValue(c.exp);
     addChild(gauge, 500);
     char buf[150];
-    std::snprintf(buf, sizeof buf, "%s: %d/%d", delegate_->getText(80), c.exp, need);
+    std::snprintf(buf, sizeof buf, "%s: %d/%d", delegate_->getText(kExpText), c.exp, need);
     eng::RefPtr<eng::Node> text = label(buf, kFont, 0.8f, eng::Color3B(255, 255, 255));
     text->setPosition(650, 305);
     addChild(text, 600, 11);
@@ -440,7 +443,7 @@ void OpenOver::menuFBCallback() {
         case BattleMode::kArenaAttack: value = arenaScore_; break;
         default: return;
     }
-    InterfaceJNI::openDialogShare(p.win ? 1 : 2, p.battleMode, value, p.languge);
+    platformOf(delegate_).openDialogShare(p.win ? 1 : 2, p.battleMode, value, p.languge);
 }
 
 void OpenOver::menuItemCallback(eng::MenuItem* item) {

@@ -3,15 +3,18 @@
 // it settles the battle at once: tallies by battle mode, the campaign's
 // stage progress and drops (with the loss, old-stage and luck rules), the
 // duel's cups, the arena round's score, experience with level-ups for the
-// character and the placed heroes, gold; then it asks the battle scene for
-// the saves and the quest checks and shows the result. Closing reports -99.
-// A child of the battle scene under tag 2000, gone with it.
+// character and the placed heroes (a hero's levels with their growth and
+// power, as on the hero screen), gold; then it asks the battle scene for
+// the saves and the quest checks and shows the result. Closing reports
+// BattleAction::kLeave. A child of the battle scene under
+// ChildTag::kBattleResult, gone with it.
 
 #include <vector>
 
 #include "base/Random.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
+#include "widgets/AdBanner.h"
 #include "widgets/ControlObject.h"
 
 class ActionDelegate;
@@ -25,7 +28,7 @@ public:
     static constexpr int kDropSlots = 5;
     // Players above this level see the full-screen advertisement after a battle (while ads show).
     static constexpr int kInterstitialFromLevel = 7;
-    static constexpr int kFullText = 197;
+    static constexpr int kFullText = 197, kExpText = 80;
     static constexpr int kStoreCapacity = 24;
     static constexpr double kFadeSeconds = 0.35;
 
@@ -86,6 +89,7 @@ private:
     eng::Random* random_ = nullptr;
     ActionDelegate* delegate_ = nullptr;
     PlayerClass* player_ = nullptr;
+    AdBanner banner_;
     std::vector<Drop> drops_;
     std::vector<eng::RefPtr<ControlObject>> dropSlots_;
     std::vector<eng::RefPtr<ControlObject>> heroSlots_;

@@ -8,8 +8,8 @@
 #include "scene/MenuItem.h"
 #include "scene/Sequence.h"
 #include "shell/ActionDelegate.h"
+#include "shell/PlatformDoor.h"
 #include "shell/PlayerClass.h"
-#include "topup/InterfaceJNI.h"
 
 namespace {
 constexpr const char* kFont = "font_inapp_button.fnt";
@@ -17,20 +17,17 @@ constexpr const char* kFont = "font_inapp_button.fnt";
 
 eng::RefPtr<OpenPause> OpenPause::create() { return eng::makeRef<OpenPause>(); }
 
-OpenPause::~OpenPause() {
-    InterfaceJNI::removeAds();
-    unscheduleAll();
-}
+OpenPause::~OpenPause() { unscheduleAll(); }
 
 void OpenPause::setPlayer(PlayerClass* player) {
     player_ = player;
-    if (player_ && player_->adsOn) InterfaceJNI::addAds();
+    banner_.show(platformOf(delegate_), player_);
     setSpriteFrame(eng::Sprite::create("bgmask.png")->spriteFrame(), "bgmask.png");
     setPosition(400, 240);
     setOpacity(0);
     auto text = [this](int id) { return std::string(textOf(delegate_, id)); };
 
-    eng::RefPtr<eng::Label> title = eng::Label::create(text(208), kFont);
+    eng::RefPtr<eng::Label> title = eng::Label::create(text(kTitleText), kFont);
     title->setPosition(400, 420);
     title->setColor(eng::Color3B(0, 255, 0));
     addChild(title, kTextZ);

@@ -1,13 +1,15 @@
 #pragma once
 // The battle's pause popup: a full-screen mask with a title, five lines of
 // advice and the continue, leave and close buttons. It reports the one
-// answer to the battle scene as action code 3000 (1 continue or close,
-// 2 leave) and turns its menu off first, so a second tap reports nothing.
+// answer to the battle scene as BattleAction::kPause (PauseAnswer::kResume
+// for continue or close, kGiveUp for leave) and turns its menu off first,
+// so a second tap reports nothing.
 // Shows the banner advertisement while the ads flag is set. A child of the
-// battle scene under tag 3000, which removes it on the answer.
+// battle scene under ChildTag::kBattlePause, which removes it on the answer.
 
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
+#include "widgets/AdBanner.h"
 
 class ActionDelegate;
 class PlayerClass;
@@ -16,6 +18,7 @@ class OpenPause : public eng::Sprite {
 public:
     static constexpr int kMenuTag = 222, kMenuZ = 5;
     static constexpr int kTextZ = 600, kLineTag = 11;
+    static constexpr int kTitleText = 208;
     static constexpr double kFadeSeconds = 0.35;
 
     // An empty popup; setPlayer builds it.
@@ -28,9 +31,9 @@ public:
     void setPlayer(PlayerClass* player);
     // Turns the menu on or off.
     void setEnable(bool on);
-    // Continue and close: (3000, 1).
+    // Continue and close: (BattleAction::kPause, PauseAnswer::kResume).
     void menuContinueCallback();
-    // Leave: (3000, 2).
+    // Leave: (BattleAction::kPause, PauseAnswer::kGiveUp).
     void menuExitCallback();
 
     // The menu with continue, leave and close in that order.
@@ -44,5 +47,6 @@ private:
 
     ActionDelegate* delegate_ = nullptr;
     PlayerClass* player_ = nullptr;
+    AdBanner banner_;
     eng::RefPtr<eng::Menu> menu_;
 };

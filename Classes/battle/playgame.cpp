@@ -18,12 +18,12 @@
 #include "shell/BattleMode.h"
 #include "shell/GameplayDelegate.h"
 #include "shell/ModelNumber.h"
+#include "shell/PlatformDoor.h"
 #include "shell/PlayerClass.h"
 #include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
 #include "shell/SavedFiles.h"
 #include "shell/SkeletonStandIn.h"
-#include "topup/InterfaceJNI.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ eng::RefPtr<playgame> playgame::create(const GameServices& services) { return en
 bool playgame::init(const GameServices& services) {
     if (!GameLayer::init()) return false;
     services_ = std::make_unique<GameServices>(services);
-    InterfaceJNI::removeAds();
+    services_->platform->removeAds();
     return true;
 }
 
@@ -378,7 +378,7 @@ void playgame::actionDelegate(int code, int value) {
         case SaveRequest::kStepEnd: root->endSaveStep(); break;
         default:
             // The save requests of the result popup and the command bar.
-            if (const SavedFile* file = SavedFiles::byRequest(code)) root->save(file->kind);
+            if (const SavedFile* file = SavedFiles::byRequest(code)) root->save(*file);
             break;
     }
 }

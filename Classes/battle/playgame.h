@@ -1,12 +1,12 @@
 #pragma once
-// The battle scene, model number 31. It builds the field from the battle
+// The battle scene (ModelNumber::kBattle). It builds the field from the battle
 // map, places the own and the enemy team, runs the battle on a one-second
 // engine timer (the 240-second clock and the 10-second turn countdown),
 // routes what its parts report as action codes (attacks, supports, saves,
 // quests, the pause popup's answer), grades the end and opens the result
 // popup, and leaves through the battle transition. It owns the field, its
 // drawing, the command bar and the three processors for its own lifetime;
-// the root layer holds it under tag 31 until it leaves.
+// the root layer holds it under its model number until it leaves.
 
 #include <memory>
 
@@ -17,6 +17,7 @@
 #include "battle/PlayHotroProcess.h"
 #include "battle/PlaySatthuongProcess.h"
 #include "scene/Label.h"
+#include "shell/ChildTag.h"
 #include "shell/GameScene.h"
 #include "shell/GameServices.h"
 #include "shell/ModelNumber.h"
@@ -29,7 +30,7 @@ public:
     static constexpr int kClockTag = 66;
     static constexpr int kPauseMenuTag = 110, kPauseMenuZ = 80;
     static constexpr int kMaskTag = 552;
-    static constexpr int kResultTag = 2000, kPauseTag = 3000, kPopupZ = 3000;
+    static constexpr int kResultTag = ChildTag::kBattleResult, kPauseTag = ChildTag::kBattlePause, kPopupZ = 3000;
     static constexpr int kBattleSeconds = 240;
     static constexpr int kTurnSeconds = 10;
     static constexpr double kMaskSeconds = 0.5;
@@ -51,7 +52,7 @@ public:
     void updateTime(int change);
     // Ends the battle (won: the own side won); grades it and opens the result popup.
     void endGame(bool won);
-    // Leaves through the transition (model 30, way out) and removes this scene.
+    // Leaves through the transition (ModelNumber::kBattleTransition, kWayOut) and removes this scene.
     void beginRemove();
     // Back key, pause button, command bar and tick on or off; on restarts the tick from scratch.
     void setEnable(bool on);
@@ -68,6 +69,7 @@ public:
     MapClass& field() { return *field_; }
     ControlSkillPlay& commandBar() { return *bar_; }
     PlayHeroProcess& turns() { return *turns_; }
+    BattleFieldSceneView& drawing() { return *view_; }
     // The unit acting now, or null.
     MonterObject* acting() const { return acting_.get(); }
     // Whether the battle has ended.

@@ -8,8 +8,8 @@
 #include "scene/Sequence.h"
 #include "shell/BattleMode.h"
 #include "shell/GameplayDelegate.h"
+#include "shell/PlatformDoor.h"
 #include "shell/PlayerClass.h"
-#include "topup/InterfaceJNI.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ bool playload::init(const GameServices& services) {
     if (!GameLayer::init()) return false;
     services_ = std::make_unique<GameServices>(services);
     step_ = 0;
-    InterfaceJNI::removeAds();
+    services_->platform->removeAds();
     return true;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// The battle transition, model number 30, between a battle and the screens
-// around it. Going in (argument 1) it builds the enemy team for the battle
+// The battle transition (ModelNumber::kBattleTransition), between a battle and the screens
+// around it. Going in (ModelNumber::kWayIn) it builds the enemy team for the battle
 // mode, works out the map number, caches the map's sprite sheet and the
 // battle's nine armatures, then switches to the battle scene; going out
 // (any other argument) it releases the same assets, empties the battle
 // lists and returns to the arena after an arena battle or to the city. Both
 // ways run eleven 0.3 s gauge steps. Created by the root layer, which holds
-// it under tag 30 until its last step removes it.
+// it under its model number until its last step removes it.
 
 #include <memory>
 #include <string>

@@ -21,6 +21,9 @@
 
 namespace {
 
+// "Your new name is"; "Gift code accepted! ..."
+constexpr int kNewNameText = 8, kGiftAcceptedText = 108;
+
 // A row that needs the city itself (its display, its buttons, its way out);
 // the city is the only host of these routes, any other host is left as it is.
 RouteTable::ActionRow cityRow(std::function<void(city&, int)> run) {
@@ -104,10 +107,10 @@ void registerRoutes(RouteTable& r) {
     r.addAction(ActionCode::kDisplay, cityRow([](city& c, int part) { c.setModel(part); }));
     r.addAction(ActionCode::kHeroStands, cityRow([](city& c, int) { c.updateHero(); }));
     // Every kind of file that a popup may ask for by its save request.
-    for (const SavedFile& file : SavedFiles::all()) {
-        if (file.request == 0) continue;
-        r.addAction(file.request, [kind = file.kind](PopupHost& h, int) {
-            if (h.delegate()) h.delegate()->save(kind);
+    for (const SavedFile* file : SavedFiles::all()) {
+        if (file->request == 0) continue;
+        r.addAction(file->request, [file](PopupHost& h, int) {
+            if (h.delegate()) h.delegate()->save(*file);
         });
     }
     r.addAction(SaveRequest::kStepBegin, [](PopupHost& h, int) {
@@ -153,7 +156,7 @@ void registerRoutes(RouteTable& r) {
         c.setModel(DisplayPart::kName);
         if (c.delegate()) c.delegate()->saveData();
         // The name comes from the save file: it is only ever an argument.
-        std::string text = WidgetStyle::line("%s %s", c.getText(8), c.player()->character->name.c_str());
+        std::string text = WidgetStyle::line("%s %s", c.getText(kNewNameText), c.player()->character->name.c_str());
         c.viewDialog(DialogType::kMessage, 0, text.c_str(), false);
     }));
     r.addAskedDialog(PopupTag::kRename);
@@ -171,7 +174,7 @@ void registerRoutes(RouteTable& r) {
         c.closeStep(PopupTag::kGiftCode, 0);
         if (v == 0) return;
         c.dropGiftcodeButton();
-        c.viewDialog(DialogType::kMessage, 0, c.getText(108), false);
+        c.viewDialog(DialogType::kMessage, 0, c.getText(kGiftAcceptedText), false);
     }));
 
     // ---- rows without a sender, kept for the codes' sake ----

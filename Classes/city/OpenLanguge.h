@@ -3,7 +3,7 @@
 // button for each text language (0 English, 1 Vietnamese; the current one
 // disabled) and a close button. A choice answers the owner at once with
 // OkNap(1, language); close plays the closing and then answers CancelNap.
-// The title scene makes it its child under tag 2000 and removes it on
+// The title scene makes it its child under ChildTag::kTitlePopup and removes it on
 // either answer; the owner outlives it.
 
 #include "scene/Menu.h"

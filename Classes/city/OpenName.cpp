@@ -6,7 +6,6 @@
 #include "shell/ActionDelegate.h"
 #include "shell/PlayerClass.h"
 #include "shell/Utf8Text.h"
-#include "topup/InterfaceJNI.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -18,7 +17,7 @@ bool OpenName::init() {
     return true;
 }
 
-OpenName::~OpenName() { InterfaceJNI::removeAds(); }
+OpenName::~OpenName() = default;
 
 std::string OpenName::text(int id) const { return textOf(delegate_, id); }
 
@@ -28,7 +27,7 @@ void OpenName::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    if (player_ && player_->adsOn) InterfaceJNI::addAds();
+    frame_.showBanner(delegate_, player_);
     const eng::Vec2 titleAt{100, 245};
     frame_.addTitle(text(kTitleText), &titleAt, 100);
     eng::RefPtr<eng::MenuItem> ok = WidgetStyle::textButton("btsmall.png", "btsmall_dis.png", text(kTitleText), 212.5f,
@@ -80,8 +79,9 @@ void OpenName::openList() {
 
 bool OpenName::priceDue() const {
     if (!player_ || !player_->character) return false;
-    // The default name of the language shown now: one of the other language pays.
-    return player_->character->name != text(kDefaultNameText);
+    // The default name of either language: a language switch keeps the first rename free.
+    const std::string& name = player_->character->name;
+    return name != text(kDefaultNameText) && name != player_->getOtherText(kDefaultNameText);
 }
 
 void OpenName::setEnable(bool on) {

@@ -5,13 +5,13 @@
 // line "200" with the money icon. OK checks the typed name (NameRule: 4 to
 // 8 bytes, letters only, no rival's name; a refusal empties the box and
 // says why in the hint line), then asks the city for the confirm dialog of
-// type 100, or for the one-button message of text 45 when the price is due
+// type PopupTag::kRename, or for the one-button message of text 45 when the price is due
 // and the money is short. On the confirm the city calls sendChangeName,
 // which takes the price if due and stores the name; the city then removes
 // the popup, saves the character records and shows the new name. The typed
 // text is the player's own: it is kept as a dynamic string, copied bounded
 // into the name, and only ever an argument to formatted text. Held by the
-// city under tag 100, z 1000, from the settings' rename button until the
+// city under PopupTag::kRename, z 1000, from the settings' rename button until the
 // city removes it.
 
 #include <string>
@@ -21,6 +21,7 @@
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
+#include "shell/PopupTag.h"
 #include "widgets/PopupFrame.h"
 
 class ActionDelegate;
@@ -28,7 +29,7 @@ class PlayerClass;
 
 class OpenName : public eng::Sprite {
 public:
-    static constexpr int kReportCode = 100;
+    static constexpr int kReportCode = PopupTag::kRename;
     static constexpr int kMenuTag = 110, kBoxTag = 71, kHintTag = 72, kPriceTag = 1;
     static constexpr int kPrice = 200;
     static constexpr int kTitleText = 3, kPlaceholderText = 4, kDefaultNameText = 5;
@@ -52,14 +53,14 @@ public:
     void setEnable(bool on);
     // Applies the name rules; a refusal empties the box and shows why.
     bool checkName(const std::string& text);
-    // The confirmed rename: takes the price if due, stores the name, reports (100, 1).
+    // The confirmed rename: takes the price if due, stores the name, reports (PopupTag::kRename, 1).
     void sendChangeName();
     // Whether the rename costs the price (the name is not the default name).
     bool priceDue() const;
 
     // OK: checks the name and asks for the confirm dialog.
     void menuNap1Callback(eng::MenuItem* sender = nullptr);
-    // Close: the closing, then (100, 0).
+    // Close: the closing, then (PopupTag::kRename, 0).
     void menuCloseCallback(eng::MenuItem* sender = nullptr);
 
     // For tests and scripted runs.

@@ -5,8 +5,8 @@
 #include "base/Log.h"
 #include "scene/Label.h"
 #include "shell/ActionDelegate.h"
+#include "shell/PlatformDoor.h"
 #include "shell/PlayerClass.h"
-#include "topup/InterfaceJNI.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ eng::RefPtr<PanelView> PanelView::create() { return eng::makeRef<PanelView>(); }
 
 bool PanelView::init() { return eng::Sprite::init(); }
 
-PanelView::~PanelView() { InterfaceJNI::removeAds(); }
+PanelView::~PanelView() = default;
 
 const std::vector<PanelView::Feature>& PanelView::features(int layout) {
     static const std::vector<Feature> adventure = {
@@ -64,7 +64,7 @@ void PanelView::setPlayer(PlayerClass* player, int layout) {
         return;
     }
     player_ = player;
-    if (player_ && player_->adsOn) InterfaceJNI::addAds();
+    banner_.show(platformOf(delegate_), player_);
     setSpriteFrame("bgmask.png");
     setPosition(400, 240);
 

@@ -3,8 +3,8 @@
 // button per feature, in the town layout (ten features) or the adventure
 // layout (the four kinds of battle). Buttons above the character's level
 // stay locked with a level badge. Every tap turns the panel's menu off and
-// reports (2005, panel code) to the city, which removes the panel and opens
-// the feature; close reports panel code 0. Held by the city under tag 2005
+// reports (PopupTag::kPanel, panel code) to the city, which removes the panel and opens
+// the feature; close reports PanelCode::kClose. Held by the city under PopupTag::kPanel
 // from the tap on its panel button until its first report.
 
 #include <string>
@@ -13,13 +13,15 @@
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
+#include "shell/PopupTag.h"
+#include "widgets/AdBanner.h"
 
 class ActionDelegate;
 class PlayerClass;
 
 class PanelView : public eng::Sprite {
 public:
-    static constexpr int kReportCode = 2005;
+    static constexpr int kReportCode = PopupTag::kPanel;
     static constexpr int kMenuTag = 222, kMenuZ = 200;
     static constexpr int kTitleTag = 5;
     static constexpr int kTitleText = 30;
@@ -63,6 +65,7 @@ private:
 
     ActionDelegate* delegate_ = nullptr;
     PlayerClass* player_ = nullptr;
+    AdBanner banner_;
     eng::Menu* menu_ = nullptr;
     std::vector<std::pair<int, eng::MenuItem*>> buttons_;
 };

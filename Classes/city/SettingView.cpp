@@ -7,7 +7,6 @@
 #include "shell/ActionDelegate.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveRequest.h"
-#include "topup/InterfaceJNI.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -19,7 +18,7 @@ bool SettingView::init() {
     return true;
 }
 
-SettingView::~SettingView() { InterfaceJNI::removeAds(); }
+SettingView::~SettingView() = default;
 
 void SettingView::setPlayer(PlayerClass* player) {
     if (menu_) {
@@ -27,7 +26,7 @@ void SettingView::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    if (player_ && player_->adsOn) InterfaceJNI::addAds();
+    frame_.showBanner(delegate_, player_);
     auto text = [this](int id) { return std::string(textOf(delegate_, id)); };
     eng::Sprite* panel = frame_.panel();
 

@@ -3,11 +3,12 @@
 // with a rename button, the music and sound-effect checkboxes, a button
 // that leaves the city for the character slots, cancel and close. The two
 // switches act at once (volume, music started or stopped) and ask the city
-// to save the settings file (23, 0); the popup stays open. Rename reports
-// (1800, 1) and leave (1800, 2) at once, and the city removes the popup;
-// cancel and close play the closing and then report (1800, 0). While the
+// to save the settings file (SaveRequest::kSettings); the popup stays open.
+// Rename reports (PopupTag::kSettings, 1) and leave (kSettings, 2) at once,
+// and the city removes the popup; cancel and close play the closing and
+// then report (kSettings, 0). While the
 // ads flag is set it asks for the banner, and it always asks for the
-// banner's removal when it goes. Held by the city under tag 1800, z 800,
+// banner's removal when it goes. Held by the city under PopupTag::kSettings, z 800,
 // from the tap on the settings button until the city removes it.
 
 #include <string>
@@ -15,6 +16,7 @@
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
+#include "shell/PopupTag.h"
 #include "widgets/PopupFrame.h"
 
 class ActionDelegate;
@@ -26,7 +28,7 @@ class AudioEngine;
 
 class SettingView : public eng::Sprite {
 public:
-    static constexpr int kReportCode = 1800;
+    static constexpr int kReportCode = PopupTag::kSettings;
     static constexpr int kRename = 1, kLeave = 2;
     static constexpr int kMenuTag = 222, kNameTag = 1;
     static constexpr int kTitleText = 97, kRenameText = 3, kMusicText = 98, kEffectsText = 99;
@@ -53,15 +55,15 @@ public:
     // Turns the panel's menu on or off.
     void setEnable(bool on);
 
-    // Rename: reports (1800, 1).
+    // Rename: reports (PopupTag::kSettings, 1).
     void menuChangeNameCallback(eng::MenuItem* sender = nullptr);
     // The music checkbox: switches the music and asks for the settings save.
     void menuSoundCallback(eng::MenuItem* sender = nullptr);
     // The effects checkbox: switches the effects and asks for the settings save.
     void menuSoundEffCallback(eng::MenuItem* sender = nullptr);
-    // Leave: turns the menu off and reports (1800, 2).
+    // Leave: turns the menu off and reports (PopupTag::kSettings, 2).
     void menuNap1Callback(eng::MenuItem* sender = nullptr);
-    // Close and cancel: the closing, then (1800, 0).
+    // Close and cancel: the closing, then (PopupTag::kSettings, 0).
     void menuCloseCallback(eng::MenuItem* sender = nullptr);
 
     // For tests and scripted runs: the panel and its buttons.

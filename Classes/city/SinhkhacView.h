@@ -4,7 +4,7 @@
 // in full colour and disabled). Tapping an icon moves the mark to it and
 // asks the parent to toast that type's text; the foot and close buttons
 // play the closing and then answer the parent's CancelNap. The
-// character-slot scene makes it its child under tag 2000 and removes it on
+// character-slot scene makes it its child under ChildTag::kSlotsPopup and removes it on
 // CancelNap; the parent and the model outlive it.
 
 #include <string>

@@ -17,13 +17,13 @@
 #include "shell/HeroGradePools.h"
 #include "shell/ItemAction.h"
 #include "shell/ItemViewCode.h"
+#include "shell/PlatformDoor.h"
 #include "shell/PlayerClass.h"
 #include "shell/PopupTag.h"
 #include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
 #include "shell/SaveStep.h"
 #include "shell/SkillAction.h"
-#include "topup/InterfaceJNI.h"
 #include "widgets/ControlObject.h"
 #include "widgets/ItemView.h"
 #include "widgets/OpenDialog.h"
@@ -185,7 +185,7 @@ void city::buildDisplay() {
         items.push_back(gift);
     }
     eng::RefPtr<eng::MenuItem> share = displayButton("btoptiontab1.png", 60, 325, &city::menuFacebookShareCallback);
-    addRewardFace(share.get(), 167, c.issharefirst, 50);
+    addRewardFace(share.get(), kShareTabText, c.issharefirst, 50);
     share_ = share.get();
     if (c.timeshare > now_) {
         share_->setEnabled(false);
@@ -193,7 +193,7 @@ void city::buildDisplay() {
     }
     items.push_back(share);
     eng::RefPtr<eng::MenuItem> invite = displayButton("btoptiontab1.png", 160, 325, &city::menuFacebookInviteCallback);
-    addRewardFace(invite.get(), 168, c.isinvitefirst, 47.5f);
+    addRewardFace(invite.get(), kInviteTabText, c.isinvitefirst, 47.5f);
     invite_ = invite.get();
     if (c.timeinvite > now_) {
         invite_->setEnabled(false);
@@ -384,10 +384,6 @@ void city::updateFacebook(int kind) {
     actionDelegate(SaveRequest::kCharacters, 0);
 }
 
-void city::addAds2() { InterfaceJNI::addAds2(); }
-
-void city::removeAds() { InterfaceJNI::removeAds(); }
-
 // ---- openers ----
 
 bool city::openPopup(int tag, const PopupArgs& args, bool click, bool disable) {
@@ -515,17 +511,17 @@ bool city::leaveFor(int model) {
 
 void city::menuFacebookShareCallback(eng::MenuItem*) {
     setEnable(false);
-    viewDialog(DialogType::kShare, 1, getText(233), true);
+    viewDialog(DialogType::kShare, 1, getText(kShareAskText), true);
 }
 
 void city::menuFacebookInviteCallback(eng::MenuItem*) {
     setEnable(false);
-    viewDialog(DialogType::kInvite, 1, getText(234), true);
+    viewDialog(DialogType::kInvite, 1, getText(kInviteAskText), true);
 }
 
 void city::cityVideoCallback(eng::MenuItem*) {
     setEnable(false);
-    viewDialog(DialogType::kVideo, 1, getText(55), true);
+    viewDialog(DialogType::kVideo, 1, getText(kVideoAskText), true);
 }
 
 void city::cityCloseCallback(eng::MenuItem*) {
@@ -579,7 +575,6 @@ void city::viewDialog(int dialogType, int value, const char* text, bool twoButto
     eng::RefPtr<OpenDialog> dialog = OpenDialog::create();
     dialog->setDelegate(this);
     dialog->setDialogDelegate(this);
-    dialog->setBannerAds(this);
     dialog->setPlayer(player_);
     dialog->setItem(dialogType, value, text ? text : "", twoButtons);
     addChild(dialog, kPopupZ, kDialogTag);
@@ -602,10 +597,10 @@ void city::openDialogAnswer(int dialogType, bool confirm) {
 
 void city::shareFlow() {
     CharObject* c = character();
-    InterfaceJNI::openDialogShare(0, 0, c ? c->lv : 0, player_ ? player_->languge : 0);
+    services_->platform->openDialogShare(0, 0, c ? c->lv : 0, player_ ? player_->languge : 0);
 }
 
-void city::inviteFlow() { InterfaceJNI::openDialogInvite(); }
+void city::inviteFlow() { services_->platform->openDialogInvite(); }
 
 void city::videoFlow() {
     CharObject* c = character();
@@ -620,7 +615,7 @@ void city::videoFlow() {
     c->money = sat::add(c->money, 10, sat::kAmount);
     actionDelegate(ActionCode::kDisplay, DisplayPart::kPurse);
     actionDelegate(SaveRequest::kCharacters, 0);
-    InterfaceJNI::showVideoAd();
+    services_->platform->showVideoAd();
 }
 
 void city::viewSkill(int code, SkillObject* skill, int level, int bonus, int maxLevel, bool showUpgrade) {
@@ -694,7 +689,7 @@ void city::viewItem(int code, ItemObject* item, bool flag) {
 void city::useHeroCard(ItemObject* item) {
     if (!item || !player_) return;
     if (checkCountHero(1, kHeroRoom)) {
-        openMessage(getText(198));
+        openMessage(getText(kHeroesFullText));
         return;
     }
     if (!routes_.popup(PopupTag::kDrawResult)) {

@@ -1,5 +1,5 @@
 #pragma once
-// The city, model number 2: the hub the player comes back to after every
+// The city (ModelNumber::kCity): the hub the player comes back to after every
 // battle. It shows the open character's combat power, name, level with its
 // experience gauge, money, gold and cups, the display buttons (top-up,
 // buy-silver, medals, the two feature panels, video reward, gift code,
@@ -9,8 +9,8 @@
 // item and skill actions) through its copy of the route table that the
 // features filled at start-up; it is the PopupHost of those routes. Leaving it saves the
 // character's files and shows the character slots; a battle start hands
-// over to the battle transition. Held by the root layer under tag 2 from
-// the switch to model 2 until the city switches away; every return builds
+// over to the battle transition. Held by the root layer under its model
+// number from the switch to it until the city switches away; every return builds
 // a new city.
 
 #include <functional>
@@ -27,7 +27,6 @@
 #include "shell/PlatformListener.h"
 #include "shell/PopupHost.h"
 #include "shell/RouteTable.h"
-#include "widgets/BannerAds.h"
 
 class ControlObject;
 struct CharObject;
@@ -36,8 +35,7 @@ class RuneClass;
 class city : public GameScene,
              public DialogDelegate,
              public PopupHost,
-             public PlatformListener,
-             public BannerAds {
+             public PlatformListener {
 public:
     static constexpr int kModel = ModelNumber::kCity;
     // Tags of the scene's own children.
@@ -50,6 +48,9 @@ public:
     static constexpr int kHeroRoom = 24;
     // A hero card of a grade without heroes; a draw that made no hero.
     static constexpr int kNoGradeText = 420, kNoDrawText = 421;
+    // The share, invite and video questions; the hero list is full; the two reward tabs.
+    static constexpr int kShareAskText = 233, kInviteAskText = 234, kVideoAskText = 55, kHeroesFullText = 198;
+    static constexpr int kShareTabText = 167, kInviteTabText = 168;
     // The rain has its own generator, so the game's random stream is not drawn from.
     static constexpr uint32_t kRainSeed = 2;
     static constexpr const char* kClick = "sound/click.ogg";
@@ -91,11 +92,6 @@ public:
     void updateRechage(int value) override;
     // PlatformListener: a share (1) or invite (2) finished.
     void updateFacebook(int kind) override;
-
-    // BannerAds (the message dialog's banner requests, forwarded to the platform).
-    void addAds2() override;
-    // Asks the platform to remove the banner.
-    void removeAds() override;
 
     // Feature openers: the tapped item is only read by menuPlaceItemCallback;
     // an opener whose popup is not built does nothing.

@@ -5,10 +5,13 @@
 #include "anim/SkeletonNode.h"
 #include "base/Log.h"
 #include "city/SinhkhacView.h"
-#include "modes/RankClass.h"
+#include "scene/RepeatForever.h"
+#include "scene/RotateBy.h"
 #include "scene/Touch.h"
+#include "shell/GameControl.h"
 #include "shell/GameplayDelegate.h"
 #include "shell/PlayerClass.h"
+#include "shell/RankClass.h"
 #include "shell/Saturating.h"
 #include "shell/SaveStep.h"
 #include "shell/SaveStore.h"
@@ -114,7 +117,7 @@ void createchar::setPlayer(PlayerClass* player) {
     }
     if (best >= 0) createcharHeroCallback(slots_[static_cast<size_t>(best)]);
     // A settings or data file found damaged at start-up was rebuilt: say so here.
-    if (store_) tellDamaged(true, true);
+    if (store_) tellDamaged(true);
 }
 
 void createchar::iniUI() {
@@ -393,10 +396,55 @@ void createchar::createcharStartCallback(eng::MenuItem*) {
     starting_ = true;
     setEnable(false);
     delegate_->openSound(kClick);
+    savingFrames_ = 0;
+    startWhenSaved();
+}
+
+void createchar::startWhenSaved() {
+    switch (store_->closed()) {
+        case SaveStore::Closed::Writing:
+            // The character closed last is still on its way to the disk: the
+            // scene shows that the game is saving and looks again next frame.
+            // A disk slower than the frames allowed is waited for at once.
+            if (savingFrames_++ < kSavingFrames) {
+                showSaving(true);
+                if (!isScheduled(kSavingKey)) schedule(kSavingKey, 0, [this](float) { startWhenSaved(); });
+                return;
+            }
+            store_->flush();
+            startWhenSaved();
+            return;
+        case SaveStore::Closed::Failed:
+            // Its files go to the writer again; the player, told, may start once they are on disk.
+            unschedule(kSavingKey);
+            showSaving(false);
+            store_->writeClosedAgain();
+            delegate_->openMessage(delegate_->getText(GameControl::kSaveFailedText));
+            starting_ = false;
+            setEnable(true);
+            return;
+        case SaveStore::Closed::Written: break;
+    }
+    unschedule(kSavingKey);
+    showSaving(false);
     openCharacter();
     GameplayDelegate* d = delegate_;
     d->addModel(ModelNumber::kCity, 0);
     d->removeModel(kModel, false, true);
+}
+
+void createchar::showSaving(bool on) {
+    if (!on) {
+        removeChildByTag(kSavingTag, true);
+        return;
+    }
+    if (getChildByTag(kSavingTag)) return;
+    // Beside the start button, on the grass, clear of the slot hero.
+    eng::RefPtr<eng::Sprite> spinner = getSprite(kSavingTag, "mvloading.png", 585, 50);
+    if (!spinner) return;
+    ENG_LOGI("character slots: the character left is still being saved; the start waits");
+    spinner->runAction(eng::RepeatForever::create(eng::RotateBy::create(0.8, 90)));
+    addChild(spinner, kPopupZ + 1, kSavingTag);
 }
 
 void createchar::openCharacter() {
@@ -409,15 +457,17 @@ void createchar::openCharacter() {
     // Nothing of a character opened before may stay in the model.
     player_->beginCharacter(slot);
 
-    bool ownedOk = true;
-    if (slot->iscreate) {
-        ownedOk = store_->readOwnedFiles(*player_);
-    } else {
+    // A played character's heroes and items are read with its other files;
+    // a new one is given them first.
+    const bool played = slot->iscreate;
+    bool filesOk = true;
+    if (played)
+        filesOk = store_->readKinds(ReadAt::PlayedStart, *player_);
+    else
         startingGoods(*slot);
-    }
-    const bool progressOk = store_->readProgressFiles(*player_);
+    filesOk = store_->readKinds(ReadAt::CharacterStart, *player_) && filesOk;
     RankClass(*store_, services_->random, services_->clock).setPlayer(player_);
-    tellDamaged(ownedOk, progressOk);
+    tellDamaged(filesOk);
     player_->slotOpen = true;
     ENG_LOGI("character %d opened: %zu heroes, %zu items, %zu quests, %zu houses", slot->id, player_->heroes.size(),
              player_->store.size(), player_->quests.size(), player_->houses.size());
@@ -452,8 +502,8 @@ void createchar::startingGoods(CharObject& c) {
     delegate_->saveData();
 }
 
-void createchar::tellDamaged(bool owned, bool progress) {
-    if (owned && progress && store_->keptAside().empty()) return;
+void createchar::tellDamaged(bool filesOk) {
+    if (filesOk && store_->keptAside().empty()) return;
     for (const std::string& path : store_->keptAside()) ENG_LOGW("character files: %s was damaged and kept aside", path.c_str());
     if (!store_->keptAside().empty()) {
         // The store never writes over a damaged file: it is kept beside the new one.

@@ -1,13 +1,15 @@
 #pragma once
-// The character-slot scene, model number 10: the five save slots in a row
+// The character-slot scene (ModelNumber::kCharacterSlots): the five save slots in a row
 // (the first with the highest level preselected), the chosen character's
 // name, level, combat power, slot hero with its figure, type badge and type
 // text, its five team heroes as rings and its four manual levels; start,
 // music and close buttons; the back key returns to the title. The start
 // button opens the chosen character (its files read or made, a new one
-// given its first hero and eight starting items) and switches to the city.
+// given its first hero and eight starting items) and switches to the city,
+// once the character closed last is on disk (a spinner shows the saving
+// until then).
 // The type badge opens the element chart, which answers as NaptheDelegate.
-// Made by the root layer's factory for model 10 and held by the root layer
+// Made by the root layer's factory for its model number and held by the root layer
 // until the switch to the title or the city. It keeps no model of its own:
 // the selection is the model's active character.
 
@@ -16,6 +18,7 @@
 #include "scene/Label.h"
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
+#include "shell/ChildTag.h"
 #include "shell/GameLayer.h"
 #include "shell/GameServices.h"
 #include "shell/ModelNumber.h"
@@ -41,8 +44,13 @@ public:
     // The width a slot hero's name may take: from its left edge to the music button.
     static constexpr float kHeroNameRoom = 186;
     static constexpr int kInfoZ = 110, kFigureZ = 90;
-    static constexpr int kPopupTag = 2000, kPopupZ = 500;
+    static constexpr int kPopupTag = ChildTag::kSlotsPopup, kPopupZ = 500;
     static constexpr int kLabelTag = 1;
+    // The spinner shown while the character closed last is still being saved.
+    static constexpr int kSavingTag = 2001;
+    static constexpr const char* kSavingKey = "saving";
+    // How many frames the spinner shows before the rest of the saving is waited for.
+    static constexpr int kSavingFrames = 30;
     static constexpr int kSlots = 5, kRings = 5, kManuals = 4;
     static constexpr int kStartHeroPlace = 5;
     static constexpr int kDefaultNameText = 5;
@@ -80,7 +88,7 @@ public:
     // The type badge tapped: opens the element chart marking the slot hero's type.
     void menuGuideCallback(eng::MenuItem* sender);
 
-    // Code 0 opens the element chart marking type `value`; others close it.
+    // OkNap(0, type) opens the element chart marking that type; any other answer closes it.
     void OkNap(int code, int value) override;
     // Shows a toast.
     void OpenMess(const char* text) override;
@@ -105,10 +113,14 @@ private:
     // room above 0 the label shrinks to be no wider than that.
     void setLeft(int tag, const std::string& text, float x, float room = 0);
     static void setOverlay(ControlObject* b, const std::string& frame);
+    // Opens the active character once the one closed last is on disk.
+    void startWhenSaved();
+    // Shows or removes the saving spinner.
+    void showSaving(bool on);
     // The opening of the active character's files and goods.
     void openCharacter();
     void startingGoods(CharObject& c);
-    void tellDamaged(bool owned, bool progress);
+    void tellDamaged(bool filesOk);
 
     const GameServices* services_ = nullptr;
     SaveStore* store_ = nullptr;
@@ -120,4 +132,5 @@ private:
     eng::MenuItem* sound_ = nullptr;
     eng::MenuItem* badge_ = nullptr;
     bool starting_ = false;
+    int savingFrames_ = 0;
 };

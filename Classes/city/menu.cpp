@@ -13,9 +13,9 @@
 #include "scene/Touch.h"
 #include "shell/GameplayDelegate.h"
 #include "shell/LoadClass.h"
+#include "shell/PlatformDoor.h"
 #include "shell/PlayerClass.h"
 #include "shell/SkeletonStandIn.h"
-#include "topup/InterfaceJNI.h"
 
 eng::RefPtr<menu> menu::create(const GameServices& services) { return eng::makeRef<menu>(services); }
 
@@ -27,19 +27,16 @@ bool menu::init(const GameServices& services) {
     return true;
 }
 
-menu::~menu() {
-    // Whatever the ads flag said, no banner outlives the title.
-    InterfaceJNI::removeAds();
-    setKeyboardEnabled(false);
-}
+menu::~menu() { setKeyboardEnabled(false); }
 
 void menu::setPlayer(PlayerClass* player) {
     GameLayer::setPlayer(player);
+    // Whatever the ads flag says, no banner outlives the title.
+    banner_.show(*services_->platform, player_);
     if (!player_) {
         ENG_LOGE("title: no model given; nothing built");
         return;
     }
-    if (player_->adsOn) InterfaceJNI::addAds();
 
     auto play = eng::MenuItem::createWithFrames("btplaygo.png", "", "", [this](eng::MenuItem* s) { menuStartCallback(s); });
     play->setPosition(500, 190);
@@ -110,14 +107,14 @@ void menu::menuStartCallback(eng::MenuItem*) {
     d->removeModel(kModel, false, true);
 }
 
-void menu::menuShareCallback(eng::MenuItem*) { InterfaceJNI::postMessageToFB(); }
+void menu::menuShareCallback(eng::MenuItem*) { services_->platform->postMessageToFB(); }
 
-void menu::menuCloseCallback(eng::MenuItem*) { InterfaceJNI::exitGame(); }
+void menu::menuCloseCallback(eng::MenuItem*) { services_->platform->exitGame(); }
 
 void menu::onKeyReleased(eng::Key k) {
     if (k != eng::Key::Back) return;
     if (delegate_) delegate_->openSound(kClick);
-    InterfaceJNI::exitGame();
+    services_->platform->exitGame();
 }
 
 void menu::menuLangugeCallback(eng::MenuItem*) {

@@ -1,18 +1,20 @@
 #pragma once
-// The title scene, model number 1: background, logo, three walking and
+// The title scene (ModelNumber::kTitle): background, logo, three walking and
 // idling monsters and five buttons (play to the character slots, share,
 // language, music on or off, exit); the back key leaves the app. It shows
 // the banner advertisement while the ads flag is set and always asks to
 // remove it when it goes. It opens the language popup and answers it as its
-// NaptheDelegate. Made by the root layer's factory for model 1 and held by
+// NaptheDelegate. Made by the root layer's factory for its model number and held by
 // the root layer until play is pressed.
 
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
+#include "shell/ChildTag.h"
 #include "shell/GameLayer.h"
 #include "shell/GameServices.h"
 #include "shell/ModelNumber.h"
 #include "shell/NaptheDelegate.h"
+#include "widgets/AdBanner.h"
 
 class menu : public GameLayer, public NaptheDelegate {
 public:
@@ -21,7 +23,7 @@ public:
     static constexpr int kMenuTag = 6, kMenuZ = 100;
     static constexpr int kLogoTag = 234, kLogoZ = 50;
     static constexpr int kMonsterZ = 40;
-    static constexpr int kPopupTag = 2000, kPopupZ = 500;
+    static constexpr int kPopupTag = ChildTag::kTitlePopup, kPopupZ = 500;
     static constexpr float kMusicVolume = 0.7f;
     static constexpr const char* kMusic = "sound/bg.mp3";
     static constexpr const char* kClick = "sound/click.ogg";
@@ -73,6 +75,7 @@ private:
     void setPicture(eng::MenuItem* item, const char* frame);
 
     const GameServices* services_ = nullptr;
+    AdBanner banner_;
     eng::Menu* menu_ = nullptr;
     eng::MenuItem* play_ = nullptr;
     eng::MenuItem* languge_ = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// The formation scene, model number 11: the player drags owned heroes from
+// The formation scene (ModelNumber::kFormation): the player drags owned heroes from
 // a grid of 24 cells (4 columns, 6 rows, filtered by six type tabs) onto
 // the nine places of a three-by-three formation, at most five at a time,
 // and takes them off again with a tap on the place or on the hero's cell.
@@ -10,7 +10,7 @@
 // records and the heroes and switches back to the scene it came from (the
 // city). One finger drags at a time: touches of other fingers are ignored
 // until the dragging finger lifts. Made by the root layer's factory for
-// model 11 and held by the root layer until it closes.
+// its model number and held by the root layer until it closes.
 
 #include <string>
 #include <vector>
@@ -33,7 +33,7 @@ public:
     static constexpr int kButtonMenuTag = 222, kTabMenuTag = 221, kPlaceMenuTag = 220, kCellMenuTag = 219;
     static constexpr int kMenuZ = 100, kButtonMenuZ = 50;
     static constexpr int kFigureTag = 49, kFigureZ = 90;
-    static constexpr int kDragTag = 1000, kDragZ = 1000;
+    static constexpr int kDragTag = 990, kDragZ = 1000;
     static constexpr int kCellLabelTag = 1, kCellPictureTag = 10;
     static constexpr int kTitleText = 191, kAttackText = 2;
     static constexpr int kTabCount = 6, kPlaceCount = 9, kCellCount = 24, kTeamSize = 5;

@@ -2,8 +2,6 @@
 
 #include "base/Log.h"
 #include "heroes/HeroTabStyle.h"
-#include "items/ItemLists.h"
-#include "items/ItemViewSelect.h"
 #include "shell/ActionCode.h"
 #include "shell/ActionDelegate.h"
 #include "shell/GameServices.h"
@@ -12,6 +10,8 @@
 #include "shell/SaveRequest.h"
 #include "shell/SaveStep.h"
 #include "widgets/AppObject.h"
+#include "widgets/ItemLists.h"
+#include "widgets/ItemViewSelect.h"
 #include "widgets/WidgetStyle.h"
 
 namespace {

@@ -10,8 +10,8 @@
 // the same figures the battle adds (ManualRule). Training spends pool and
 // gold and raises the manual one level, and asks the city to save the
 // character records; feeding asks for the item file and the records.
-// Held by the city under tag 2011 from the feature panel's code 15 until
-// it reports (2011, 0) at the end of its closing.
+// Held by the city under PopupTag::kManuals from the feature panel's
+// PanelCode::kManuals until it reports (kManuals, 0) at the end of its closing.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +20,7 @@
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
+#include "shell/ChildTag.h"
 #include "shell/ManualRule.h"
 #include "shell/NaptheDelegate.h"
 #include "shell/PopupTag.h"
@@ -40,7 +41,7 @@ public:
     static constexpr int kMenuTag = 222, kManualMenuTag = 221, kGaugeTag = 10, kPoolLabelTag = 11;
     static constexpr int kListTag = 5, kCountdownTag = 66, kConditionTag = 17;
     static constexpr int kGoldCostTag = 18, kGoldIconTag = 19, kPoolCostTag = 20, kPoolIconTag = 21;
-    static constexpr int kChooserTag = 2000;
+    static constexpr int kChooserTag = ChildTag::kItemChooser;
     static constexpr int kFeedItemType = 13;
     static constexpr int kLevelText = 16, kFirstStatText = 31, kCostText = 43, kFeedText = 440, kTrainText = 139;
     static constexpr int kPerLevelText = 146, kCurrentText = 147, kTitleText = 200, kNeedsText = 201, kAtLevelText = 202;

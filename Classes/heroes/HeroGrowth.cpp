@@ -6,9 +6,9 @@
 #include "base/Log.h"
 #include "heroes/StarGrowthTable.h"
 #include "shell/ActionDelegate.h"
+#include "shell/HeroLevelUp.h"
 #include "shell/PlayerClass.h"
 #include "shell/Saturating.h"
-#include "shell/TypeGrowthTable.h"
 
 namespace {
 constexpr int kSupportSkill = 2;
@@ -74,13 +74,10 @@ HeroGrowth::Result HeroGrowth::feedExp(HeroObject& hero, ItemObject& stack, int 
         ENG_LOGI("hero growth: hero %d stands at the character's level %d", hero.idrd, ch->lv);
         return r;
     }
-    const int type = typeOf(hero);
     hero.exp = sat::add(hero.exp, int64_t(n) * stack.upc1, sat::kAmount);
     for (int cost = need(hero.lv); cost > 0 && hero.exp >= cost; cost = need(hero.lv)) {
         hero.exp -= cost;
-        hero.lv = sat::add(hero.lv, 1, sat::kLevel);
-        TypeGrowthTable::addLevels(hero, type, 1);
-        r.characterPower |= addPower(hero, kLevelPower);
+        r.characterPower |= HeroLevelUp::rise(player_, hero);
         ++r.steps;
         // Experience past the cap stays for later, even when it would give the next level.
         if (hero.lv >= ch->lv) break;

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "heroes/HeroSkillSlot.h"
+#include "shell/HeroLevelUp.h"
 
 class ActionDelegate;
 class PlayerClass;
@@ -23,7 +24,7 @@ struct ItemObject;
 class HeroGrowth {
 public:
     static constexpr int kExpItem = 12, kSkillExpItem = 13, kSkillBook = 11, kStarExpItem = 14;
-    static constexpr int kLevelPower = 50, kStarPower = 70, kSkillLevelPower = 20;
+    static constexpr int kLevelPower = HeroLevelUp::kPower, kStarPower = 70, kSkillLevelPower = 20;
     static constexpr int kStackRoom = 24;
     static constexpr int kMinHeroes = 5;
     // The refund's items (catalog ids), their level, and the experience one unit stands for.
@@ -43,8 +44,8 @@ public:
     HeroGrowth(PlayerClass& player, ActionDelegate& delegate) : player_(player), delegate_(delegate) {}
 
     // Hero experience from n units of a hero-experience stack: levels while
-    // the experience reaches the next level's need, each with its type's
-    // growth row and combat power, up to the character's level. Refused at
+    // the experience reaches the next level's need, each giving what
+    // HeroLevelUp says, up to the character's level. Refused at
     // the character's level, for another item type or an n the stack lacks.
     Result feedExp(HeroObject& hero, ItemObject& stack, int n);
     // Star experience from n units of a star-experience stack: stars while

@@ -38,6 +38,6 @@ public:
     // A list of rows cellW × cellH in a view w × h at (x, y), rows reporting only through their buttons.
     static eng::RefPtr<ListApp> list(ActionDelegate* d, int w, int h, int x, int y, int cellW, int cellH);
     // The tab's "btsmall.png" button at (350, 315) with its caption, in a menu
-    // (tag 222, z 5) added to the tab; the button.
+    // (kMenuTag, z 5) added to the tab; the button.
     static eng::MenuItem* addTopButton(eng::Node* tab, const std::string& caption, eng::MenuItem::Callback callback);
 };

@@ -6,8 +6,6 @@
 #include "heroes/HeroViewTab2.h"
 #include "heroes/HeroViewTab3.h"
 #include "heroes/HeroViewTab4.h"
-#include "items/ItemViewSelect.h"
-#include "items/OpenBag.h"
 #include "scene/CallFunc.h"
 #include "scene/FadeTo.h"
 #include "scene/Sequence.h"
@@ -18,6 +16,8 @@
 #include "shell/SaveRequest.h"
 #include "shell/SaveStep.h"
 #include "shell/SkillAction.h"
+#include "widgets/ItemViewSelect.h"
+#include "widgets/OpenBag.h"
 #include "widgets/WidgetStyle.h"
 
 namespace {

@@ -8,9 +8,10 @@
 // and answer through NaptheDelegate, the city's item and skill popups come
 // back through the city's router, and HeroGrowth applies the rules. Every
 // change is written at once (hero, item and, for a placed hero, character
-// files) through the city's save requests. Reports (2008, 0) when closed or
-// after a release and (2008, −100) for the hero list; never removes
-// itself. Held by the city under tag 2008 from its opening until the city
+// files) through the city's save requests. Reports (PopupTag::kHeroScreen, 0)
+// when closed or after a release and (kHeroScreen, kHeroScreenToList) for the
+// hero list; never removes itself. Held by the city under kHeroScreen from
+// its opening until the city
 // removes it; it keeps the shown hero's record alive meanwhile.
 
 #include <memory>
@@ -21,7 +22,9 @@
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
+#include "shell/ChildTag.h"
 #include "shell/NaptheDelegate.h"
+#include "shell/PopupTag.h"
 #include "widgets/ControlObject.h"
 #include "widgets/WidgetLabel.h"
 
@@ -32,8 +35,8 @@ struct ItemObject;
 
 class HeroView : public eng::Sprite, public NaptheDelegate {
 public:
-    static constexpr int kReportCode = 2008, kToList = -100;
-    static constexpr int kContentTag = 100, kContentZ = 500, kChooserTag = 2000, kChooserZ = 500;
+    static constexpr int kReportCode = PopupTag::kHeroScreen, kToList = PopupTag::kHeroScreenToList;
+    static constexpr int kContentTag = ChildTag::kHeroTab, kContentZ = 500, kChooserTag = ChildTag::kItemChooser, kChooserZ = 500;
     static constexpr int kBadgeTag = 11, kNameTag = 12, kTypeTag = 13, kPowerTag = 14, kFirstStarTag = 15;
     static constexpr int kFigureTag = 49, kSlotMenuTag = 221, kMenuTag = 222, kSlotLabelTag = 10;
     static constexpr int kItemTabViewCode = 10000;
@@ -72,13 +75,13 @@ public:
 
     // Applies a chosen stack by the open tab and its ItemType; anything else changes nothing.
     void setItemSelected(int idrd, int count);
-    // The item popup's wear or take-off (item action 2).
+    // The item popup's wear or take-off (ItemAction::kWear).
     void receiveItemEquip(ItemObject* item);
     // After a sale, merge or box from the item tab: the picker lists the store again.
     void receiveItemSell(ItemObject* item, int count);
     void receiveItemGhep(ItemObject* item);
     void receiveItemIdentity(ItemObject* item);
-    // The confirmed release: refund, the hero goes, the screen reports (2008, 0).
+    // The confirmed release: refund, the hero goes, the screen reports (kReportCode, 0).
     void xathaiOk();
 
     // The buttons' own handlers.

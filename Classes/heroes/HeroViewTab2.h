@@ -5,7 +5,7 @@
 // its type badge and its name in its grade's colour, and either the
 // support-skill note or its level (with the worn items' bonus levels) and
 // an experience gauge; its level is green while below the hero's level,
-// red at it. Every row's button reports (2018, slot) to the city, which
+// red at it. Every row's button reports (ActionCode::kHeroSkillRow, slot) to the city, which
 // hands the slot to the hero screen: a filled slot opens the skill popup,
 // an empty learnable slot the chooser of skill books. After the hero
 // screen taught or trained a skill it patches one row (learnSkill,

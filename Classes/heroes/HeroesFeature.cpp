@@ -25,7 +25,7 @@ constexpr int kNoDrawText = 421;
 
 HeroView* heroView(eng::Node* popup) { return dynamic_cast<HeroView*>(popup); }
 
-// The hero screen (tag 2008): the city's item, skill and dialog answers come back to it.
+// The hero screen (PopupTag::kHeroScreen): the city's item, skill and dialog answers come back to it.
 PopupRow heroScreenRow() {
     PopupRow row;
     row.z = 500;

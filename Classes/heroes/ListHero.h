@@ -3,15 +3,16 @@
 // list, filtered by six type tabs (all heroes, or one hero type 1 to 5).
 // A card shows the hero's portrait in its grade's frame, its raised stars,
 // its level and grade badges and, for a hero on the formation, a brighter
-// frame and the placed mark; its button reports (200, idrd) at once, and
-// the city opens that hero's screen. The close button reports (200, 0)
-// after the closing. Reads the model only. Held by the city under tag 200
+// frame and the placed mark; its button reports (PopupTag::kHeroList, idrd)
+// at once, and the city opens that hero's screen. The close button reports
+// (kHeroList, 0) after the closing. Reads the model only. Held by the city under kHeroList
 // until its first report; every opening starts on the tab of all heroes.
 
 #include <vector>
 
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
+#include "shell/PopupTag.h"
 #include "widgets/AppObject.h"
 #include "widgets/ControlObject.h"
 #include "widgets/ListApp.h"
@@ -24,7 +25,7 @@ struct HeroObjectOpen;
 
 class ListHero : public eng::Sprite {
 public:
-    static constexpr int kReportCode = 200;
+    static constexpr int kReportCode = PopupTag::kHeroList;
     static constexpr int kListTag = 13, kTabMenuTag = 21, kCloseMenuTag = 22;
     static constexpr int kTitleText = 23, kButtonText = 24;
     static constexpr int kTypeTabs = 6, kPerRow = 4;

@@ -9,8 +9,8 @@
 // charges the draw and reports (1, 1) and (PopupTag::kRecruit, DrawMode):
 // the city removes the popup and opens the draw result, which makes the
 // heroes and saves them together with the charge. Held by the city under
-// tag 500 from its opening until its first report of that tag; it reports
-// (500, 0) when it has closed.
+// PopupTag::kRecruit from its opening until its first report of that tag;
+// it reports (kRecruit, 0) when it has closed.
 
 #include <cstdint>
 #include <string>

@@ -8,8 +8,8 @@
 // and the city, which used the card, saves. A card opens on a tap (or all
 // at once, staggered) and shows its own hero's portrait, grade, type and
 // combat power; a tap on an open card shows the hero's name. When every
-// card is open the player continues (501, 1: the recruit popup again) or
-// closes (501, 0). Held by the city under tag 501 from the draw until
+// card is open the player continues (PopupTag::kDrawResult, 1: the recruit
+// popup again) or closes (kDrawResult, 0). Held by the city under kDrawResult from the draw until
 // either report.
 
 #include <vector>

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "base/Log.h"
-#include "items/ItemLists.h"
-#include "items/ItemSlot.h"
-#include "items/OpenBag.h"
 #include "shell/ActionDelegate.h"
 #include "shell/ItemViewCode.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStep.h"
+#include "widgets/ItemLists.h"
+#include "widgets/ItemSlot.h"
 #include "widgets/ItemView.h"
+#include "widgets/OpenBag.h"
 #include "widgets/WidgetStyle.h"
 
 namespace {

@@ -3,13 +3,13 @@
 // battle) in 24 slots, of which 8 plus the level of house 4 are usable, beside
 // an embedded store picker; the only place where stacks move between the
 // store and the war bag. Whole stacks move on the item popup's buttons (item
-// actions 11 in, 12 out, routed here by the city), each getting a new
+// actions kIntoWarBag and kOutOfWarBag, routed here by the city), each getting a new
 // instance id free in its new list. The war-bag file is read the first time
 // the popup opens for a character. Moves live in memory until commitMoves,
 // which asks the city to write both the war-bag and the item file, so no
 // stack is ever in both files or in neither: the close runs it, and so must
 // anything that removes the popup without closing it. Held by the city
-// under tag 2010 from its opening to its report (2010, 0).
+// under PopupTag::kWarBag from its opening to its report (kWarBag, 0).
 
 #include <functional>
 #include <vector>
@@ -18,6 +18,7 @@
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
+#include "shell/PopupTag.h"
 #include "widgets/ControlObject.h"
 #include "widgets/PopupFrame.h"
 #include "widgets/WidgetLabel.h"
@@ -29,7 +30,7 @@ struct ItemObject;
 
 class BagView : public eng::Sprite {
 public:
-    static constexpr int kTag = 2010, kZ = 500;
+    static constexpr int kTag = PopupTag::kWarBag, kZ = 500;
     static constexpr int kSlotCount = 24, kPerRow = 4;
     static constexpr int kBaseCapacity = 8, kHouseId = 4;
     static constexpr int kButtonMenuTag = 222, kSlotMenuTag = 221, kCounterTag = 33;
@@ -73,7 +74,7 @@ public:
     void menuPlaceCallback(eng::MenuItem* sender);
     // Shows house 4's description.
     void menuGuideCallback(eng::MenuItem* sender = nullptr);
-    // Writes what moved and closes; the city hears (2010, 0) at the end.
+    // Writes what moved and closes; the city hears (kTag, 0) at the end.
     void menuCloseCallback(eng::MenuItem* sender = nullptr);
     // Turns the buttons and the slots on or off.
     void setEnable(bool on);

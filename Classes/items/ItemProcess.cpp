@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "items/ItemLists.h"
 #include "shell/ActionCode.h"
 #include "shell/ActionDelegate.h"
 #include "shell/ItemBoxes.h"
 #include "shell/PlayerClass.h"
+#include "widgets/ItemLists.h"
 
 ItemProcess::ItemProcess(eng::Random& random) : random_(random) {}
 

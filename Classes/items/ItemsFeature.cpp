@@ -14,7 +14,7 @@
 
 namespace {
 
-// The war bag (tag 2010): moves on item actions 11 and 12, reloads its
+// The war bag (PopupTag::kWarBag): moves on ItemAction::kIntoWarBag and kOutOfWarBag, reloads its
 // picker after a sale, merge or box, and writes what moved when it goes.
 PopupRow warBagRow() {
     PopupRow row;
@@ -50,8 +50,8 @@ PopupRow warBagRow() {
     return row;
 }
 
-// The forge (tag 2009): opened on a tab with an item or none; items go in and
-// out on item actions 9 and 10; its picker reloads after a sale, merge or box.
+// The forge (PopupTag::kForge): opened on a tab with an item or none; items go in and
+// out on ItemAction::kIntoForgeSlot and kOutOfForgeSlot; its picker reloads after a sale, merge or box.
 PopupRow forgeRow() {
     PopupRow row;
     row.z = LorenView::kZ;

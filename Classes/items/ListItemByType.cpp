@@ -1,9 +1,9 @@
 #include "items/ListItemByType.h"
 
 #include "base/Log.h"
-#include "items/ItemLists.h"
 #include "shell/ActionDelegate.h"
 #include "shell/PlayerClass.h"
+#include "widgets/ItemLists.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 

@@ -1,16 +1,18 @@
 #pragma once
 // A list popup of the store's stacks of one ItemType, whatever their count
 // or wearer: each row shows the item's picture, its name in its star colour
-// and its count, and a choose button that reports (3000, instance id) to the
-// owner. The close button reports (3000, 0) at the end of the closing. The
-// owner must answer both: remove the popup on (3000, 0) and act on a choice.
-// No screen of the game opens it; an owner holds it under tag 3000.
+// and its count, and a choose button that reports (ChildTag::kItemList,
+// instance id) to the owner. The close button reports (kItemList, 0) at the
+// end of the closing. The owner must answer both: remove the popup on
+// (kItemList, 0) and act on a choice. No screen of the game opens it; an
+// owner holds it under kItemList.
 
 #include <vector>
 
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
+#include "shell/ChildTag.h"
 #include "widgets/AppObject.h"
 #include "widgets/ListApp.h"
 #include "widgets/PopupFrame.h"
@@ -22,7 +24,7 @@ struct ItemObjectOpen;
 
 class ListItemByType : public eng::Sprite {
 public:
-    static constexpr int kTag = 3000, kReportCode = 3000;
+    static constexpr int kTag = ChildTag::kItemList, kReportCode = ChildTag::kItemList;
     static constexpr int kMenuTag = 22, kListTag = 13, kEmptyTag = 17;
     static constexpr int kCountText = 59, kEmptyText = 173, kChooseText = 300;
 
@@ -38,7 +40,7 @@ public:
     void setPlayer(PlayerClass* player);
     // Fills the list with the store's stacks of the ItemType.
     void setItemType(int itemType);
-    // Closes; the owner hears (3000, 0) at the end.
+    // Closes; the owner hears (kReportCode, 0) at the end.
     void menuCloseCallback(eng::MenuItem* sender = nullptr);
     // Turns the close button on or off.
     void setEnable(bool on);

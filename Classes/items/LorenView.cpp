@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "base/Log.h"
-#include "items/ItemLists.h"
-#include "items/ItemSlot.h"
-#include "items/OpenBag.h"
 #include "shell/ActionDelegate.h"
 #include "shell/ItemViewCode.h"
 #include "shell/PlayerClass.h"
 #include "shell/PopupTag.h"
 #include "shell/SaveRequest.h"
+#include "widgets/ItemLists.h"
+#include "widgets/ItemSlot.h"
+#include "widgets/OpenBag.h"
 #include "widgets/WidgetStyle.h"
 
 namespace {
@@ -230,8 +230,10 @@ void LorenView::emptySlot(ControlObject& slot) {
 
 void LorenView::showStack(ControlObject& slot, const ItemObject& item) {
     ItemSlot::show(slot, item, false);
-    // A slot holds one unit: no count.
-    slot.label->setString("");
+    // A slot holds one unit: no count. The main slot shows the item's
+    // upgrade level instead, as the hero screen's equipment cells do, so an
+    // upgrade that took is seen on the item itself.
+    slot.label->setString(&slot == mainSlot() && item.up > 0 ? WidgetStyle::line("+%d", item.up) : std::string());
 }
 
 // ---- items in and out ----
@@ -485,6 +487,7 @@ bool LorenView::receiveItemUp() {
         item->upcup3 = 10 * item->up;
         item->upcup4 = item->up;
         item->upcup5 = item->up;
+        showStack(*mainSlot(), *item);
     }
     calUpItem();
     reloadPicker();
@@ -594,6 +597,7 @@ bool LorenView::receiveItemTachHT() {
     item->lc -= 20 * item->up;
     item->up = 0;
     item->upcup1 = item->upcup2 = item->upcup3 = item->upcup4 = item->upcup5 = 0;
+    showStack(*mainSlot(), *item);
     for (ControlObject* slot : filled) emptySlot(*slot);
     reloadPicker();
     saveItems();

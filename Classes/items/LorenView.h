@@ -4,15 +4,15 @@
 // 3 split an upgrade, 4 remove gems, 5 socket gems) over one main slot and
 // six material slots, beside an embedded store picker. Items come in and go
 // out through the item information popup's put-in and take-out buttons
-// (item actions 9 and 10, routed here by the city). A unit in a slot is
+// (ItemAction::kIntoForgeSlot and kOutOfForgeSlot, routed here by the city). A unit in a slot is
 // parked in its stack's reserved count, so the picker no longer offers it
 // and the item file still saves it; a tab switch, the forge's removal and a
 // new main item give parked units back. After every change of its slots the
 // open tab's check shows the odds or the outcome and turns OK on only when
 // the operation can do something; OK runs the operation whole or not at all,
 // with the game's random stream for the odds, and asks the city to write
-// the item file. Held by the city under tag 2009 from its opening to its
-// report (2009, 0).
+// the item file. Held by the city under PopupTag::kForge from its opening to its
+// report (kForge, 0).
 
 #include <array>
 #include <memory>
@@ -23,6 +23,7 @@
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
+#include "shell/PopupTag.h"
 #include "widgets/ControlObject.h"
 #include "widgets/PopupFrame.h"
 #include "widgets/WidgetLabel.h"
@@ -35,7 +36,7 @@ struct ItemObjectOpen;
 
 class LorenView : public eng::Sprite {
 public:
-    static constexpr int kTag = 2009, kZ = 500;
+    static constexpr int kTag = PopupTag::kForge, kZ = 500;
     static constexpr int kMaterialSlots = 6, kMainSlot = 6, kSlotCount = 7;
     static constexpr int kMenuTag = 22, kSlotMenuTag = 21, kHintTag = 16, kStatusTag = 17;
     static constexpr int kTitleText = 199, kChanceText = 154, kPiecesText = 156, kNoFitText = 157;
@@ -65,7 +66,7 @@ public:
     void setPlayer(PlayerClass* player);
     // Builds the slots and the lines, opens the tab (1 to 5) and puts the item in (when given).
     void setItem(ItemObject* item, int tab);
-    // Item action 9 puts one unit of the item into a slot, 10 takes the current slot's unit out.
+    // ItemAction::kIntoForgeSlot puts one unit of the item into a slot, kOutOfForgeSlot takes the current slot's unit out.
     void updateItemStatus(ItemObject* item, int code);
     // The city's hooks after a sale, merge or box opening: reload the picker, turn on.
     void receiveItemSell(ItemObject* item, int count);
@@ -82,7 +83,7 @@ public:
     void menuTab5Callback(eng::MenuItem* sender = nullptr);
     // Runs the open tab's operation.
     void menuOkCallback(eng::MenuItem* sender = nullptr);
-    // Closes; the city hears (2009, 0) at the end of the closing.
+    // Closes; the city hears (kTag, 0) at the end of the closing.
     void menuCloseCallback(eng::MenuItem* sender = nullptr);
     // A slot was tapped: it becomes the current slot and shows its item.
     void menuItemControlCallback(eng::MenuItem* sender);

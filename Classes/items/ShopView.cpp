@@ -430,12 +430,13 @@ void ShopView::sendBuyItem(int id, int count) {
         }
     }
     {
+        // The purchase and the quest it completes reach the disk together.
         SaveStep step(delegate_);
         delegate_->actionDelegate(SaveRequest::kItems, 0);
         delegate_->actionDelegate(SaveRequest::kCharacters, 0);
+        delegate_->actionDelegate(ActionCode::kQuestDone, kBuyQuest);
     }
     settle();
     std::string bought = WidgetStyle::line("%s %d %s", text(kBoughtText).c_str(), count, entry->name.c_str());
     delegate_->viewDialog(DialogType::kMessage, 0, bought.c_str(), false);
-    delegate_->actionDelegate(ActionCode::kQuestDone, kBuyQuest);
 }

@@ -8,8 +8,8 @@
 // countdown reaches it; earlier the player may pay 20 money for one after a
 // confirm. An item card's buy button (reported as 301) opens the purchase
 // popup; its answer is paid in the entry's currency and given as new owned
-// items at the shop's level. Held by the city under tag 300; it reports
-// (300, 0) when it has closed. Its timers die with it; the countdown is only
+// items at the shop's level. Held by the city under PopupTag::kShop; it reports
+// (kShop, 0) when it has closed. Its timers die with it; the countdown is only
 // a comparison with the wall clock, so time away counts.
 
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
 #include "shell/ActionCode.h"
+#include "shell/ChildTag.h"
 #include "shell/NaptheDelegate.h"
 #include "shell/PopupTag.h"
 #include "widgets/AppObject.h"
@@ -36,7 +37,7 @@ struct ItemObjectOpen;
 class ShopView : public eng::Sprite, public NaptheDelegate {
 public:
     static constexpr int kTag = PopupTag::kShop, kBuyCode = ActionCode::kShopRow;
-    static constexpr int kChildTag = 2000, kChildZ = 500;
+    static constexpr int kChildTag = ChildTag::kShopPurchase, kChildZ = 500;
     static constexpr int kMenuTag = 222, kListTag = 13, kCounterTag = 33, kCountdownTag = 66, kStockTag = 11;
     static constexpr int kRefreshPrice = 20, kRestockEvery = 600, kBaseSlots = 8, kMostSlots = 40, kSlotHouse = 3;
     static constexpr int kFirstType = 21;  // the stock is drawn from ItemType 21 and above

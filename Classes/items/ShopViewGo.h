@@ -6,7 +6,7 @@
 // the own currency covers the total. It changes nothing in the model: buy
 // answers OkNap(id, count) at once (the shop removes it, pays and gives),
 // the close answers CancelNap() after its closing. Made and held by the
-// shop as its child under tag 2000 until one of those answers.
+// shop as its child under ChildTag::kShopPurchase until one of those answers.
 
 #include <cstdint>
 

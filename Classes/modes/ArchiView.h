@@ -2,13 +2,14 @@
 // The quests of the open character: one row per quest in quest-file order
 // with its grade, name, state (not done, done and claimable, claimed) and
 // its two reward items, and a claim button enabled only while the quest is
-// done and not claimed. A claim button reports (601, quest id); the city
-// calls setUpdateArchi and then saves the quest file (a granted claim
-// first asks for the save of the items, 22). A claim grants both
+// done and not claimed. A claim button reports (ActionCode::kQuestClaim,
+// quest id); the city calls setUpdateArchi and then saves the quest file
+// (a granted claim first asks for the save of the items,
+// SaveRequest::kItems). A claim grants both
 // rewards or neither: it is refused (and the quest stays claimable) when
 // the store has no room for them together. A reward tap shows the item's
-// description; the close reports (600, 0) after the closing. Held by the
-// city under tag 600.
+// description; the close reports (PopupTag::kQuests, 0) after the closing.
+// Held by the city under kQuests.
 
 #include <vector>
 

@@ -26,6 +26,9 @@ eng::RefPtr<WidgetLabel> whiteLabel(const std::string& text, float scale) {
     return l;
 }
 
+// What a loss takes: "-n", or a plain "0" when it takes nothing.
+std::string lossText(int cups) { return cups > 0 ? "-" + std::to_string(cups) : "0"; }
+
 eng::RefPtr<eng::Sprite> picture(const std::string& frame, float x, float y, float scale = 1) {
     eng::RefPtr<eng::Sprite> s = WidgetStyle::getSprite(0, frame, x, y);
     s->setScale(scale);
@@ -145,7 +148,7 @@ void AttackView::iniView() {
     panel->addChild(gold, 100, kGoldTag);
     panel->addChild(WidgetStyle::leftLabel(text(kLoseText), 440, 170), 100);
     panel->addChild(picture("mvthecup.png", 460, 130, 0.8f), 0);
-    eng::RefPtr<WidgetLabel> lose = whiteLabel("-0", 0.8f);
+    eng::RefPtr<WidgetLabel> lose = whiteLabel(lossText(0), 0.8f);
     lose->setColor({255, 0, 0});
     lose->setPosition(kStakeX, 130);
     panel->addChild(lose, 100, kLoseTag);
@@ -229,7 +232,7 @@ void AttackView::updateView() {
         std::string value;
     } stakes[] = {{kWinTag, "+" + std::to_string(c->atkcupwin)},
                   {kGoldTag, std::to_string(c->atkgold)},
-                  {kLoseTag, "-" + std::to_string(c->atkcuplose)}};
+                  {kLoseTag, lossText(c->atkcuplose)}};
     for (const auto& s : stakes) {
         if (WidgetLabel* l = label(s.tag)) l->setString(s.value);
         placeLeft(s.tag, kStakeX);

@@ -5,11 +5,11 @@
 // character's memory-only duel block: it is shown again at every opening
 // until three minutes after its draw, then drawn anew (at the opening or at
 // the per-second tick of an open popup), or at once for 20 money after a
-// confirm the city shows (dialog type 2006). Every draw asks the city to
-// save the character records (20). Attack reports (2006, 1): the city
-// removes the popup and starts battle mode 2 on the stored opponent; the
-// close reports (2006, 0) after the closing. Held by the city under tag
-// 2006; its tick dies with it.
+// confirm the city shows (its dialog type is PopupTag::kDuel). Every draw
+// asks the city to save the character records (SaveRequest::kCharacters).
+// Attack reports (kDuel, 1): the city removes the popup and starts
+// BattleMode::kDuel on the stored opponent; the close reports (kDuel, 0)
+// after the closing. Held by the city under kDuel; its tick dies with it.
 
 #include <cstdint>
 #include <string>

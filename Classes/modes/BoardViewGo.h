@@ -4,14 +4,15 @@
 // an icon for a past, the current or a later round, and the round's score
 // once it is fought. A snapshot taken when it opens: it changes nothing and
 // does not follow the league while it is open. The arena opens it for the
-// selected entrant as its child under tag 100; either of its two buttons
-// closes it, and the end of the closing reports (100, 0) to the arena,
+// selected entrant as its child under ChildTag::kArenaRounds; either of its two buttons
+// closes it, and the end of the closing reports (kArenaRounds, 0) to the arena,
 // which removes it.
 
 #include <string>
 
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
+#include "shell/ChildTag.h"
 #include "widgets/AppObject.h"
 #include "widgets/ListApp.h"
 #include "widgets/PopupFrame.h"
@@ -22,7 +23,7 @@ struct BoardObjectOpen;
 
 class BoardViewGo : public eng::Sprite {
 public:
-    static constexpr int kReportCode = 100;
+    static constexpr int kReportCode = ChildTag::kArenaRounds;
     static constexpr int kMenuTag = 222, kListTag = 13;
     // Tags of a round row's children.
     static constexpr int kRoundTag = 10, kIconTag = 11, kNameTag = 12, kStateTag = 13;

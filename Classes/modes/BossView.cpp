@@ -6,6 +6,7 @@
 #include "modes/BossViewGo.h"
 #include "modes/BossWindow.h"
 #include "shell/ActionDelegate.h"
+#include "shell/FigureScale.h"
 #include "shell/GameServices.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveRequest.h"
@@ -85,7 +86,7 @@ void BossView::setPlayer(PlayerClass* player) {
 void BossView::iniView() {
     eng::Sprite* panel = frame_.panel();
     if (eng::Node* boss = delegate_ ? delegate_->getAnimationDelegate(1, 1, 150, 80) : nullptr) {
-        boss->setScale(0.6f);
+        boss->setScale(FigureScale::kBoss);
         panel->addChild(boss, 10, kBossTag);
     }
     eng::RefPtr<WidgetLabel> time = WidgetLabel::create("");

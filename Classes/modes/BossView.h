@@ -6,10 +6,11 @@
 // three attempts are used and the damage ranking; outside, the claim of the
 // pool: items 28, 24, 23, 22 and 21 by the pool's thresholds and chances,
 // after which pool and attempts start again from 0. The window check runs
-// at opening and every second (see BossWindow). Attack reports (2021, 1):
-// the city removes the popup and starts battle mode 4; the close reports
-// (2021, 0) after the closing. Held by the city under tag 2021; it holds
-// the damage ranking as its child 2000 while that is open.
+// at opening and every second (see BossWindow). Attack reports
+// (PopupTag::kBoss, 1): the city removes the popup and starts
+// BattleMode::kBoss; the close reports (kBoss, 0) after the closing. Held
+// by the city under kBoss; it holds the damage ranking as its child
+// ChildTag::kBossRanking while that is open.
 
 #include <cstdint>
 #include <string>
@@ -19,6 +20,7 @@
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
+#include "shell/ChildTag.h"
 #include "shell/NaptheDelegate.h"
 #include "shell/PopupTag.h"
 #include "widgets/ControlObject.h"
@@ -33,7 +35,7 @@ struct GameServices;
 class BossView : public eng::Sprite, public NaptheDelegate {
 public:
     static constexpr int kTag = PopupTag::kBoss;
-    static constexpr int kButtonMenuTag = 222, kRewardMenuTag = 221, kRankingTag = 2000, kBossTag = 49;
+    static constexpr int kButtonMenuTag = 222, kRewardMenuTag = 221, kRankingTag = ChildTag::kBossRanking, kBossTag = 49;
     static constexpr int kTimeTag = 66, kPoolTag = 67, kAttemptsTag = 68;
     static constexpr int kTitleText = 220, kRankingText = 226, kClaimText = 240, kAttackText = 116,
                          kPoolText = 219, kAttemptsText = 221, kRewardsText = 47, kHoursText = 222,

@@ -8,7 +8,7 @@
 // draw again at most three times, 200 to 600 s apart. The player's row is
 // added for the listing and taken out again. The close button and the
 // close-text button close it; the end of the closing calls its parent's
-// CancelNap. A child of the boss popup under tag 2000; no timer.
+// CancelNap. A child of the boss popup under ChildTag::kBossRanking; no timer.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +17,7 @@
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
+#include "shell/ChildTag.h"
 #include "widgets/ListApp.h"
 #include "widgets/PopupFrame.h"
 
@@ -28,7 +29,7 @@ struct GameServices;
 
 class BossViewGo : public eng::Sprite {
 public:
-    static constexpr int kTag = 2000;
+    static constexpr int kTag = ChildTag::kBossRanking;
     static constexpr int kMenuTag = 222, kListTag = 13;
     static constexpr int kPositionTag = 10, kNameTag = 11, kScoreTag = 12;
     static constexpr int kRivals = 10, kMostHits = 3;

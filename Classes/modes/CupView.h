@@ -3,9 +3,9 @@
 // cups it starts from and what it adds to both attack values in battle),
 // the character's current tier marked by its cell's frame, and a duel
 // button that stays locked up to character level 4. The duel button
-// reports (2007, 1): the city removes this popup and opens the duel popup;
-// the close reports (2007, 0) after the closing. Held by the city under
-// tag 2007; it reads the model and changes nothing.
+// reports (PopupTag::kMedals, 1): the city removes this popup and opens the
+// duel popup; the close reports (kMedals, 0) after the closing. Held by the
+// city under kMedals; it reads the model and changes nothing.
 
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
@@ -20,7 +20,7 @@ class PlayerClass;
 class CupView : public eng::Sprite {
 public:
     static constexpr int kTag = PopupTag::kMedals;
-    static constexpr int kMenuTag = 222, kListTag = 2007;
+    static constexpr int kMenuTag = 222, kListTag = kTag;
     // A cell's threshold and bonus labels.
     static constexpr int kThresholdTag = 11, kBonusTag = 12, kBonus2Tag = 13;
     // The lock on the duel button.

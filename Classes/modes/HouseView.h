@@ -1,10 +1,10 @@
 #pragma once
 // The house list: one row per house of the open character, in house-file
 // order, with its picture, name and level and a button that reports
-// (2014, house id) to the city, which replaces the list with that house's
-// upgrade popup. The bottom button and the close button both report
-// (2014, 0) after the closing. It reads the model and changes nothing.
-// Held by the city under tag 2014; built once, never refreshed.
+// (PopupTag::kHouseList, house id) to the city, which replaces the list
+// with that house's upgrade popup. The bottom button and the close button
+// both report (kHouseList, 0) after the closing. It reads the model and
+// changes nothing. Held by the city under kHouseList; built once, never refreshed.
 
 #include <vector>
 

@@ -8,8 +8,9 @@
 // city shows. A completion (at the tick that reaches the end time, at
 // opening when the end time has passed, or on a confirmed finish-now) adds
 // a level, raises the character's combat power by the new level × 50 and
-// saves the house and the character files. Held by the city under tag 2003;
-// it reports (2003, 0) when it has closed. Its timer dies with it; a
+// saves the house and the character files. Held by the city under
+// PopupTag::kHouseUpgrade; it reports (kHouseUpgrade, 0) when it has
+// closed. Its timer dies with it; a
 // running upgrade goes on in the house record.
 
 #include <cstdint>

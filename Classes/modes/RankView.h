@@ -6,7 +6,7 @@
 // three), its name (the player's in magenta), the tab's value and its five
 // heroes. It changes the model in memory only: it adds or refreshes the
 // player's entry and sorts the ranking list in place. The close reports
-// (700, 0) after the closing. Held by the city under tag 700.
+// (PopupTag::kRanking, 0) after the closing. Held by the city under kRanking.
 
 #include <vector>
 

@@ -2,9 +2,10 @@
 // The campaign's world list: one cell per world of the character's world
 // file, five to a row, each passed, current or locked by the character's
 // campaign progress (the current world is (vuotaiid − 1) / 5 + 1). A tap on
-// a world that is not locked reports (1000, world id) to the city, which
-// replaces this list with that world's stage chooser; the close button
-// reports (1000, 0) after the closing. Held by the city under tag 1000; it
+// a world that is not locked reports (PopupTag::kWorldList, world id) to
+// the city, which replaces this list with that world's stage chooser; the
+// close button reports (kWorldList, 0) after the closing. Held by the city
+// under kWorldList; it
 // reads the model and changes nothing.
 
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
+#include "shell/PopupTag.h"
 #include "widgets/AppObject.h"
 #include "widgets/ListApp.h"
 #include "widgets/PopupFrame.h"
@@ -21,7 +23,7 @@ class PlayerClass;
 
 class WorldView : public eng::Sprite {
 public:
-    static constexpr int kReportCode = 1000;
+    static constexpr int kReportCode = PopupTag::kWorldList;
     static constexpr int kListTag = 13, kCloseMenuTag = 222;
     static constexpr int kTitleText = 29, kButtonText = 2;
     static constexpr int kPerRow = 5;

@@ -2,10 +2,10 @@
 // The stage chooser of one campaign world: its five stages (won, current
 // with the halo, locked), up to five placed heroes with their levels and
 // the world's five reward items. A tap on a stage that is not locked
-// reports (1001, stage id) to the city, which starts the campaign battle;
-// a hero or reward tap shows its name or description as a toast; the close
-// button reports (1001, 0) after the closing. Held by the city under tag
-// 1001; it reads the model and changes nothing.
+// reports (PopupTag::kStageList, stage id) to the city, which starts the
+// campaign battle; a hero or reward tap shows its name or description as a
+// toast; the close button reports (kStageList, 0) after the closing. Held
+// by the city under kStageList; it reads the model and changes nothing.
 
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "scene/Label.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
+#include "shell/PopupTag.h"
 #include "widgets/ControlObject.h"
 #include "widgets/PopupFrame.h"
 
@@ -22,7 +23,7 @@ struct WorldObject;
 
 class WorldViewGo : public eng::Sprite {
 public:
-    static constexpr int kReportCode = 1001;
+    static constexpr int kReportCode = PopupTag::kStageList;
     static constexpr int kCloseMenuTag = 222, kStageMenuTag = 221, kHeroMenuTag = 220, kRewardMenuTag = 219;
     static constexpr int kHeadingTag = 70, kStageLabelTag = 66, kIconTag = 10;
     static constexpr int kTitleText = 29, kRewardText = 47, kHeroText = 48;

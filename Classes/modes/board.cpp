@@ -478,6 +478,9 @@ void board::menuGiftCallback(eng::MenuItem*) {
         else
             ENG_LOGW("arena: reward item %d is not in the item catalog; it is left out", id);
     }
+    // The reward items and the new season reach the disk together: a kill
+    // between them can neither lose the reward nor give it twice.
+    SaveStep step(delegate_);
     const int total = static_cast<int>(entries.size());
     for (int k = 0; k < total; ++k) newItem(entries[static_cast<size_t>(k)], 1, 1, k + 1, total);
     player_->character->boardid = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The arena, model number 12: the screen of the arena league. It lists the
+// The arena (ModelNumber::kArena): the screen of the arena league. It lists the
 // 24 entrants ranked by total score (position, name and level, score, the
 // state of the round's fight, a button that selects the entrant), shows the
 // selected entrant against its opponent of the round with their heroes,
@@ -9,8 +9,8 @@
 // keeps the rows, the round label and the attack and reward buttons current.
 // The scene keeps no state of its own between visits: the league lives in
 // the PlayerClass and this scene is made anew by the root layer whenever
-// model 12 is shown (from the city, and after every arena battle), and held
-// under tag 12 until it switches away.
+// the arena is shown (from the city, and after every arena battle), and held
+// under its model number until it switches away.
 
 #include <map>
 #include <memory>
@@ -20,6 +20,7 @@
 #include "modes/BoardLeague.h"
 #include "scene/Label.h"
 #include "scene/Menu.h"
+#include "shell/ChildTag.h"
 #include "shell/GameScene.h"
 #include "shell/GameServices.h"
 #include "shell/ModelNumber.h"
@@ -35,7 +36,7 @@ public:
     static constexpr int kBackgroundTag = 30, kTitleTag = 5, kVersusTag = 31, kRoundTag = 67;
     static constexpr int kButtonMenuTag = 222, kHeroMenuTag = 219, kRewardMenuTag = 221, kListTag = 13;
     static constexpr int kLevelTag = 28, kOpponentLevelTag = 29, kNameTag = 18, kOpponentNameTag = 19;
-    static constexpr int kRoundsPopupTag = 100, kRoundsPopupZ = 500;
+    static constexpr int kRoundsPopupTag = ChildTag::kArenaRounds, kRoundsPopupZ = 500;
     // Tags of an entrant row's labels.
     static constexpr int kRowPositionTag = 10, kRowNameTag = 11, kRowScoreTag = 12, kRowStateTag = 13;
     // The action code of a row's button (its value is the entrant's id).

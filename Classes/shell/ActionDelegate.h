@@ -13,6 +13,7 @@ struct HeroObjectOpen;
 struct ItemObject;
 struct ItemObjectOpen;
 struct SkillObject;
+class PlatformDoor;
 
 class ActionDelegate {
 public:
@@ -40,6 +41,8 @@ public:
     virtual void viewSkill(int code, SkillObject* skill, int level, int bonus, int maxLevel, bool showUpgrade) = 0;
     // Opens the item information popup (view code) or performs an item action.
     virtual void viewItem(int code, ItemObject* item, bool flag) = 0;
+    // The door to the app's platform part (a scene without one: PlatformDoor::none()).
+    virtual PlatformDoor& platform();
 
 protected:
     ~ActionDelegate() = default;
@@ -47,3 +50,6 @@ protected:
 
 // Entry textId of the text table through a scene that may not be set yet: "" without one.
 inline const char* textOf(ActionDelegate* delegate, int textId) { return delegate ? delegate->getText(textId) : ""; }
+
+// The platform door through a scene that may not be set yet: PlatformDoor::none() without one.
+PlatformDoor& platformOf(ActionDelegate* delegate);

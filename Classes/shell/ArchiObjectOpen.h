@@ -22,9 +22,4 @@ struct ArchiObjectOpen {
 
     // Field-by-field equality.
     bool operator==(const ArchiObjectOpen&) const = default;
-
-    // Everything the quest file gives the record ("name"/"nameen" by language).
-    static const RecordTable<ArchiObjectOpen>& readFields();
-    // What the quest writer sets in place: "isok" and "isget".
-    static const RecordTable<ArchiObjectOpen>& backFields();
 };

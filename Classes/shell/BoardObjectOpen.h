@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "shell/RecordTable.h"
 
 struct BoardObjectOpen {
     static constexpr int kRounds = 23;
+    static constexpr int kSlots = 5;
 
     int id = 0;
     int idname1 = 0;
@@ -44,8 +44,11 @@ struct BoardObjectOpen {
     const int* heroId(int slot) const { return const_cast<BoardObjectOpen*>(this)->heroId(slot); }
     const int* heroLv(int slot) const { return const_cast<BoardObjectOpen*>(this)->heroLv(slot); }
 
-    // Every attribute of the arena file, "id" first.
-    static const RecordTable<BoardObjectOpen>& readFields();
-    // What the arena writer sets in place: everything but "id".
-    static const RecordTable<BoardObjectOpen>& backFields();
+    // The numbered fields in order: the opponent and the score of rounds 1
+    // to 23, the hero ids and levels of slots 1 to 5.
+    using Field = int BoardObjectOpen::*;
+    static const Field kOpponentFields[kRounds];
+    static const Field kScoreFields[kRounds];
+    static const Field kHeroIdFields[kSlots];
+    static const Field kHeroLvFields[kSlots];
 };

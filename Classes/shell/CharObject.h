@@ -70,8 +70,4 @@ struct CharObject {
     static int medalTierOf(int cups);
     // What a medal tier adds to both attack values of every hero in battle: 3t + t²/7.
     static int medalBonusOf(int tier) { return 3 * tier + tier * tier / 7; }
-
-    // The data file's attributes in file order: the first group as the
-    // template holds it, then the manuals group and the boss group.
-    static const RecordTable<CharObject>& dataFields();
 };

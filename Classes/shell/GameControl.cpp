@@ -12,6 +12,7 @@
 #include "scene/RotateBy.h"
 #include "scene/Sequence.h"
 #include "shell/ModelNumber.h"
+#include "shell/RankFile.h"
 #include "shell/Saturating.h"
 
 namespace {
@@ -146,10 +147,10 @@ void GameControl::checkSaves() {
 }
 
 bool GameControl::saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) {
-    return saved(store_->saveRank(ranking));
+    return saved(RankFile::save(*store_, ranking));
 }
 
-void GameControl::loadItemIn() { store_->loadItemIn(*model_); }
+void GameControl::loadItemIn() { store_->read(WarBagFile::kFile, *model_); }
 
 void GameControl::addModel(int model, int argument) {
     currentModel_ = model;
@@ -248,7 +249,7 @@ void GameControl::updateRechage(int package) {
         c->money = sat::add(c->money, credit, sat::kAmount);
         c->countnap = sat::add(c->countnap, credit, sat::kAmount);
         saveData();
-        const std::string toast = std::string(getText(236)) + " " + std::to_string(credit) + " " + getText(237);
+        const std::string toast = std::string(getText(kReceivedText)) + " " + std::to_string(credit) + " " + getText(kDiamondsText);
         openMessage(toast.c_str());
         if (PlatformListener* city = cityListener()) city->updateRechage(units);
         return;
@@ -258,7 +259,7 @@ void GameControl::updateRechage(int package) {
         model_->adsRemoved = true;
         model_->adsOn = false;
         saveConfig();
-        openMessage(getText(235));
+        openMessage(getText(kAdsRemovedText));
         if (PlatformListener* city = cityListener()) city->updateRechage(7);
         return;
     }

@@ -3,21 +3,22 @@
 // stretches the 800×480 design space to the window (scaling itself about
 // the window's centre by width/800 and height/480), owns the one
 // PlayerClass, the save store and the maker of owned heroes and items, and
-// switches the root scenes by model number (0 loading, 1 title, 2 city, 10
-// character slots, 11 formation, 12 arena, 30 battle transition, 31
-// battle), each its child under that tag. It gives every scene its
+// switches the root scenes by model number (ModelNumber.h: the loading,
+// the title, the city, the character slots, the formation, the arena, the
+// battle transition and the battle), each its child under its number. It gives every scene its
 // GameplayDelegate, shows the toast, the quest-done banner and the
 // item-received toasts above the scenes, and credits what the platform part
 // reports. Its scene table and route table are filled once, by the
 // registration it is created with (each feature's registration, called by
 // the application's wiring), before it shows the loading scene. Held by the
-// root scene under tag 0; when it goes it writes the open character's files.
+// root scene under its root tag; when it goes it writes the open character's files.
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "shell/ChildTag.h"
 #include "shell/GameLayer.h"
 #include "shell/GameServices.h"
 #include "shell/GameplayDelegate.h"
@@ -33,12 +34,14 @@ class GameControl : public GameLayer, public GameplayDelegate, public PlatformLi
 public:
     // Children of the root layer: tags and z orders.
     static constexpr int kSpinnerTag = 123, kSpinnerZ = 300;
-    static constexpr int kBannerTag = 300, kBannerZ = 500;
+    static constexpr int kBannerTag = ChildTag::kQuestBanner, kBannerZ = 500;
     static constexpr int kToastTag = 234, kToastZ = 1000;
     static constexpr int kItemToastZ = 5000;
     static constexpr double kToastSeconds = 4.0;
     // The toast of a save that could not be written.
     static constexpr int kSaveFailedText = 255;
+    // "You received" N "diamonds"; "Advertisements removed".
+    static constexpr int kReceivedText = 236, kDiamondsText = 237, kAdsRemovedText = 235;
     static constexpr const char* kToastFont = "font_inapp_button.fnt";
 
     // Makes a root scene for a model number: creates it and calls its
@@ -53,7 +56,7 @@ public:
     // Makes the banner of a quest that was done.
     using QuestBannerMaker = std::function<eng::RefPtr<eng::Node>(GameControl& root, const ArchiObjectOpen& quest)>;
 
-    // The root layer on the services: runs the registration, then shows the loading scene (model 0).
+    // The root layer on the services: runs the registration, then shows the loading scene.
     static eng::RefPtr<GameControl> create(const GameServices& services, const Registration& registration = {});
     // Initialises it (the factory's step).
     bool init(const GameServices& services, const Registration& registration);
@@ -107,6 +110,7 @@ public:
     void displayLucchien(int, int) override {}
     int checkArchi(int questId) override;
     void openMessage(const char* text) override;
+    PlatformDoor& platform() override { return *services_->platform; }
 
     // Shows the quest-done banner of a quest of the open character.
     void openArchi(int questId);

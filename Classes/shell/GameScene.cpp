@@ -29,3 +29,5 @@ bool GameScene::checkCountItem(int itemType, int needed, int capacity) {
 bool GameScene::checkCountHero(int needed, int capacity) {
     return !delegate_ || delegate_->checkCountHero(needed, capacity);
 }
+
+PlatformDoor& GameScene::platform() { return delegate_ ? delegate_->platform() : PlatformDoor::none(); }

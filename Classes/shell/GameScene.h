@@ -32,6 +32,8 @@ public:
     bool checkCountItem(int itemType, int needed, int capacity) override;
     // True when the heroes have no room; also without a root layer.
     bool checkCountHero(int needed, int capacity) override;
+    // The root layer's platform door (PlatformDoor::none() without a root layer).
+    PlatformDoor& platform() override;
     // Scenes without dialogs, item or skill popups of their own ignore these.
     void viewDialog(int, int, const char*, bool) override {}
     void viewSkill(int, SkillObject*, int, int, int, bool) override {}

@@ -2,15 +2,24 @@
 // The root layer's service to every scene: texts, the experience curve,
 // touch scaling, sounds, making owned heroes and items, the room checks,
 // the saves of the save store (one per kind of file of SavedFiles, each
-// telling the player when it failed), the scene switch, quest completion
-// and the toast. Implemented by the root layer, which outlives every scene;
+// telling the player when it failed), the scene switch, quest completion,
+// the toast and the platform door of the game services. Implemented by the root layer, which outlives every scene;
 // scenes keep a plain pointer.
 
 #include <memory>
 #include <vector>
 
 #include "base/Geometry.h"
+#include "shell/ArenaFile.h"
+#include "shell/HeroFile.h"
+#include "shell/HouseFile.h"
+#include "shell/ItemFile.h"
+#include "shell/QuestFile.h"
+#include "shell/PlatformDoor.h"
 #include "shell/SavedFiles.h"
+#include "shell/SettingsFile.h"
+#include "shell/SlotsFile.h"
+#include "shell/WarBagFile.h"
 
 class PlayerClass;
 struct CharObject;
@@ -51,15 +60,15 @@ public:
     // Ends the step opened last; false (logged, the toast) when its files could not be written.
     virtual bool endSaveStep() { return true; }
     // The saves by kind (see save).
-    bool saveConfig() { return save(SaveKind::Settings); }
-    bool saveData() { return save(SaveKind::Characters); }
-    bool saveHeroOpen() { return save(SaveKind::Heroes); }
-    bool saveItemOpen() { return save(SaveKind::Items); }
-    bool saveArchiOpen() { return save(SaveKind::Quests); }
-    bool saveHouseOpen() { return save(SaveKind::Houses); }
-    bool saveBoardOpen() { return save(SaveKind::Arena); }
+    bool saveConfig() { return save(SettingsFile::kFile); }
+    bool saveData() { return save(SlotsFile::kFile); }
+    bool saveHeroOpen() { return save(HeroFile::kFile); }
+    bool saveItemOpen() { return save(ItemFile::kFile); }
+    bool saveArchiOpen() { return save(QuestFile::kFile); }
+    bool saveHouseOpen() { return save(HouseFile::kFile); }
+    bool saveBoardOpen() { return save(ArenaFile::kFile); }
     // The war bag, once it was loaded (before that nothing is written, which succeeds).
-    bool saveItemIn() { return save(SaveKind::WarBag); }
+    bool saveItemIn() { return save(WarBagFile::kFile); }
     // Writes the ranking file from a ranking list (see save).
     virtual bool saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) = 0;
     // Reads the open character's war-bag file into the war bag, once per character start.
@@ -81,6 +90,8 @@ public:
     virtual int checkArchi(int questId) = 0;
     // The four-second toast.
     virtual void openMessage(const char* text) = 0;
+    // The door to the app's platform part, from the game services.
+    virtual PlatformDoor& platform() { return PlatformDoor::none(); }
 
 protected:
     ~GameplayDelegate() = default;

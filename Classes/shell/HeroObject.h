@@ -33,7 +33,4 @@ struct HeroObject {
 
     // Field-by-field equality.
     bool operator==(const HeroObject&) const = default;
-
-    // The hero file's 57 attributes in file order.
-    static const RecordTable<HeroObject>& fileFields();
 };

@@ -23,10 +23,4 @@ struct HouseObjectOpen {
 
     // Field-by-field equality.
     bool operator==(const HouseObjectOpen&) const = default;
-
-    // Everything the house file gives the record ("name"/"des" or
-    // "nameen"/"desen" by language).
-    static const RecordTable<HouseObjectOpen>& readFields();
-    // What the house writer sets in place: "isup", "lv", "timeup".
-    static const RecordTable<HouseObjectOpen>& backFields();
 };

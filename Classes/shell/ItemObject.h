@@ -26,8 +26,4 @@ struct ItemObject {
 
     // Field-by-field equality.
     bool operator==(const ItemObject&) const = default;
-
-    // The item and war-bag files' 33 attributes in file order; "count"
-    // carries `count` alone (the item file writer adds `reserved` itself).
-    static const RecordTable<ItemObject>& fileFields();
 };

@@ -38,6 +38,7 @@ void LoadClass::setPlayer(GameplayDelegate*, PlayerClass* player) {
     }
     PlayerClass& p = *player;
     p.texts.clear();
+    p.otherTexts.clear();
     p.heroCatalog.clear();
     p.itemCatalog.clear();
     p.skillCatalog.clear();
@@ -63,21 +64,29 @@ void LoadClass::loadTexts(PlayerClass& p) {
         return;
     }
     const std::string_view attr = p.languge == 1 ? "name" : "nameen";
+    const std::string_view other = p.languge == 1 ? "nameen" : "name";
     const pugi::xml_node at = doc.child("at");
     size_t records = 0;
     for (pugi::xml_node a = at.first_child(); a; a = a.next_sibling()) ++records;
     p.texts.reserve(records);
+    p.otherTexts.reserve(records);
     // Every child is a record (the form was checked): its text is its first
     // attribute of the language's name, or empty.
     for (pugi::xml_node a = at.first_child(); a; a = a.next_sibling()) {
         const char* text = "";
-        for (pugi::xml_attribute t = a.first_attribute(); t; t = t.next_attribute()) {
-            if (attr == t.name()) {
+        const char* otherText = "";
+        bool found = false, otherFound = false;
+        for (pugi::xml_attribute t = a.first_attribute(); t && !(found && otherFound); t = t.next_attribute()) {
+            if (!found && attr == t.name()) {
                 text = t.value();
-                break;
+                found = true;
+            } else if (!otherFound && other == t.name()) {
+                otherText = t.value();
+                otherFound = true;
             }
         }
         p.texts.emplace_back(text);
+        p.otherTexts.emplace_back(otherText);
     }
 }
 

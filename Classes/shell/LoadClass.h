@@ -1,7 +1,8 @@
 #pragma once
 // The loader of the text table and the three catalogs. The texts always
-// come from the asset table in the current language, one entry per record
-// so that text ids follow the file; the hero, item and skill catalogs come
+// come from the asset table in the current language (and, for the few texts
+// the game recognises in either language, the other one), one entry per
+// record so that text ids follow the file; the hero, item and skill catalogs come
 // from copies in the writable directory, made once from the asset tables
 // (the item copy with its prices rewritten). Made by its caller for one
 // load and deleted afterwards; it holds only the name of the file at hand.

@@ -15,7 +15,7 @@ inline constexpr int kArena = 12;
 inline constexpr int kBattleTransition = 30;
 inline constexpr int kBattle = 31;
 
-// Arguments of the battle transition (model 30).
+// Arguments of the battle transition (kBattleTransition).
 inline constexpr int kWayOut = 0;  // back from a battle to the city or the arena
 inline constexpr int kWayIn = 1;   // into the battle
 

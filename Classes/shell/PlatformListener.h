@@ -1,7 +1,7 @@
 #pragma once
 // What the root layer offers the platform part's two callbacks: a finished
 // store purchase and a finished share or invite. Implemented by the root
-// layer; InterfaceJNI reaches it on the game thread only.
+// layer; the platform part's answers reach it on the game thread only.
 
 class PlatformListener {
 public:

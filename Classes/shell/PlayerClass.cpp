@@ -12,6 +12,11 @@ const char* PlayerClass::getText(int textId) const {
     return texts[static_cast<size_t>(textId)].c_str();
 }
 
+const char* PlayerClass::getOtherText(int textId) const {
+    if (textId < 0 || static_cast<size_t>(textId) >= otherTexts.size()) return "";
+    return otherTexts[static_cast<size_t>(textId)].c_str();
+}
+
 void PlayerClass::beginCharacter(std::shared_ptr<CharObject> slot) {
     character = std::move(slot);
     adsOn = !adsRemoved && character && character->countnap < 1;

@@ -39,6 +39,9 @@ public:
     // Entry textId of the text table, or an empty text (and a log line)
     // for an id outside it; valid until the table is reloaded.
     const char* getText(int textId) const;
+    // The same entry in the language not shown (for a text the game
+    // recognises in either language), or an empty text.
+    const char* getOtherText(int textId) const;
 
     // Makes slot the active character and empties everything that belongs
     // to the previous one: owned heroes, store, war bag (and its loaded
@@ -59,6 +62,7 @@ public:
     bool adsRemoved = false;  // the ads-removal package was bought; settings key "noads"
     List<CharObject> slots;
     std::vector<std::string> texts;
+    std::vector<std::string> otherTexts;  // the text table in the other language
     IdMap<HeroObjectOpen> heroCatalog;
     IdMap<ItemObjectOpen> itemCatalog;
     IdMap<SkillObject> skillCatalog;

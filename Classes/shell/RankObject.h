@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/RecordTable.h"
 
 struct RankObject {
     static constexpr size_t kNameBytes = 44;
@@ -28,9 +27,4 @@ struct RankObject {
 
     // Number of hero slots that are 0.
     int emptyHeroSlots() const;
-
-    // The ranking file's attributes in file order, "id" first.
-    static const RecordTable<RankObject>& fileFields();
-    // What the ranking writer sets in place: everything but "id".
-    static const RecordTable<RankObject>& backFields();
 };

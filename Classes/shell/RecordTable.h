@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,7 @@ enum class FieldKind {
     Uint,     // unsigned 32-bit (times), written in decimal
     Flag,     // read by its first character (1 t T y Y), written "true"/"false"
     IntFlag,  // read as an integer, true when not 0; written 1/0
+    FlagInt,  // an integer 1 or 0, read by the flag rule, written 1/0 (1 only for 1)
     Text,     // cut to its byte width when read
 };
 
@@ -109,6 +111,29 @@ public:
         }
     }
 
+    // Appends the record's element as the save files hold it: one tab,
+    // "<a", every attribute in table order, " />" and a new line, byte for
+    // byte what the document writer makes of an element built by append().
+    void formatLine(std::string& out, const R& rec) const {
+        out += "\t<a";
+        char digits[16];
+        for (const Field& f : fields_) {
+            out += ' ';
+            out += f.attr;
+            out += "=\"";
+            switch (f.kind) {
+                case FieldKind::Int: out.append(digits, decimal(digits, rec.*f.i)); break;
+                case FieldKind::Uint: out.append(digits, decimal(digits, rec.*f.u)); break;
+                case FieldKind::Flag: out += rec.*f.b ? "true" : "false"; break;
+                case FieldKind::IntFlag: out += rec.*f.b ? '1' : '0'; break;
+                case FieldKind::FlagInt: out += rec.*f.i == 1 ? '1' : '0'; break;
+                case FieldKind::Text: escape(out, rec.*f.s); break;
+            }
+            out += '"';
+        }
+        out += " />\n";
+    }
+
     // The fields in file order.
     const std::vector<Field>& fields() const { return fields_; }
 
@@ -138,6 +163,8 @@ public:
         f.b = m;
         return f;
     }
+    // An integer 1 or 0 read as a flag and written as the integer.
+    static Field flagInt(const char* attr, int R::*m) { return Field{attr, nullptr, FieldKind::FlagInt, m}; }
     // A text cut to width bytes; attrEn names its English attribute, if any.
     static Field text(const char* attr, std::string R::*m, size_t width, const char* attrEn = nullptr) {
         Field f{attr, attrEn, FieldKind::Text};
@@ -254,6 +281,46 @@ private:
         return c == '1' || c == 't' || c == 'T' || c == 'y' || c == 'Y';
     }
 
+    // The decimal digits of a value into buf (at least 12 bytes); their count.
+    template <class N>
+    static size_t decimal(char* buf, N value) {
+        char tmp[12];
+        size_t n = 0;
+        bool negative = false;
+        if constexpr (std::is_signed_v<N>) negative = value < 0;
+        // Unsigned arithmetic, so the smallest int has its digits too.
+        unsigned long long v = static_cast<unsigned long long>(value);
+        if (negative) v = 0ULL - v;
+        do {
+            tmp[n++] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v);
+        size_t k = 0;
+        if (negative) buf[k++] = '-';
+        while (n) buf[k++] = tmp[--n];
+        return k;
+    }
+    // A text as the document writer escapes an attribute value (">" stays).
+    static void escape(std::string& out, const std::string& text) {
+        for (char c : text) {
+            switch (c) {
+                case '&': out += "&amp;"; break;
+                case '<': out += "&lt;"; break;
+                case '"': out += "&quot;"; break;
+                default:
+                    if (static_cast<unsigned char>(c) < 32) {
+                        // Two digits always: "&#09;".
+                        out += "&#";
+                        out += static_cast<char>('0' + c / 10);
+                        out += static_cast<char>('0' + c % 10);
+                        out += ';';
+                    } else {
+                        out += c;
+                    }
+            }
+        }
+    }
+
     // Reads one field from the attribute and its value (null: missing, the default).
     static void get(const pugi::xml_attribute& a, const char* value, const Field& f, R& rec) {
         switch (f.kind) {
@@ -261,6 +328,7 @@ private:
             case FieldKind::Uint: rec.*f.u = asUint(a, value); break;
             case FieldKind::Flag: rec.*f.b = asFlag(value); break;
             case FieldKind::IntFlag: rec.*f.b = asInt(a, value) != 0; break;
+            case FieldKind::FlagInt: rec.*f.i = asFlag(value) ? 1 : 0; break;
             case FieldKind::Text: rec.*f.s = Utf8Text::cut(value ? value : "", f.width); break;
         }
     }
@@ -271,6 +339,7 @@ private:
             case FieldKind::Uint: a.set_value(static_cast<unsigned int>(rec.*f.u)); break;
             case FieldKind::Flag: a.set_value(rec.*f.b); break;
             case FieldKind::IntFlag: a.set_value(rec.*f.b ? 1 : 0); break;
+            case FieldKind::FlagInt: a.set_value(rec.*f.i == 1 ? 1 : 0); break;
             case FieldKind::Text: a.set_value((rec.*f.s).c_str()); break;
         }
     }

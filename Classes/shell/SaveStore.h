@@ -1,55 +1,46 @@
 #pragma once
-// The save store: every XML file of the writable directory that holds the
-// player's progress. It reads the settings and the five save slots at start
-// (making them from their templates on a first run), reads and makes the
-// open character's files, and writes each file the way the game saves it:
-// in place (settings, data, quest, house, arena, ranking files: matched
-// records get the owned attributes, a missing attribute is appended) or by
-// rewrite (hero, item and war-bag files). The kinds of file, their names
-// and templates, and which are saved when a character closes are listed
-// once, in SavedFiles. Every write goes through one commit step and is
-// atomic; a write that fails leaves the previous file as it was and returns
-// false. Writes start from the document the store last read or wrote
-// (never a re-read of the file it replaces) and are handed to one writer,
-// at once on this thread or by a writer thread that keeps their order and
-// is flushed by the end of the store. The saves of one step of the game (a
-// battle result, a purchase, leaving the city) made inside a Step are
-// written all or nothing: a journal names the step's finished temporary
-// files, and the next start finishes a step a kill cut short. A damaged file (one that does not parse, is not of the record
-// form, or of whose records none can be used) is kept aside and rebuilt,
-// never written over. File names begin with one backslash inside the
-// writable directory. Owned by the root
-// layer for the whole run; it keeps no game state, only the list of files
-// it had to keep aside so the screens can tell the player.
+// The save store: the XML files of the writable directory that hold the
+// player's progress. Each kind of file has its own reader and writer, in
+// the kind's file and listed in SavedFiles; the store is what they share:
+// loading a file (waiting for the writer when it still holds it, keeping a
+// damaged one aside), what it remembers of each file it last read or wrote
+// (the live document of a file written in place, the written records of a
+// rewritten one: never a copy per save), the one commit step that every
+// write goes through, the steps of the game whose saves are written all or
+// nothing, and the damaged files it had to keep aside. Writes are handed to
+// one writer, at once on this thread or by a writer thread that keeps their
+// order and is flushed by the end of the store; a write that fails leaves
+// the previous file as it was. The saves of one step made inside a Step go
+// to the writer as one batch: a journal names the step's finished temporary
+// files, and the next start finishes a step a kill cut short. Leaving a
+// character hands its files to the writer and returns; closed() tells when
+// they are on disk, so the next character opens only then. File names begin
+// with one backslash inside the writable directory. Owned by the root layer
+// for the whole run; it keeps no game state.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <pugixml.hpp>
 
+#include "base/FileBatch.h"
 #include "base/FileSystem.h"
 #include "base/WriteQueue.h"
-#include "shell/PlayerClass.h"
 #include "shell/SaveFile.h"
 #include "shell/SavedFiles.h"
 
+class PlayerClass;
+struct CharObject;
+
 class SaveStore {
 public:
-    // Template (data table) names; the save files add a leading backslash.
-    static constexpr const char* kSettingsTemplate = SavedFiles::kSettingsTemplate;
-    static constexpr const char* kDataTemplate = SavedFiles::kDataTemplate;
-    static constexpr const char* kQuestTemplate = SavedFiles::kQuestTemplate;
-    static constexpr const char* kHouseTemplate = SavedFiles::kHouseTemplate;
-    static constexpr const char* kBoardTemplate = SavedFiles::kBoardTemplate;
-    static constexpr const char* kWorldTemplate = SavedFiles::kWorldTemplate;
-    // The start of every save-store name in the writable directory.
-    static constexpr const char* kNamePrefix = SavedFiles::kNamePrefix;
     static constexpr int kSlotCount = 5;
-    static constexpr int kRankRows = 30;
     // The journal of a step's files, in the writable directory.
     static constexpr const char* kJournalName = "\\belqorin5journal";
 
@@ -102,153 +93,156 @@ public:
     // files are as before; the model still holds what they carried).
     int takeBackgroundFailures() { return backgroundFailures_.exchange(0); }
 
-    // The name of a shared file, e.g. "\belqorin5cf.xml" for kind "cf".
-    static std::string fileName(const std::string& kind);
-    // The name of a character's file, e.g. "\belqorin5hero_2.xml".
-    static std::string characterFileName(const std::string& kind, int id);
     // The full path of a save-store name in the writable directory.
     std::string pathOf(const std::string& name) const { return fs_.writablePathFor(name); }
+    // The full path of a kind's file (of character id for a per-character kind).
+    std::string pathOf(const SavedFile& file, int characterId = 0) const { return pathOf(file.fileName(characterId)); }
 
-    // Start-up: removes what interrupted saves left behind, reads the
-    // settings and the save slots (making both files on a first run), then
-    // loads the text table and the catalogs.
+    // Start-up: finishes or drops a step a kill cut short, removes what
+    // interrupted saves left behind, reads the kinds read at launch (the
+    // settings and the save slots, made on a first run), then loads the
+    // text table and the catalogs.
     void iniPlayer(PlayerClass& player);
-    // Reads the settings file into the player, making it from its template when missing.
-    void readSettings(PlayerClass& player);
-    // Fills the save-slot list from the data file, making it from its
-    // template with the first-run values when missing; records whose id is
-    // not a slot number 1..5 (or repeats one) are skipped, and a file without
-    // one usable record is kept aside and made again. A slot read as never
-    // played whose hero or item file holds records keeps its character: its
-    // flag is mended (the file as it was kept aside) and the slot listed as kept.
-    void readSlots(PlayerClass& player);
-
+    // Reads a kind's file into the model (its reader); false when it was
+    // damaged or could not be made, or the kind has no reader.
+    bool read(SaveKind file, PlayerClass& player);
+    // Reads every kind read at that moment, in table order (at a character's
+    // start: the played character's kinds, then those of every start); every
+    // one is read even when an earlier one was damaged. False when one was.
+    bool readKinds(ReadAt when, PlayerClass& player);
     // Writes the file of a kind from the model (the kind's writer); false
     // when it could not be written (the previous file is unchanged).
-    bool save(SaveKind kind, const PlayerClass& player);
-    // Writes every kind that is saved when the character closes; false when one failed.
+    bool save(SaveKind file, const PlayerClass& player);
+    // Writes every kind that is saved when the character closes, as one
+    // step; false when one failed. With the writer thread the files are
+    // handed over and the call returns at once: closed() tells how they fare.
     bool saveOnClose(const PlayerClass& player);
 
-    // The writers of the table; each returns false when nothing could be written.
-    // Writes the four settings into every record of the settings file.
-    bool saveConfig(const PlayerClass& player);
-    // Writes the save slots into the data file, record by record by id.
-    bool saveData(const PlayerClass::List<CharObject>& slots);
-    // Rewrites the open character's hero file from the owned heroes.
-    bool saveHeroOpen(const PlayerClass& player);
-    // Rewrites the open character's item file from the store (count + reserved).
-    bool saveItemOpen(const PlayerClass& player);
-    // Rewrites the war-bag file (count alone), only once the war bag was
-    // loaded (before that there is nothing to write, which succeeds).
-    bool saveItemIn(const PlayerClass& player);
-    // Writes each quest's "isok" and "isget" into the quest file by id.
-    bool saveArchiOpen(const PlayerClass& player);
-    // Writes each house's "isup", "lv" and "timeup" into the house file by id.
-    bool saveHouseOpen(const PlayerClass& player);
-    // Writes every entrant's fields but "id" into the arena file by id.
-    bool saveBoardOpen(const PlayerClass& player);
-    // Writes a ranking list into the ranking file, each row by its id.
-    bool saveRank(const PlayerClass::List<RankObject>& ranking);
+    // How the files of the character closed last fare.
+    enum class Closed {
+        Written,  // on disk (or nothing was closed)
+        Writing,  // still with the writer thread
+        Failed,   // the writer could not write them; the store still holds them
+    };
+    Closed closed() const;
+    // Hands the closed character's files that failed to the writer again
+    // (those no later save replaced); false when there was nothing to hand.
+    bool writeClosedAgain();
 
-    // The readers of the table for the open character's files; each is
-    // false when its file was damaged or could not be made.
-    // The hero file into the owned heroes (a missing file is made empty).
-    bool readHeroes(PlayerClass& player);
-    // The item file into the store (a missing file is made empty).
-    bool readItems(PlayerClass& player);
-    // The quest, house, arena and world files, each made from its template
-    // when missing (the house copy with house 1 at level 1).
-    bool readQuests(PlayerClass& player);
-    bool readHouses(PlayerClass& player);
-    bool readArena(PlayerClass& player);
-    bool readWorlds(PlayerClass& player);
-    // The hero and item files; false when one was damaged.
-    bool readOwnedFiles(PlayerClass& player);
-    // The quest, house, arena and world files; false when one was damaged or could not be made.
-    bool readProgressFiles(PlayerClass& player);
-    // Reads the war-bag file once per character start (a missing file is
-    // made empty) and sets the war-bag loaded flag.
-    void loadItemIn(PlayerClass& player);
     // Before a character's first start writes its hero and item files: an
-    // existing one holding records (or damaged) is renamed aside
-    // ("<path>.replaced") and listed as kept aside, so no played character's
-    // file is ever written over unseen. How many were kept.
+    // existing one holding records (or damaged, or a directory or link in
+    // its place) is renamed aside ("<path>.replaced") and listed as kept
+    // aside, so no played character's file is ever written over unseen. How
+    // many were kept.
     int keepAsideBeforeFirstStart(int slotId);
-
-    // The ranking file's document: read when present (Status::Ok), else
-    // thirty blank rows with ids 1..30 (Status::Missing). Corrupt: the file
-    // was kept aside and doc is empty.
-    SaveFile::Status loadRankDocument(pugi::xml_document& doc);
-    // Writes the ranking document back; false on failure.
-    bool saveRankDocument(const pugi::xml_document& doc);
 
     // The save files kept aside as damaged since the last clear, by path.
     const std::vector<std::string>& keptAside() const { return keptAside_; }
     // The save slots whose record was rebuilt while their hero and item
     // files were kept, since the last clear.
     const std::vector<int>& keptCharacters() const { return keptCharacters_; }
+    // Notes a slot whose record was rebuilt or mended while its character's files were kept.
+    void noteKeptCharacter(int slotId) { keptCharacters_.push_back(slotId); }
     // Forgets both lists (after the player was told).
     void clearKeptAside() {
         keptAside_.clear();
         keptCharacters_.clear();
     }
 
-private:
-    enum class Opened { Ok, Made, Failed };
-    // Reads a file from disk (after the writer has finished with it) and
-    // remembers its document when whole.
+    // ---- what the kinds' readers and writers use ----
+
+    // What the store remembers of one file between saves; each kind keeps
+    // its own form (see recall).
+    struct Memo {
+        virtual ~Memo() = default;
+    };
+    // The live document of a file written in place: the store's own copy of
+    // the file as last read or written, which the writer changes and commits.
+    struct LiveDocument : Memo {
+        pugi::xml_document doc;
+    };
+    // What the store remembers of the path, when it is of that form; null
+    // when it remembers nothing (never read or written, or moved aside).
+    template <class T>
+    T* recall(const std::string& path) const {
+        auto it = memos_.find(path);
+        return it == memos_.end() ? nullptr : dynamic_cast<T*>(it->second.get());
+    }
+    // Starts remembering the path in that form (anew) and gives it.
+    template <class T>
+    T& remember(const std::string& path) {
+        auto made = std::make_unique<T>();
+        T& out = *made;
+        memos_[path] = std::move(made);
+        return out;
+    }
+    // Keeps a document as the path's live document (moved in, not copied).
+    pugi::xml_document& keepDocument(const std::string& path, pugi::xml_document&& doc);
+    // Forgets what the store remembers of the path.
+    void forget(const std::string& path) { memos_.erase(path); }
+
+    // A saved file's bytes as they lie on disk once the writer has finished
+    // with it (nothing when it cannot be read); nothing is kept aside.
+    std::optional<std::string> readSaved(const std::string& path);
+    // Reads a file from disk once the writer has finished with it; a damaged
+    // one is kept aside (and listed), and the path forgotten.
     SaveFile::LoadResult load(const std::string& path, pugi::xml_document& doc);
-    // The document a writer starts from: a copy of the one last read or
-    // written, else the file read as load does.
-    SaveFile::LoadResult loadForWrite(const std::string& path, pugi::xml_document& doc);
-    // A copy of the remembered document of the path; false when there is none.
-    bool recalled(const std::string& path, pugi::xml_document& doc) const;
-    // Remembers (a copy of) the document as the path's content.
-    void remember(const std::string& path, const pugi::xml_document& doc);
-    // Forgets the path's document (the file was moved aside).
-    void forget(const std::string& path) { docs_.erase(path); }
-    // Waits for the writer when it still holds a write of the path.
-    void waitForWriter(const std::string& path);
-    // A save that could not be made: inside a step, the step writes nothing. False.
-    bool failInStep();
-    // The one write step of the save store: the bytes go to the path
-    // atomically, joining the open step when there is one.
-    bool commit(const std::string& path, std::string bytes);
-    bool commit(const std::string& path, const pugi::xml_document& doc);
-    // The open character when it holds a save slot, else null (logged).
-    const CharObject* openSlot(const PlayerClass& player) const;
-    // Reads a per-character file made from its template and fills the model from it.
-    bool readFromTemplate(SaveKind kind, PlayerClass& player, const std::function<void(const pugi::xml_document&)>& fill);
-    // Reads a per-character progress file, or copies its template first.
-    Opened openFromTemplate(const std::string& path, const char* tmpl, bool houseCopy, pugi::xml_document& doc);
-    // Reads the file for a rewrite: a damaged file is kept aside first;
-    // false when it could not be, so nothing may be written.
-    bool prepareRewrite(const std::string& path, pugi::xml_document& doc);
+    // The live document a writer in place changes: the one remembered, else
+    // the file read (and kept from now on). `found` says whether there was
+    // a whole file; when not, the document is empty for the writer to make.
+    // Null when the file was damaged and could not be kept aside (logged):
+    // nothing may be written over it.
+    pugi::xml_document* documentToWrite(const std::string& path, bool* found);
+    // A template (data table) of the assets, parsed; null bytes when it
+    // cannot be read or parsed.
+    std::optional<std::string> readTemplate(const char* name, pugi::xml_document& doc) const;
+    // The live document of a per-character file made from its template: the
+    // one remembered, else the file read, else the template copied (then
+    // `adjust`, when given, changes the copy before it is written). Null when
+    // the file was damaged and could not be kept aside, or neither it nor
+    // the template could be read. `made` tells whether the copy was made.
+    pugi::xml_document* openCopy(const std::string& path, const char* templateName,
+                                 void (*adjust)(pugi::xml_document&) = nullptr, bool* made = nullptr);
     // Keeps a readable but unusable file aside (logged, listed); the aside
     // path, or empty when it could not be moved.
     std::string keepAsideDamaged(const std::string& path, const char* why);
-    // Writes a file of no records (a root "at" alone); false when it could not be written.
-    bool saveEmpty(const std::string& path);
-    // Adds the save slots of the data document to the player.
-    void fillSlots(const pugi::xml_document& doc, PlayerClass& player);
-    // Marks the rebuilt records of characters whose files exist as played.
-    void keepPlayedCharacters(pugi::xml_document& doc);
-    // Whether the slot's hero or item file holds records (it was played).
-    bool holdsPlayedFiles(int id);
-    // Sets the played flag of every slot read as never played whose hero or
-    // item file holds records, in the model and in the data file (whose old
-    // bytes are kept aside first), and lists those slots as kept.
-    void mendPlayedFlags(const std::string& path, pugi::xml_document& doc, PlayerClass& player);
-    bool rewriteItems(const std::string& path, const PlayerClass::List<ItemObject>& items, bool foldReserved);
-    void buildBlankRanking(pugi::xml_document& doc);
-    const CharObject* activeCharacter(const PlayerClass& player, const char* what) const;
+
+    // The one write step of the save store: the bytes go to the path
+    // atomically, joining the open step when there is one.
+    bool commit(const std::string& path, std::string bytes);
+    // The same for a document, serialised now.
+    bool commit(const std::string& path, const pugi::xml_document& doc);
+    // The same for bytes the writer makes when it writes (see FileBatch::File).
+    bool commit(const std::string& path, std::function<std::string()> make);
+    // A save that could not be made: inside a step, the step writes nothing. False.
+    bool failInStep();
+    // The open character when it holds a save slot, else null (logged with
+    // what could not be read or written).
+    const CharObject* openSlot(const PlayerClass& player, const char* what) const;
+    // The file system the store works on.
+    eng::FileSystem& files() { return fs_; }
+
+private:
+    // Waits for the writer when it still holds a write of the path.
+    void waitForWriter(const std::string& path);
+    // The path's name in the writable directory, or empty when it lies outside.
+    std::string nameOf(const std::string& path) const;
+    // The commit step proper: the file joins the open step or goes to the writer.
+    bool commit(const std::string& path, eng::FileBatch::File file);
+    // Hands a batch to the writer, noting which batch last carried each file.
+    bool submit(std::vector<eng::FileBatch::File> files);
 
     eng::FileSystem& fs_;
-    std::map<std::string, pugi::xml_document> docs_;
+    std::map<std::string, std::unique_ptr<Memo>> memos_;
     int stepDepth_ = 0;
     bool stepFailed_ = false;
     std::vector<eng::FileBatch::File> stepFiles_;
     std::atomic<int> backgroundFailures_{0};
+    // The close-the-character step last handed to the writer thread.
+    std::vector<eng::FileBatch::File> closing_;
+    std::atomic<uint64_t> closingTicket_{0};
+    std::atomic<bool> closingFailed_{false};
+    std::map<std::string, uint64_t> lastTicket_;  // file name -> the batch that last carried it
     std::unique_ptr<eng::WriteQueue> writer_;
     std::vector<std::string> keptAside_;
     std::vector<int> keptCharacters_;

@@ -5,7 +5,6 @@
 // held by the world list of the PlayerClass from one character start to the
 // next; the world file is never written after it was copied.
 
-#include "shell/RecordTable.h"
 
 struct WorldObject {
     // The stored "__y" is measured from the top; the screen y is this minus it.
@@ -22,9 +21,4 @@ struct WorldObject {
 
     // Field-by-field equality.
     bool operator==(const WorldObject&) const = default;
-
-    // Fills a record from one element of the world file.
-    static WorldObject fromXml(const pugi::xml_node& node);
-    // The integer attributes of the world file, in file order.
-    static const RecordTable<WorldObject>& readFields();
 };

@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "scene/Director.h"
+#include "shell/PlatformDoor.h"
 #include "shell/PlatformListener.h"
 #include "topup/PlatformBridge.h"
 
@@ -114,6 +115,33 @@ void InterfaceJNI::addAds2() { BRIDGE_CALL(addAds2); }
 void InterfaceJNI::removeAds() { BRIDGE_CALL(removeAds); }
 
 #undef BRIDGE_CALL
+
+namespace {
+
+// The game's door: every call is the operation of the same name.
+class JniDoor final : public PlatformDoor {
+public:
+    void addBuy(int package) override { InterfaceJNI::addBuy(package); }
+    void openDialogShare(int a, int b, int c, int d) override { InterfaceJNI::openDialogShare(a, b, c, d); }
+    void openDialogInvite() override { InterfaceJNI::openDialogInvite(); }
+    void addInterstitialAd() override { InterfaceJNI::addInterstitialAd(); }
+    void showVideoAd() override { InterfaceJNI::showVideoAd(); }
+    void showInterstitialAd() override { InterfaceJNI::showInterstitialAd(); }
+    void starGame() override { InterfaceJNI::starGame(); }
+    void postMessageToFB() override { InterfaceJNI::postMessageToFB(); }
+    void postMessageToTT() override { InterfaceJNI::postMessageToTT(); }
+    void exitGame() override { InterfaceJNI::exitGame(); }
+    void addAds() override { InterfaceJNI::addAds(); }
+    void addAds2() override { InterfaceJNI::addAds2(); }
+    void removeAds() override { InterfaceJNI::removeAds(); }
+};
+
+}  // namespace
+
+PlatformDoor& InterfaceJNI::door() {
+    static JniDoor door;
+    return door;
+}
 
 bool InterfaceJNI::addBuyCppFunction(int package) {
     return postToGame(Request::Purchase, "purchase of package", package, [](PlatformListener& l, int v) { l.updateRechage(v); });

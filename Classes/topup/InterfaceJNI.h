@@ -1,9 +1,10 @@
 #pragma once
-// The one door between the game and the app's platform part. Its static
+// The one door between the game and the app's platform part: the game
+// reaches it as the PlatformDoor of its services (door()). Its static
 // operations forward to the installed PlatformBridge (none installed: a log
 // line and nothing). The two callbacks may arrive on any thread: they only
 // queue a task on the connected director's game-thread queue, and the task
-// finds the root layer (the running scene's child with tag 0) and calls it
+// finds the root layer (the running scene's child under kRootTag) and calls it
 // there, so the model and the scenes are only touched on the game thread,
 // in the order the reports arrived. A report is only taken against a
 // request of this run still unanswered (a purchase of that package, a share
@@ -15,6 +16,7 @@ namespace eng {
 class Director;
 }
 class PlatformBridge;
+class PlatformDoor;
 
 class InterfaceJNI {
 public:
@@ -54,6 +56,9 @@ public:
     static void addAds2();
     // Removes the banner advertisement.
     static void removeAds();
+
+    // The game's platform door (GameServices::platform) onto these operations.
+    static PlatformDoor& door();
 
     // The platform reports a finished store purchase (any thread); false
     // when no game is connected or its queue is closed.

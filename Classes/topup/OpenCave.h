@@ -5,8 +5,8 @@
 // later again); ten draws cost 380 money. The list shows the draws of the
 // last tap, coloured by outcome; a per-second timer keeps the countdown and
 // the free mark up to date. After every draw it asks the city to refresh
-// its labels and save the character records. Held by the city under tag
-// 1700; it reports (1700, 0) when it has closed.
+// its labels and save the character records. Held by the city under
+// PopupTag::kBuySilver; it reports (kBuySilver, 0) when it has closed.
 
 #include "scene/Menu.h"
 #include "scene/Sprite.h"

@@ -1,12 +1,14 @@
 #include "topup/OpenGiftcode.h"
 
+#include <string_view>
+
 #include "base/Log.h"
 #include "shell/ActionDelegate.h"
 #include "shell/ActionCode.h"
+#include "shell/PlatformDoor.h"
 #include "shell/SaveRequest.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStep.h"
-#include "topup/InterfaceJNI.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -18,7 +20,7 @@ bool OpenGiftcode::init() {
     return true;
 }
 
-OpenGiftcode::~OpenGiftcode() { InterfaceJNI::removeAds(); }
+OpenGiftcode::~OpenGiftcode() = default;
 
 eng::EditBox* OpenGiftcode::codeBox() const {
     return panel() ? dynamic_cast<eng::EditBox*>(panel()->getChildByTag(kBoxTag)) : nullptr;
@@ -30,7 +32,7 @@ void OpenGiftcode::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    if (player_ && player_->adsOn) InterfaceJNI::addAds();
+    frame_.showBanner(delegate_, player_);
     eng::Sprite* panel = frame_.panel();
     auto text = [this](int id) { return textOf(delegate_, id); };
     frame_.addTitle(text(kTitleText));
@@ -38,7 +40,7 @@ void OpenGiftcode::setPlayer(PlayerClass* player) {
     eng::RefPtr<eng::MenuItem> ok = WidgetStyle::textButton("btsmall.png", "btsmall_dis.png", text(kOkText), 150, 40,
                                                             [this](eng::MenuItem* s) { menuOkCallback(s); });
     eng::RefPtr<eng::MenuItem> share = WidgetStyle::textButton("btsmall.png", "", text(kShareText), 275, 40,
-                                                               [](eng::MenuItem*) { InterfaceJNI::postMessageToFB(); });
+                                                               [this](eng::MenuItem*) { platformOf(delegate_).postMessageToFB(); });
     eng::RefPtr<eng::MenuItem> guide = eng::MenuItem::createWithFrames("btguide.png", "", "", [this](eng::MenuItem*) {
         if (delegate_) delegate_->openMessage(delegate_->getText(kGuideText));
     });
@@ -84,9 +86,30 @@ void OpenGiftcode::setEnable(bool on) {
     if (eng::EditBox* box = codeBox()) box->setEnabled(on);
 }
 
+namespace {
+
+std::string_view withoutBlanks(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n\v\f";
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool OpenGiftcode::matches(const std::string& typed, const std::string& code) {
+    const std::string_view a = withoutBlanks(typed), b = withoutBlanks(code);
+    if (b.empty() || a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+
 bool OpenGiftcode::checkName(const std::string& text) {
     for (const std::string& code : codes_)
-        if (!code.empty() && text == code) return true;
+        if (matches(text, code)) return true;
     if (eng::EditBox* box = codeBox()) box->setText("");
     if (delegate_) delegate_->openMessage(delegate_->getText(kRefusedText));
     return false;

@@ -1,13 +1,14 @@
 #pragma once
 // The gift-code popup: a code box, the reward shown in advance (100 money,
 // 5000 gold, item 18 three at level 3 and two at level 4), OK, share, guide
-// and close. OK compares the box's text exactly with the two gift codes of
-// the settings; a match grants the reward once, sets `isgiftcode` and asks
+// and close. OK compares the box's text with the two gift codes of the
+// settings, leaving out blanks around it and letter case (a phone keyboard
+// capitalises the first letter and adds a blank after a word); a match grants the reward once, sets `isgiftcode` and asks
 // the city to save the character records and the items and to take its
 // gift-code button away; anything else empties the box and says so, and the
 // player may try again. A character above level 9 finds the first code
 // already in the box. The codes are never logged. Held by the city under
-// tag 2002; it reports (2002, 1) after a redeemed code and (2002, 0) when
+// PopupTag::kGiftCode; it reports (kGiftCode, 1) after a redeemed code and (kGiftCode, 0) when
 // it has closed.
 
 #include <array>
@@ -41,9 +42,12 @@ public:
     void setPlayer(PlayerClass* player);
     // Switches the menu and the code box.
     void setEnable(bool on);
-    // True when the text is one of the codes exactly; otherwise empties the
-    // box, shows the refusal and returns false.
+    // True when the text is one of the codes; otherwise empties the box,
+    // shows the refusal and returns false.
     bool checkName(const std::string& text);
+    // Whether a typed text is the code: equal once the blanks around both
+    // are left out, ASCII letters in either case. An empty code matches nothing.
+    static bool matches(const std::string& typed, const std::string& code);
     // The code box.
     eng::EditBox* codeBox() const;
     // The OK button.

@@ -173,7 +173,7 @@ void OpenGold::receiveNapthe(int, int amountVnd) {
         delegate_->actionDelegate(ActionCode::kDisplay, DisplayPart::kPurse);
     }
     if (player_) player_->adsOn = false;
-    vip_.retestClaim();
+    vip_.refresh();
     setEnable(true);
 }
 

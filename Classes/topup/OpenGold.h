@@ -6,14 +6,16 @@
 // the open character one unit of money and one top-up point per 100 VND of
 // the reported value (doubled once per card value), shows the toast in the
 // player's language, drops the used badge, turns the advertisements off and
-// asks the city to save the character records. Held by the city under tag
-// 2000; it reports (2001, index) for a card value and (2000, 0) when closed.
+// asks the city to save the character records. Held by the city under
+// PopupTag::kCardTopUp; it reports (ActionCode::kCardTopUpRow, index) for a
+// card value and (kCardTopUp, 0) when closed.
 
 #include <vector>
 
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
 #include "shell/ActionCode.h"
+#include "shell/ChildTag.h"
 #include "shell/PopupTag.h"
 #include "shell/NaptheDelegate.h"
 #include "topup/VipPanel.h"
@@ -28,7 +30,7 @@ struct GameServices;
 
 class OpenGold : public eng::Sprite, public NaptheDelegate {
 public:
-    static constexpr int kTag = PopupTag::kCardTopUp, kCardCode = ActionCode::kCardTopUpRow, kEntryTag = 2000,
+    static constexpr int kTag = PopupTag::kCardTopUp, kCardCode = ActionCode::kCardTopUpRow, kEntryTag = ChildTag::kCardEntry,
                          kEntryZ = 1000;
     static constexpr int kMenuTag = 222, kListTag = 13, kBadgeTag = 12;
     static constexpr int kTitleText = 71;

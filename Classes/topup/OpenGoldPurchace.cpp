@@ -2,8 +2,8 @@
 
 #include "base/Log.h"
 #include "shell/ActionDelegate.h"
+#include "shell/PlatformDoor.h"
 #include "shell/PlayerClass.h"
-#include "topup/InterfaceJNI.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -130,7 +130,7 @@ void OpenGoldPurchace::setEnable(bool on) {
     for (auto& cell : cells_) cell->setEnable(on);
 }
 
-void OpenGoldPurchace::setOpenGoldPurchace(int package) { InterfaceJNI::addBuy(package); }
+void OpenGoldPurchace::setOpenGoldPurchace(int package) { platformOf(delegate_).addBuy(package); }
 
 void OpenGoldPurchace::updateRechage(int value) {
     setEnable(true);
@@ -146,7 +146,8 @@ void OpenGoldPurchace::updateRechage(int value) {
             money->setPosition(115 - money->contentSize().width * 0.25f, 125);
         }
     }
-    vip_.retestClaim();
+    // The credit's top-up points: the VIP block shows them and what they reach.
+    vip_.refresh();
 }
 
 void OpenGoldPurchace::menuNapthe2Callback(eng::MenuItem*) {

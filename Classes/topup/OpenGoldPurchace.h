@@ -5,10 +5,11 @@
 // while they are on), on the right the VIP block. A buy button only asks
 // the platform part to start that purchase; the credit comes later through
 // the platform bridge and the root layer, after which the city calls
-// updateRechage here to drop the used double badges and re-test the claim
-// button. A button beside the title leads to the card top-up popup. Held by
-// the city under tag 2100; it reports (2101, package) for a buy, (2100, 1)
-// for the card top-up and (2100, 0) when it has closed.
+// updateRechage here to drop the used double badges and show the VIP
+// block's new points, next level and claim button. A button beside the
+// title leads to the card top-up popup. Held by the city under
+// PopupTag::kStore; it reports (ActionCode::kStoreRow, package) for a buy,
+// (kStore, kCardValue) for the card top-up and (kStore, 0) when it has closed.
 
 #include <vector>
 

@@ -21,7 +21,7 @@ struct TopupSettings {
     // The file's name in the writable directory.
     static constexpr const char* kFileName = "topup.xml";
 
-    // The two gift codes, compared exactly; the first fills the code box of
+    // The two gift codes (blanks around and letter case aside); the first fills the code box of
     // characters above level 9.
     std::array<std::string, 2> giftCodes{"BELQORIN", "QUENFOLD"};
     CardGatewaySettings gateway;

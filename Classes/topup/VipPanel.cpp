@@ -179,14 +179,15 @@ void VipPanel::claimNext() {
     c->vip = v + 1;
     delegate_->actionDelegate(ActionCode::kDisplay, DisplayPart::kVipGifts);
     {
+        // The gifts, the level and the quest it completes reach the disk together.
         SaveStep step(delegate_);
         delegate_->actionDelegate(SaveRequest::kCharacters, 0);
         delegate_->actionDelegate(SaveRequest::kItems, 0);
+        if (int quest = questOfLevel(c->vip)) delegate_->actionDelegate(ActionCode::kQuestDone, quest);
     }
     const std::string message = WidgetStyle::line("%s %d %s", delegate_->getText(kReachedText), c->vip,
                                                   delegate_->getText(kGiftsText));
     delegate_->viewDialog(DialogType::kMessage, 0, message.c_str(), false);
-    if (int quest = questOfLevel(c->vip)) delegate_->actionDelegate(ActionCode::kQuestDone, quest);
     refresh();
     if (hostEnable_) hostEnable_(true);
 }

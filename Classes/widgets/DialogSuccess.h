@@ -1,7 +1,7 @@
 #pragma once
 // The quest-done banner: a mask fades in, a panel with the quest's star
 // picture and name rises to the upper part of the screen, stays five
-// seconds and the banner removes itself. The root layer holds it (tag 300,
+// seconds and the banner removes itself. The root layer holds it (ChildTag::kQuestBanner,
 // z 500) placed like a scene, so its coordinates are design coordinates and
 // a scene switch does not cut it short; the next completed quest replaces
 // it. Lives 5.15 s. It keeps the delegate and the model it is given but

@@ -122,7 +122,7 @@ AppObject* InfoRows::skill(ListApp* list, PlayerClass* player, int rowId, int sk
 
 AppObject* InfoRows::line(ListApp* list) {
     AppObject* r = row(list, 0);
-    eng::RefPtr<eng::Sprite> mark = WidgetStyle::getSprite(5, "mvline.png", 190, 15);
+    eng::RefPtr<eng::Sprite> mark = WidgetStyle::getSprite(kLineTag, "mvline.png", 190, 15);
     r->addChild(mark, 100, 5);
     r->extra = mark.get();
     return r;

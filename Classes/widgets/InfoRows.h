@@ -1,7 +1,7 @@
 #pragma once
 // The info-row builders of the item and skill information popups: each
 // makes one "mvlistinfo.png" row (AppObject) with labels of the button font
-// at scale 0.8 centred at y 20 (z 600, tag 10) and appends it to a detail
+// at scale 0.8 centred at y 20 (z 600, kLabelTag) and appends it to a detail
 // list. Left texts start at x 20, 40 or 70, right values end at x 345 (the
 // upgrade line at 365). Stateless; every function is static and takes the
 // list and the text source.
@@ -17,7 +17,7 @@ class PlayerClass;
 
 class InfoRows {
 public:
-    static constexpr int kLabelTag = 10;
+    static constexpr int kLabelTag = 10, kLineTag = 5;
     static constexpr int kLabelZ = 600;
     static constexpr float kLabelY = 20;
     static constexpr eng::Color3B kHeading{255, 138, 0};
@@ -49,7 +49,7 @@ public:
     // A carried skill: nothing for id 0 or a skill the catalog lacks; else its
     // picture and ring at (50, 16) scale 0.4, its name from x 70 and "+levels" at 345, green.
     static AppObject* skill(ListApp* list, PlayerClass* player, int rowId, int skillId, int levels);
-    // Separator: "mvline.png" at (190, 15), tag 5, z 100, kept as the row's extra.
+    // Separator: "mvline.png" at (190, 15), kLineTag, z 100, kept as the row's extra.
     static AppObject* line(ListApp* list);
 
 private:

@@ -108,12 +108,12 @@ void ItemView::setItem(ItemObject* item, bool showButtons, int viewCode) {
             panel->addChild(WidgetStyle::getSprite(5, star, 140.0f + 30.0f * float(i), 380), 150, 5);
         }
     } else {
-        std::string count = WidgetStyle::line("%s %d", WidgetStyle::clip(text(59)).c_str(), item->count + item->reserved);
+        std::string count = WidgetStyle::line("%s %d", WidgetStyle::clip(text(kCountText)).c_str(), item->count + item->reserved);
         panel->addChild(WidgetStyle::leftLabel(count, 130, 390), 5, 2);
     }
 
     eng::RefPtr<WidgetLabel> price =
-        WidgetStyle::leftLabel(WidgetStyle::line("%s: %d", WidgetStyle::clip(text(41)).c_str(), entry->pricesell), 20,
+        WidgetStyle::leftLabel(WidgetStyle::line("%s: %d", WidgetStyle::clip(text(kPriceText)).c_str(), entry->pricesell), 20,
                                30, 1.0f);
     price->setColor({0, 255, 0});
     float priceWidth = price->contentSize().width;
@@ -238,13 +238,13 @@ void ItemView::addRecipe(ItemObject* item) {
     eng::Sprite* panel = frame_.panel();
     float y1 = float(int(330 - description_->contentSize().height));
     eng::RefPtr<WidgetLabel> l1 =
-        WidgetStyle::leftLabel(WidgetStyle::line("%s %d", WidgetStyle::clip(text(155)).c_str(), item->upc2), 20, y1);
+        WidgetStyle::leftLabel(WidgetStyle::line("%s %d", WidgetStyle::clip(text(kMakesLevelText)).c_str(), item->upc2), 20, y1);
     l1->setColor(kBlueText);
     panel->addChild(l1, 5, 2);
     float y2 = float(int(280 - l1->contentSize().height));
     openItemType(1, item->upc1, item->upc2, 45, y2, panel);
     float y3 = float(int(240 - l1->contentSize().height));
-    eng::RefPtr<WidgetLabel> l2 = WidgetStyle::leftLabel(WidgetStyle::clip(text(156)), 20, y3);
+    eng::RefPtr<WidgetLabel> l2 = WidgetStyle::leftLabel(WidgetStyle::clip(text(kPiecesText)), 20, y3);
     l2->setColor(kBlueText);
     panel->addChild(l2, 5, 2);
     float y4 = float(int(190 - l2->contentSize().height));
@@ -274,14 +274,14 @@ void ItemView::addBox(ItemObject* item, ItemObjectOpen* entry) {
     eng::Sprite* panel = frame_.panel();
     float y0 = float(int(340 - description_->contentSize().height));
     if (entry->type == 29) {
-        eng::RefPtr<WidgetLabel> l = WidgetStyle::leftLabel(WidgetStyle::clip(text(181)), 20, y0);
+        eng::RefPtr<WidgetLabel> l = WidgetStyle::leftLabel(WidgetStyle::clip(text(kHeroGradeText)), 20, y0);
         l->setColor(kBlueText);
         float w = l->scaledWidth();
         panel->addChild(l, 5, 2);
         panel->addChild(WidgetStyle::getSprite(2, WidgetStyle::line("donghanh%d.png", item->lv), w + 60, y0 - 5), 5, 2);
         return;
     }
-    eng::RefPtr<WidgetLabel> l = WidgetStyle::leftLabel(WidgetStyle::clip(text(145)), 20, y0);
+    eng::RefPtr<WidgetLabel> l = WidgetStyle::leftLabel(WidgetStyle::clip(text(kContainsText)), 20, y0);
     l->setColor(kBlueText);
     panel->addChild(l, 5, 2);
 

@@ -6,7 +6,7 @@
 // place it was opened from (the view code). Every button answers
 // viewItem(action code, item, false), any other touch viewItem(0, null,
 // false); each popup answers once. It changes nothing in the model, shows
-// at once and never closes itself: the city holds it under tag 10000 and
+// at once and never closes itself: the city holds it under city::kItemTag and
 // removes it on its next viewItem.
 
 #include <string>
@@ -36,6 +36,9 @@ class ItemView : public eng::Layer {
 public:
     static constexpr int kListTag = 5;
     static constexpr int kMenuTag = 22;
+    // Quantity, price, "makes an item of level", pieces, "hero of grade", "may contain:".
+    static constexpr int kCountText = 59, kPriceText = 41, kMakesLevelText = 155, kPiecesText = 156;
+    static constexpr int kHeroGradeText = 181, kContainsText = 145;
 
     // An empty popup.
     static eng::RefPtr<ItemView> create();

@@ -4,7 +4,6 @@
 #include "shell/ActionDelegate.h"
 #include "shell/DialogDelegate.h"
 #include "shell/PlayerClass.h"
-#include "widgets/BannerAds.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -16,14 +15,11 @@ bool OpenDialog::init() {
     return true;
 }
 
-OpenDialog::~OpenDialog() {
-    if (ads_) ads_->removeAds();
-    ENG_LOGI("remove putname game");
-}
+OpenDialog::~OpenDialog() { ENG_LOGI("remove putname game"); }
 
 void OpenDialog::setPlayer(PlayerClass* player) {
     player_ = player;
-    if (player_ && player_->adsOn && ads_) ads_->addAds2();
+    frame_.showBanner(delegate_, player_, AdBanner::Kind::Second);
 }
 
 void OpenDialog::setItem(int dialogType, int value, const std::string& text, bool twoButtons) {

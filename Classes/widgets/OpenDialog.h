@@ -6,7 +6,7 @@
 // button or a message's button has ended. Each dialog answers exactly once.
 // While the model's ads flag is set it asks for the second banner; it asks
 // for the banner's removal when it goes. Created and wired by the city's
-// viewDialog and held by the city under tag 30000 until an answer arrives;
+// viewDialog and held by the city under city::kDialogTag until an answer arrives;
 // it never removes itself.
 
 #include <string>
@@ -16,7 +16,6 @@
 #include "widgets/PopupFrame.h"
 
 class ActionDelegate;
-class BannerAds;
 class DialogDelegate;
 class PlayerClass;
 
@@ -37,13 +36,12 @@ public:
     void setDelegate(ActionDelegate* delegate) { delegate_ = delegate; }
     // Stores the receiver of the answers.
     void setDialogDelegate(DialogDelegate* delegate) { dialogDelegate_ = delegate; }
-    // Stores the platform bridge's banner requests (before setPlayer; null: none).
-    void setBannerAds(BannerAds* ads) { ads_ = ads; }
-    // Stores the model; asks for the second banner while its ads flag is set.
+    // Stores the model; asks the delegate's platform door for the second
+    // banner while its ads flag is set (the delegate comes first).
     void setPlayer(PlayerClass* player);
     // Stores type and value, builds the text and buttons and starts the opening.
     void setItem(int dialogType, int value, const std::string& text, bool twoButtons);
-    // Switches every button of the dialog (the menu tag 110).
+    // Switches every button of the dialog (the menu under kMenuTag).
     void setEnable(bool on);
 
     // The dialog type echoed in both answers.
@@ -65,7 +63,6 @@ private:
     int value_ = 0;
     ActionDelegate* delegate_ = nullptr;
     DialogDelegate* dialogDelegate_ = nullptr;
-    BannerAds* ads_ = nullptr;
     PlayerClass* player_ = nullptr;
     eng::Menu* menu_ = nullptr;
     bool answered_ = false;

@@ -112,6 +112,10 @@ eng::Sprite* PopupFrame::addTitle(const std::string& title, const eng::Vec2* at,
     return plate.get();
 }
 
+void PopupFrame::showBanner(ActionDelegate* scene, const PlayerClass* player, AdBanner::Kind kind) {
+    banner_.show(platformOf(scene), player, kind);
+}
+
 eng::RefPtr<eng::MenuItem> PopupFrame::makeCloseButton(eng::MenuItem::Callback callback, const eng::Vec2* at) const {
     eng::Vec2 place = at ? *at : spec(kind_).closeAt;
     eng::RefPtr<eng::MenuItem> item = eng::MenuItem::createWithFrames("close.png", "", "", std::move(callback));

@@ -1,12 +1,15 @@
 #pragma once
 // The shared open and close choreography of the game's popups: the
-// "bgmask.png" mask, the panel (tag 552) that springs up from below the
+// "bgmask.png" mask, the panel (kPanelTag) that springs up from below the
 // screen to its apex and settles at (400, 240), the optional title plate
 // and close button, the closing that drops the panel away again and the
 // report that the end of the closing sends to the popup's owner (an
 // action code, a child popup's cancel, or the dialog's close answer).
 // Also the two lighter forms: information popups (mask and panel shown
 // at once) and mask-only popups (a fade, no panel).
+//
+// It also carries the popup's banner advertisement: shown while the ads
+// flag is set, its removal asked for when the popup goes.
 //
 // A popup owns one PopupFrame as a member and lives as long as it; the
 // frame only keeps plain pointers to the popup's own nodes. A close tapped
@@ -19,10 +22,12 @@
 #include "base/Geometry.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
+#include "widgets/AdBanner.h"
 
 class ActionDelegate;
 class DialogDelegate;
 class NaptheDelegate;
+class PlayerClass;
 
 // The four panel pictures and where their parts go.
 enum class PanelKind { Large, Medium, Small, Info };
@@ -77,11 +82,11 @@ public:
     static const PanelSpec& spec(PanelKind kind);
 
     // Builds the springing form on the popup's own sprite: the mask picture at
-    // (400, 240) with opacity 0 and the panel at (400, −240), scale 0, z 5, tag
-    // 552; apex ≤ 0 takes the panel's own.
+    // (400, 240) with opacity 0 and the panel at (400, −240), scale 0, z 5,
+    // kPanelTag; apex ≤ 0 takes the panel's own.
     eng::Sprite* build(eng::Sprite* popup, PanelKind kind, float apex = 0);
     // Builds the information form on a popup layer: mask child at z −5 and
-    // panel "formview3.png" at (400, 240), z 5, tag 552, both fully shown.
+    // panel "formview3.png" at (400, 240), z 5, kPanelTag, both fully shown.
     eng::Sprite* buildInfo(eng::Node* popup);
     // Builds the mask-only form: the popup's own picture is the mask (or the
     // given picture) at (400, 240) with opacity 0; there is no panel.
@@ -92,9 +97,12 @@ public:
     // The apex the panel springs to.
     float apex() const { return apex_; }
 
-    // Puts the title plate "mvtitle.png" (tag 5) on the panel at its place (or
+    // Puts the title plate "mvtitle.png" (kTitleTag) on the panel at its place (or
     // at `at` when given) with the title text at (labelX, 30), scale 0.8.
     eng::Sprite* addTitle(const std::string& title, const eng::Vec2* at = nullptr, float labelX = 100);
+    // Asks the scene's platform door for the banner while the player's ads
+    // flag is set; the removal is asked for when the popup goes.
+    void showBanner(ActionDelegate* scene, const PlayerClass* player, AdBanner::Kind kind = AdBanner::Kind::Banner);
     // A close button of "close.png" alone at the panel's close place (or at `at`).
     eng::RefPtr<eng::MenuItem> makeCloseButton(eng::MenuItem::Callback callback, const eng::Vec2* at = nullptr) const;
 
@@ -124,4 +132,5 @@ private:
     bool closing_ = false;
     bool reported_ = false;
     CloseReport report_;
+    AdBanner banner_;
 };

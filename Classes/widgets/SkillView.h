@@ -6,7 +6,7 @@
 // skill can still grow, an upgrade button. The button answers
 // viewSkill(1, skill, …), any other touch viewSkill(0, …); each popup
 // answers once. It shows at once (no animation) and never closes itself:
-// the city holds it under tag 20000 and removes it on its next viewSkill.
+// the city holds it under city::kSkillTag and removes it on its next viewSkill.
 
 #include "scene/Layer.h"
 #include "scene/Menu.h"

@@ -14,6 +14,7 @@
 // A plain value built for one commit; recover() runs once at start, before
 // anything else writes in the directory.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,9 +26,13 @@ namespace eng {
 class FileBatch {
 public:
     // One file of the batch: its name inside the directory and its bytes.
+    // A file handed to a WriteQueue may instead carry how to make its bytes:
+    // the queue calls it on its writing thread just before the write (it
+    // must only read what nobody changes meanwhile).
     struct File {
         std::string name;
         std::string bytes;
+        std::function<std::string()> make = {};
     };
 
     // What recover() found and did.

@@ -26,11 +26,13 @@ void WriteQueue::setFailureHook(FailureHook hook) {
 
 bool WriteQueue::submit(std::vector<FileBatch::File> files) {
     if (files.empty()) return true;
-    if (!worker_.joinable()) return write(files);
+    uint64_t ticket = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(std::move(files));
+        ticket = ++submitted_;
+        if (worker_.joinable()) queue_.emplace_back(ticket, std::move(files));
     }
+    if (!worker_.joinable()) return write(ticket, files);
     wake_.notify_one();
     return true;
 }
@@ -45,7 +47,7 @@ bool WriteQueue::holds(const std::string& name) const {
     for (const std::string& n : writing_)
         if (n == name) return true;
     for (const auto& batch : queue_)
-        for (const FileBatch::File& f : batch)
+        for (const FileBatch::File& f : batch.second)
             if (f.name == name) return true;
     return false;
 }
@@ -60,42 +62,60 @@ uint64_t WriteQueue::failed() const {
     return failed_;
 }
 
-bool WriteQueue::write(std::vector<FileBatch::File>& files) {
+uint64_t WriteQueue::submitted() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return submitted_;
+}
+
+uint64_t WriteQueue::finished() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return written_ + failed_;
+}
+
+bool WriteQueue::write(uint64_t ticket, std::vector<FileBatch::File>& files) {
     FileBatch batch(fs_, dir_, journalName_);
     std::vector<std::string> names;
     for (FileBatch::File& f : files) {
         names.push_back(f.name);
-        batch.put(std::move(f.name), std::move(f.bytes));
+        batch.put(std::move(f.name), f.make ? f.make() : std::move(f.bytes));
     }
     WriteResult r = batch.commit();
-    FailureHook hook;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (r) {
-            ++written_;
-        } else {
-            ++failed_;
+    if (!r) {
+        // Told before the batch counts as finished, so whoever sees it
+        // finished also sees what the hook did.
+        FailureHook hook;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
             hook = onFailure_;
         }
+        if (hook) hook(ticket, names, r);
     }
-    if (hook) hook(names, r);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (r)
+            ++written_;
+        else
+            ++failed_;
+    }
     return r.ok;
 }
 
 void WriteQueue::run() {
     for (;;) {
         std::vector<FileBatch::File> files;
+        uint64_t ticket = 0;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return;  // stopping, and everything is written
-            files = std::move(queue_.front());
+            ticket = queue_.front().first;
+            files = std::move(queue_.front().second);
             queue_.pop_front();
             busy_ = true;
             writing_.clear();
             for (const FileBatch::File& f : files) writing_.push_back(f.name);
         }
-        write(files);
+        write(ticket, files);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             busy_ = false;

@@ -3,7 +3,11 @@
 // all or nothing by FileBatch) are written in the order given, one at a
 // time, by a worker thread, so the game thread never waits on a disk; built
 // without the thread, each batch is written at once on the caller's thread.
-// flush() returns when every batch handed in so far is on disk (or failed);
+// A file may carry how to make its bytes instead of the bytes (see
+// FileBatch::File): the writing thread makes them, so a caller hands over
+// only what it needs to keep unchanged. Batches are numbered in the order
+// handed in (their tickets, from 1); finished() tells how far the writer
+// got. flush() returns when every batch handed in so far is on disk (or failed);
 // the destructor flushes, so nothing handed in before the end is lost. A
 // failed batch is logged and reported through the failure hook, on the
 // writing thread. The file system must allow reads on other threads while
@@ -28,8 +32,9 @@ namespace eng {
 
 class WriteQueue {
 public:
-    // Told of a batch that could not be written: its file names and the failure.
-    using FailureHook = std::function<void(const std::vector<std::string>& names, const WriteResult& result)>;
+    // Told of a batch that could not be written: its ticket, its file names and the failure.
+    using FailureHook =
+        std::function<void(uint64_t ticket, const std::vector<std::string>& names, const WriteResult& result)>;
 
     // A queue writing into the directory with the journal's name in it;
     // threaded false writes on the caller's thread.
@@ -45,6 +50,10 @@ public:
     // answer is whether it was written; with it, true (a later failure goes
     // to the hook).
     bool submit(std::vector<FileBatch::File> files);
+    // The ticket of the last batch handed in (0: none yet); an empty batch takes none.
+    uint64_t submitted() const;
+    // How many batches, counted in the order handed in, have been written or have failed.
+    uint64_t finished() const;
     // Waits until every batch handed in so far has been written or has failed.
     void flush();
     // Whether a batch naming the file is waiting or being written.
@@ -58,7 +67,7 @@ public:
 
 private:
     void run();
-    bool write(std::vector<FileBatch::File>& files);
+    bool write(uint64_t ticket, std::vector<FileBatch::File>& files);
 
     FileSystem& fs_;
     std::string dir_;
@@ -67,12 +76,13 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::deque<std::vector<FileBatch::File>> queue_;
+    std::deque<std::pair<uint64_t, std::vector<FileBatch::File>>> queue_;
     std::vector<std::string> writing_;  // the names of the batch being written
     bool busy_ = false;
     bool stopping_ = false;
     uint64_t written_ = 0;
     uint64_t failed_ = 0;
+    uint64_t submitted_ = 0;
     std::thread worker_;
 };
 

@@ -44,7 +44,7 @@ protected:
         m.slots[0]->iscreate = true;
         m.beginCharacter(m.slots[0]);
         m.slotOpen = true;
-        ASSERT_TRUE(root->saveStore().readProgressFiles(m));
+        ASSERT_TRUE(root->saveStore().readKinds(ReadAt::CharacterStart, m));
         m.autoBattle = true;
     }
 

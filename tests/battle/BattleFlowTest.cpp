@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "battle/MonterObject.h"
+#include "city/city.h"
 #include "scene/DrawList.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
 #include "shell/BattleMode.h"
 #include "shell/ModelNumber.h"
 #include "shell/SaveStore.h"
+#include "shell/SlotsFile.h"
+#include "shell/TypeGrowthTable.h"
 
 namespace {
 
@@ -31,8 +34,13 @@ bool noArmatureCached(eng::Director& d) {
 
 TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSaved) {
     PlayerClass& m = model();
-    addHero(1, 1, 60, 3000);
-    addHero(2, 5, 60, 3000);
+    HeroObject& first = addHero(1, 1, 60, 3000);
+    HeroObject& second = addHero(2, 5, 60, 3000);
+    // Both a point short of two levels, below a level-10 character: the first
+    // experience of the battle raises them.
+    character().lv = 10;
+    for (HeroObject* hero : {&first, &second}) hero->exp = root->getExp(1) + root->getExp(2) - 1;
+    const HeroObject firstBefore = first, secondBefore = second;
     CharObject before = character();
     eng::Director& d = h->director();
     ASSERT_TRUE(noArmatureCached(d));
@@ -80,15 +88,32 @@ TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSave
     const int gold = m.goldTally;
     EXPECT_EQ(character().gold, before.gold + gold);
     EXPECT_GT(character().lv * 100000 + character().exp, before.lv * 100000 + before.exp);
+    // Every level won adds the hero type's growth and 50 power, to the hero
+    // and to the character it stands for.
+    ASSERT_GT(m.expTally / 2, 0);
+    int risen = 0;
+    for (auto [hero, start] : {std::pair{&first, &firstBefore}, std::pair{&second, &secondBefore}}) {
+        const int levels = hero->lv - start->lv;
+        EXPECT_GE(levels, 2);
+        const TypeGrowthTable::Row& row = TypeGrowthTable::row(m.heroCatalog.find(hero->id)->type);
+        EXPECT_EQ(hero->upc1, start->upc1 + levels * row[0]);
+        EXPECT_EQ(hero->upc2, start->upc2 + levels * row[1]);
+        EXPECT_EQ(hero->upc3, start->upc3 + levels * row[2]);
+        EXPECT_EQ(hero->upc4, start->upc4 + levels * row[3]);
+        EXPECT_EQ(hero->upc5, start->upc5 + levels * row[4]);
+        EXPECT_EQ(hero->lc, start->lc + 50 * levels);
+        risen += levels;
+    }
+    EXPECT_EQ(character().lc, before.lc + 50 * risen);
 
     // The saves asked by the result popup hold what the model holds.
     {
         PlayerClass back;
         SaveStore store(h->files());
-        store.readSlots(back);
+        store.read(SlotsFile::kFile, back);
         ASSERT_FALSE(back.slots.empty());
         back.beginCharacter(back.slots[0]);
-        ASSERT_TRUE(store.readOwnedFiles(back));
+        ASSERT_TRUE(store.readKinds(ReadAt::PlayedStart, back));
         EXPECT_EQ(*back.character, character());
         ASSERT_EQ(back.heroes.size(), m.heroes.size());
         for (size_t i = 0; i < m.heroes.size(); ++i) {
@@ -108,6 +133,10 @@ TEST_F(BattleFlow, ACampaignStageRunsAutomaticallyFromTheWayInToTheCityAndIsSave
     h->advance(11 * playload::kStepSeconds + 0.05);
     EXPECT_EQ(transition(), nullptr);
     EXPECT_EQ(root->currentModel(), ModelNumber::kCity);
+    // The city shows the power the levels gave.
+    auto* power = dynamic_cast<eng::Label*>(root->getChildByTag(ModelNumber::kCity)->getChildByTag(city::kPowerTag));
+    ASSERT_NE(power, nullptr);
+    EXPECT_EQ(power->getString(), std::to_string(character().lc));
     EXPECT_TRUE(m.enemyTeam.empty());
     EXPECT_FALSE(d.frameCache().hasSheet("map/mapplay1.plist"));
     EXPECT_TRUE(noArmatureCached(d));

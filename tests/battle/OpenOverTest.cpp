@@ -8,8 +8,12 @@
 #include <climits>
 #include <vector>
 
+#include "heroes/HeroGrowth.h"
+#include "shell/PlatformDoor.h"
 #include "shell/Saturating.h"
 #include "shell/SaveStore.h"
+#include "shell/SlotsFile.h"
+#include "shell/TypeGrowthTable.h"
 
 namespace {
 
@@ -41,6 +45,7 @@ public:
     bool checkCountHero(int n, int cap) override { return root_.checkCountHero(n, cap); }
     void viewSkill(int, SkillObject*, int, int, int, bool) override {}
     void viewItem(int, ItemObject*, bool) override {}
+    PlatformDoor& platform() override { return root_.platform(); }
 
     int count(Report r) const { return static_cast<int>(std::count(reports.begin(), reports.end(), r)); }
 
@@ -113,9 +118,9 @@ TEST_F(ResultPopup, WinningTheHighestStageUnlocksTheNextAndGivesTheDropsAndTheQu
 
     PlayerClass back;
     SaveStore store(h->files());
-    store.readSlots(back);
+    store.read(SlotsFile::kFile, back);
     back.beginCharacter(back.slots[0]);
-    ASSERT_TRUE(store.readOwnedFiles(back));
+    ASSERT_TRUE(store.readKinds(ReadAt::PlayedStart, back));
     EXPECT_EQ(*back.character, c);
     ASSERT_EQ(back.heroes.size(), m.heroes.size());
     for (size_t i = 0; i < m.heroes.size(); ++i) EXPECT_EQ(*back.heroes[i], *m.heroes[i]);
@@ -214,6 +219,52 @@ TEST_F(ResultPopup, ABigTallyRaisesSeveralLevelsAndCompletesEachPassedLevelQuest
     ASSERT_EQ(popup->heroSlots().size(), 1u);
 }
 
+TEST_F(ResultPopup, ALevelWonInBattleGivesWhatALevelFedOnTheHeroScreenGives) {
+    PlayerClass& m = model();
+    CharObject& c = character();
+    c.lv = 10;
+    // One hero of each type placed for the battle, and its twin (same
+    // start) fed experience potions on the hero screen's rule.
+    std::vector<HeroObject*> fought, fed;
+    std::vector<int> types;
+    int place = 1;
+    for (const auto& entry : m.heroCatalog) {
+        if (!entry || entry->type < 1 || entry->type > 5) continue;
+        if (std::find(types.begin(), types.end(), entry->type) != types.end()) continue;
+        types.push_back(entry->type);
+        HeroObject& a = addHero(entry->id, place++, 100 + entry->type, 5000);
+        HeroObject& b = addHero(entry->id, 0);
+        b = a;
+        b.idrd = a.idrd + 1000000;
+        b.status = 0;
+        fought.push_back(&a);
+        fed.push_back(&b);
+    }
+    ASSERT_EQ(types.size(), 5u) << "the catalog has a hero of every type";
+    // Three levels: 260 + 380 + 560 = 1200 experience, half the tally.
+    const int need = root->getExp(1) + root->getExp(2) + root->getExp(3);
+    const int powerBefore = c.lc;
+    open(1, 3, true, 6, 2 * need, 0);
+    ItemObject* potions = root->newItem(m.itemCatalog.find(HeroGrowth::kExpItem), 6, 100, 1, 1);
+    ASSERT_NE(potions, nullptr);
+    ASSERT_EQ(need % potions->upc1, 0);
+    HeroGrowth growth(m, *relay);
+    for (size_t i = 0; i < fought.size(); ++i) {
+        SCOPED_TRACE(types[i]);
+        const HeroObject start = *fed[i];
+        ASSERT_TRUE(growth.feedExp(*fed[i], *potions, need / potions->upc1).done);
+        EXPECT_EQ(fought[i]->lv, 4);
+        EXPECT_EQ(fed[i]->lv, 4);
+        const TypeGrowthTable::Row& row = TypeGrowthTable::row(types[i]);
+        EXPECT_EQ(fought[i]->upc1, start.upc1 + 3 * row[0]);
+        EXPECT_EQ(fought[i]->upc3, start.upc3 + 3 * row[2]);
+        for (auto stat : {&HeroObject::upc1, &HeroObject::upc2, &HeroObject::upc3, &HeroObject::upc4, &HeroObject::upc5,
+                          &HeroObject::lc, &HeroObject::exp})
+            EXPECT_EQ(fought[i]->*stat, fed[i]->*stat) << "a level is a level, however it was won";
+    }
+    EXPECT_EQ(c.lc, powerBefore + 50 * 3 * 5) << "the placed heroes' levels are the character's power";
+}
+
 TEST_F(ResultPopup, AHeroNeverRisesAboveTheCharacter) {
     CharObject& c = character();
     HeroObject& placed = addHero(1, 5);
@@ -248,21 +299,29 @@ TEST_F(ResultPopup, TheDuelPaysItsStakeByKillsAndMovesTheCups) {
     CharObject& c = character();
     struct Case {
         bool win;
-        int kills, enemies, gold, cupChange;
+        int kills, enemies, gold, cups, cupChange;
+        const char* line;  // the cups line
     };
-    const Case cases[] = {{true, 5, 5, 1000, +30}, {false, 1, 5, 200, -12}, {false, 0, 0, 0, -12}, {true, 3, 0, 1000, 30}};
+    const Case cases[] = {
+        {true, 5, 5, 1000, 100, +30, "+30"}, {false, 1, 5, 200, 100, -12, "-12"}, {false, 0, 0, 0, 100, -12, "-12"},
+        {true, 3, 0, 1000, 100, 30, "+30"},  {false, 1, 5, 200, 5, -5, "-5"},     {false, 1, 5, 200, 0, 0, "0"},
+    };
     for (const Case& k : cases) {
+        SCOPED_TRACE(k.line);
         c.atkgold = 1000;
         c.atkcupwin = 30;
         c.atkcuplose = 12;
-        c.thecup = 100;
+        c.thecup = k.cups;
         c.timeattack = 555;
         const int goldBefore = c.gold;
         open(2, 0, k.win, k.win ? 6 : 1, 0, 999, k.kills, k.enemies);
         EXPECT_EQ(model().goldTally, k.gold) << k.kills << "/" << k.enemies;
         EXPECT_EQ(c.gold, goldBefore + k.gold);
-        EXPECT_EQ(c.thecup, 100 + k.cupChange);
+        EXPECT_EQ(c.thecup, k.cups + k.cupChange);
         EXPECT_EQ(c.timeattack, 0u);
+        auto* shown = dynamic_cast<eng::Label*>(popup->getChildByTag(14));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getString(), k.line) << "a loss that takes nothing has no sign";
         popup->removeFromParent();
     }
 }

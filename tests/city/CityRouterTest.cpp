@@ -367,7 +367,7 @@ TEST(CityRouter, AHeroCardIsUsedUpBeforeTheDrawAndBothFilesAreSaved) {
         for (const auto& it : back->store)
             if (it->id == 12) savedUnits += it->count;
         EXPECT_EQ(savedUnits, k.left + k.reserved) << "the saved item file no longer holds the used card";
-        EXPECT_TRUE(w.saved(SaveStore::characterFileName("hero", m.character->id)));
+        EXPECT_TRUE(w.saved(SavedFiles::characterName("hero", m.character->id)));
     }
 }
 

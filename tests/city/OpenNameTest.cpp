@@ -137,36 +137,60 @@ public:
     bool usable() { return popup->buttonMenu()->isEnabled() && popup->editBox()->isEnabled(); }
 };
 
+TEST(OpenName, TheDefaultNameOfEitherLanguageIsANameTheHintAndTheRuleAccept) {
+    NEED_ASSETS();
+    World w;
+    const PlayerClass& m = w.model();
+    const std::string bounds = std::to_string(NameRule::kMinBytes) + "-" + std::to_string(NameRule::kMaxBytes);
+    for (const std::string name : {m.getText(OpenName::kDefaultNameText), m.getOtherText(OpenName::kDefaultNameText)}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(NameRule::check(name, m.rivalNames), NameRule::Verdict::Accepted);
+    }
+    EXPECT_NE(std::string(m.getText(OpenName::kDefaultNameText)), m.getOtherText(OpenName::kDefaultNameText));
+    for (const std::string hint : {m.getText(OpenName::kPlaceholderText), m.getOtherText(OpenName::kPlaceholderText)})
+        EXPECT_NE(hint.find(bounds), std::string::npos) << "the hint names the rule's bounds: " << hint;
+}
+
 TEST(OpenName, FromTheDefaultNameARenameIsFreeStoredSavedAndShownAsPlainText) {
     NEED_ASSETS();
-    Character ch;
-    ch.money = 0;
-    Rename r(ch, [](Character& c, const PlayerClass& m) { c.name = m.getText(OpenName::kDefaultNameText); });
-    ASSERT_NE(r.popup, nullptr);
-    EXPECT_EQ(r.popup->editBox()->getText(), r.w.model().getText(OpenName::kDefaultNameText));
-    EXPECT_FALSE(r.popup->priceDue());
-    EXPECT_EQ(r.popup->panel()->getChildByTag(OpenName::kPriceTag), nullptr) << "no price line";
+    // The default name of the language shown, and of the other one (a
+    // character made before a language switch).
+    for (bool other : {false, true}) {
+        SCOPED_TRACE(other ? "the other language's default name" : "the default name");
+        Character ch;
+        ch.money = 0;
+        Rename r(ch, [other](Character& c, const PlayerClass& m) {
+            c.name = other ? m.getOtherText(OpenName::kDefaultNameText) : m.getText(OpenName::kDefaultNameText);
+        });
+        ASSERT_NE(r.popup, nullptr);
+        const std::string defaultName = other ? r.w.model().getOtherText(OpenName::kDefaultNameText)
+                                              : r.w.model().getText(OpenName::kDefaultNameText);
+        ASSERT_FALSE(defaultName.empty());
+        EXPECT_EQ(r.popup->editBox()->getText(), defaultName);
+        EXPECT_FALSE(r.popup->priceDue());
+        EXPECT_EQ(r.popup->panel()->getChildByTag(OpenName::kPriceTag), nullptr) << "no price line";
 
-    // Signs that mean something to printf and to XML are letters like any other.
-    const std::string name = "<%s&\"";
-    r.submit(name);
-    ASSERT_NE(r.dialog(), nullptr);
-    EXPECT_EQ(r.dialog()->dialogType(), PopupTag::kRename);
-    EXPECT_TRUE(r.dialogSays(OpenName::kConfirmText));
-    EXPECT_FALSE(r.usable()) << "the popup waits for the answer";
-    r.pressDialog();
+        // Signs that mean something to printf and to XML are letters like any other.
+        const std::string name = "<%s&\"";
+        r.submit(name);
+        ASSERT_NE(r.dialog(), nullptr);
+        EXPECT_EQ(r.dialog()->dialogType(), PopupTag::kRename);
+        EXPECT_TRUE(r.dialogSays(OpenName::kConfirmText));
+        EXPECT_FALSE(r.usable()) << "the popup waits for the answer";
+        r.pressDialog();
 
-    EXPECT_EQ(r.w.model().character->name, name);
-    EXPECT_EQ(r.w.model().character->money, 0);
-    EXPECT_EQ(r.c->getChildByTag(PopupTag::kRename), nullptr);
-    EXPECT_TRUE(r.c->isEnable());
-    auto* label = dynamic_cast<eng::Label*>(r.c->getChildByTag(city::kNameTag));
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->getString(), name);
-    ASSERT_NE(r.dialog(), nullptr);
-    EXPECT_EQ(r.dialog()->dialogType(), 0);
-    EXPECT_NE(r.w.harness().dump(r.dialog()).find(std::string(r.w.model().getText(8)) + " " + name), std::string::npos);
-    EXPECT_EQ(r.w.reread()->slots.at(0)->name, name);
+        EXPECT_EQ(r.w.model().character->name, name);
+        EXPECT_EQ(r.w.model().character->money, 0);
+        EXPECT_EQ(r.c->getChildByTag(PopupTag::kRename), nullptr);
+        EXPECT_TRUE(r.c->isEnable());
+        auto* label = dynamic_cast<eng::Label*>(r.c->getChildByTag(city::kNameTag));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), name);
+        ASSERT_NE(r.dialog(), nullptr);
+        EXPECT_EQ(r.dialog()->dialogType(), 0);
+        EXPECT_NE(r.w.harness().dump(r.dialog()).find(std::string(r.w.model().getText(8)) + " " + name), std::string::npos);
+        EXPECT_EQ(r.w.reread()->slots.at(0)->name, name);
+    }
 }
 
 TEST(OpenName, ARefusedNameEmptiesTheBoxSaysWhyAndLeavesThePopupUsable) {
@@ -214,14 +238,13 @@ TEST(OpenName, AwayFromTheDefaultNameARenameCostsTwoHundredAndShortMoneyIsRefuse
     NEED_ASSETS();
     struct Case {
         const char* why;
-        std::string name;  // "": the default name of the language not shown
+        std::string name;
         int money;
         std::string wanted;
         bool renamed;
     } cases[] = {
         {"exactly the price", "Lan", 200, "Minh Anh", true},
         {"one short", "Lan", 199, "Minh Anh", false},
-        {"the other language's default name pays", "", 200, "Minh Anh", true},
         {"the same name again pays too", "Minh", 350, "Minh", true},
     };
     for (const Case& k : cases) {
@@ -229,9 +252,7 @@ TEST(OpenName, AwayFromTheDefaultNameARenameCostsTwoHundredAndShortMoneyIsRefuse
         Character ch;
         ch.name = k.name;
         ch.money = k.money;
-        Rename r(ch, [](Character& c, const PlayerClass& m) {
-            if (c.name.empty()) c.name = m.languge == 1 ? "Traveller" : "Lữ Khách";
-        });
+        Rename r(ch);
         ASSERT_NE(r.popup, nullptr);
         const std::string before = r.w.model().character->name;
         EXPECT_TRUE(r.popup->priceDue());

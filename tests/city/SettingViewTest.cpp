@@ -13,6 +13,7 @@
 #include "shell/PopupTag.h"
 #include "shell/SaveStore.h"
 #include "support/CityWorld.h"
+#include "shell/SettingsFile.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ SettingView* openSettings(World& w, city* c) {
 // The settings as a new start would read them from the file.
 PlayerClass savedSettings(World& w) {
     PlayerClass p;
-    SaveStore(w.harness().files()).readSettings(p);
+    SaveStore(w.harness().files()).read(SettingsFile::kFile, p);
     return p;
 }
 
@@ -87,7 +88,7 @@ TEST(SettingView, RenameAndLeaveHandOverAtOnceCancelAndCloseAfterTheClosing) {
         w.model().character->money = 77;
         // Leaving must write these again.
         for (const char* kind : {"house", "quest", "board"})
-            std::filesystem::remove(w.harness().files().writablePathFor(SaveStore::characterFileName(kind, 1)));
+            std::filesystem::remove(w.harness().files().writablePathFor(SavedFiles::characterName(kind, 1)));
         eng::MenuItem* button = b == Button::Rename   ? s->renameButton()
                                 : b == Button::Leave  ? s->leaveButton()
                                 : b == Button::Cancel ? s->cancelButton()
@@ -108,7 +109,7 @@ TEST(SettingView, RenameAndLeaveHandOverAtOnceCancelAndCloseAfterTheClosing) {
                 ASSERT_EQ(saved->heroes.size(), 1u);
                 EXPECT_EQ(saved->heroes[0]->status, 5);
                 for (const char* kind : {"house", "quest", "board"})
-                    EXPECT_TRUE(w.saved(SaveStore::characterFileName(kind, 1))) << kind;
+                    EXPECT_TRUE(w.saved(SavedFiles::characterName(kind, 1))) << kind;
                 break;
             }
             case Button::Cancel:

@@ -24,6 +24,7 @@
 #include "widgets/ControlObject.h"
 #include "widgets/OpenDialog.h"
 #include "widgets/RuneClass.h"
+#include "shell/SlotsFile.h"
 
 namespace {
 
@@ -310,7 +311,7 @@ TEST(City, LeavingSavesTheCharactersFilesAndShowsTheSlots) {
     m.store.push_back(stored);
     m.character->money = 91;
     for (const char* kind : {"house", "quest", "board"})
-        std::filesystem::remove(w.harness().files().writablePathFor(SaveStore::characterFileName(kind, m.character->id)));
+        std::filesystem::remove(w.harness().files().writablePathFor(SavedFiles::characterName(kind, m.character->id)));
 
     // Only the city's own sounds count here: the slot scene, which clicks as it
     // preselects a slot, is left out.
@@ -322,7 +323,7 @@ TEST(City, LeavingSavesTheCharactersFilesAndShowsTheSlots) {
     EXPECT_EQ(w.scene(), nullptr);
     EXPECT_FALSE(m.slotOpen);
     for (const char* kind : {"house", "quest", "board"})
-        EXPECT_TRUE(w.saved(SaveStore::characterFileName(kind, m.character->id))) << kind;
+        EXPECT_TRUE(w.saved(SavedFiles::characterName(kind, m.character->id))) << kind;
     auto back = w.reread();
     EXPECT_EQ(back->slots.at(0)->money, 91);
     ASSERT_EQ(back->heroes.size(), 2u);
@@ -494,7 +495,7 @@ TEST(City, TheMainRoadFromTheSlotsThroughACampaignBattleBackToTheCity) {
     EXPECT_FALSE(m.slotOpen);
     SaveStore store(w.harness().files());
     PlayerClass back;
-    store.readSlots(back);
+    store.read(SlotsFile::kFile, back);
     EXPECT_EQ(back.slots.at(0)->vuotaiid, 2) << "the won stage is kept";
 }
 

@@ -16,7 +16,10 @@
 #include "shell/SaveStore.h"
 #include "support/BuiltAssets.h"
 #include "support/FrontEndWorld.h"
+#include "support/GatedDisk.h"
+#include "support/TempDir.h"
 #include "widgets/DialogItemGet.h"
+#include "shell/SlotsFile.h"
 
 using frontend::World;
 
@@ -118,20 +121,20 @@ TEST(createcharOpening, ANewCharacterGetsItsHeroGoodsAndFilesFromTheTemplates) {
     // The files, read back as the next start will.
     SaveStore store(w.files());
     PlayerClass back;
-    store.readSlots(back);
+    store.read(SlotsFile::kFile, back);
     ASSERT_NE(back.slotById(2), nullptr);
     EXPECT_TRUE(back.slotById(2)->iscreate);
     EXPECT_EQ(back.slotById(2)->lc, m.character->lc);
     back.character = back.slots[1];
-    EXPECT_TRUE(store.readOwnedFiles(back));
+    EXPECT_TRUE(store.readKinds(ReadAt::PlayedStart, back));
     EXPECT_EQ(copies(back.heroes), copies(m.heroes));
     EXPECT_EQ(copies(back.store), copies(m.store));
 
     for (const char* kind : {"quest", "board", "world"})
-        EXPECT_EQ(w.saved(SaveStore::characterFileName(kind, 2)).value_or(""),
+        EXPECT_EQ(w.saved(SavedFiles::characterName(kind, 2)).value_or(""),
                   asset(w, std::string("belqorin5") + kind + ".xml"))
             << kind << " file is a copy of its template";
-    auto house = records(w.saved(SaveStore::characterFileName("house", 2)).value_or(""));
+    auto house = records(w.saved(SavedFiles::characterName("house", 2)).value_or(""));
     auto houseTemplate = records(asset(w, "belqorin5house.xml"));
     ASSERT_EQ(house.size(), houseTemplate.size());
     for (auto& r : houseTemplate)
@@ -146,7 +149,7 @@ TEST(createcharOpening, ANewCharacterGetsItsHeroGoodsAndFilesFromTheTemplates) {
     ASSERT_NE(m.houses.find(1), nullptr);
     EXPECT_EQ(m.houses.find(1)->lv, 1);
     EXPECT_EQ(m.ranking.size(), 30u) << "the rivals are built at the opening";
-    EXPECT_TRUE(w.saved(SaveStore::fileName("rank"))) << "and the ranking file written";
+    EXPECT_TRUE(w.saved(SavedFiles::sharedName("rank"))) << "and the ranking file written";
     w.harness().frame(1.0 / 60);
     EXPECT_EQ(w.slots(), nullptr) << "the slot scene is gone";
     EXPECT_NE(dynamic_cast<city*>(w.root().getChildByTag(ModelNumber::kCity)), nullptr) << "the city is shown";
@@ -202,6 +205,86 @@ TEST(createcharOpening, ASecondCharacterSeesNothingOfTheFirstAndTheFirstComesBac
     EXPECT_EQ(toasts, 0) << "a known character gets no starting goods (" << toastsBefore << " children before)";
 }
 
+// The saved gold of slot 1 as a new start would read it.
+int savedGold(eng::FileSystem& files) {
+    PlayerClass back;
+    SaveStore(files).read(SlotsFile::kFile, back);
+    return back.slotById(1) ? back.slotById(1)->gold : -1;
+}
+
+// The game with its saves on a disk the test holds, written by the writer
+// thread as the program's are, slot 1 started and on disk.
+struct HeldSaves {
+    TempDir saves;
+    testsupport::GatedDisk disk{testsupport::builtAssets(), saves.path()};
+    World w{saves.path()};
+    testsupport::GatedDisk::Reopen reopen{disk};
+    PlayerClass* m = nullptr;
+
+    void startSlot1() {
+        w.toTitle(&disk, true);
+        m = &w.root().model();
+        showSlot(w, 1);
+        start(w);
+        w.root().saveStore().flush();
+    }
+};
+
+TEST(createcharOpening, LeavingDoesNotWaitForTheDiskAndTheNextStartWaitsForTheCharacterLeft) {
+    NEED_ASSETS();
+    HeldSaves held;
+    ASSERT_NO_FATAL_FAILURE(held.startSlot1());
+    World& w = held.w;
+    testsupport::GatedDisk& disk = held.disk;
+    PlayerClass& m = *held.m;
+
+    disk.open = false;
+    m.character->gold = 4321;
+    leaveCity(w);  // a second of frames goes by with the disk held
+    EXPECT_EQ(w.root().saveStore().closed(), SaveStore::Closed::Writing);
+    createchar* s = showSlot(w, 1);
+    ASSERT_NE(s, nullptr);
+    s->createcharStartCallback(nullptr);
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kCharacterSlots) << "the start waits for the saves";
+    EXPECT_NE(s->getChildByTag(createchar::kSavingTag), nullptr) << "and shows that the game is saving";
+    w.harness().frame(1.0 / 60);
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kCharacterSlots);
+
+    disk.open = true;
+    w.root().saveStore().flush();
+    w.harness().frame(1.0 / 60);
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kCity) << "on disk: the character opens";
+    EXPECT_EQ(savedGold(w.files()), 4321);
+}
+
+TEST(createcharOpening, ACharacterLeftWhoseFilesFailedIsWrittenAgainBeforeTheNextStart) {
+    NEED_ASSETS();
+    HeldSaves held;
+    ASSERT_NO_FATAL_FAILURE(held.startSlot1());
+    World& w = held.w;
+    testsupport::GatedDisk& disk = held.disk;
+    PlayerClass& m = *held.m;
+    const int goldBefore = savedGold(w.files());
+
+    disk.full = true;
+    m.character->gold = goldBefore + 99;
+    leaveCity(w);
+    w.root().saveStore().flush();
+    EXPECT_EQ(w.root().saveStore().closed(), SaveStore::Closed::Failed);
+    EXPECT_EQ(savedGold(w.files()), goldBefore) << "nothing written";
+
+    disk.full = false;
+    createchar* s = showSlot(w, 1);
+    ASSERT_NE(s, nullptr);
+    s->createcharStartCallback(nullptr);
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kCharacterSlots) << "no start over files not on disk";
+    EXPECT_EQ(w.toast(), m.getText(GameControl::kSaveFailedText));
+    w.root().saveStore().flush();
+    EXPECT_EQ(savedGold(w.files()), goldBefore + 99) << "written again";
+    start(w);
+    EXPECT_EQ(m.character->gold, goldBefore + 99);
+}
+
 struct NameCase {
     std::string name;
     bool kept;
@@ -225,7 +308,7 @@ TEST_P(createcharOpeningName, ShortNamesInBytesBecomeTheDefaultAndTopUpsDecideTh
     EXPECT_EQ(m.adsOn, c.ads);
     SaveStore store(w.files());
     PlayerClass back;
-    store.readSlots(back);
+    store.read(SlotsFile::kFile, back);
     EXPECT_EQ(back.slotById(1)->name, m.character->name) << "the name is saved with the new character";
 }
 
@@ -248,14 +331,14 @@ TEST_P(createcharOpeningKnown, AMissingOrDamagedHeroFileOpensEmptyAndLosesNothin
     w.toTitle();
     PlayerClass& m = w.root().model();
     m.slots[0]->iscreate = true;
-    const std::string heroPath = w.files().writablePathFor(SaveStore::characterFileName("hero", 1));
+    const std::string heroPath = w.files().writablePathFor(SavedFiles::characterName("hero", 1));
     if (c.heroFile) w.files().writeAtomic(heroPath, *c.heroFile);
     showSlot(w, 1);
     start(w);
     EXPECT_TRUE(m.heroes.empty());
     EXPECT_TRUE(m.store.empty()) << "a known character gets no starting goods";
     EXPECT_TRUE(w.files().exists(heroPath)) << "an empty hero file is made";
-    EXPECT_EQ(w.saved(SaveStore::characterFileName("hero", 1)), std::optional<std::string>("<?xml version=\"1.0\"?>\n<at />\n"))
+    EXPECT_EQ(w.saved(SavedFiles::characterName("hero", 1)), std::optional<std::string>("<?xml version=\"1.0\"?>\n<at />\n"))
         << "it holds a root without heroes";
     if (c.heroFile) {
         // The damaged file's bytes are still in the save directory, and the player is told.
@@ -294,9 +377,9 @@ TEST(createcharOpening, ADamagedDataFileRebuildsTheSlotAndKeepsTheCharactersFile
         "<?xml version=\"1.0\"?>\n<at>\n\t<a lc=\"300\" id=\"1\" idrd=\"4242\" status=\"5\" lv=\"7\" exp=\"123\" />\n</at>\n";
     const std::string items = "<?xml version=\"1.0\"?>\n<at>\n\t<a id=\"18\" idrd=\"77\" lv=\"1\" count=\"9\" />\n</at>\n";
     World w;
-    w.files().writeAtomic(w.files().writablePathFor(SaveStore::characterFileName("hero", 1)), heroes);
-    w.files().writeAtomic(w.files().writablePathFor(SaveStore::characterFileName("item", 1)), items);
-    w.files().writeAtomic(w.files().writablePathFor(SaveStore::fileName("data")), "<at><a id=\"1\" lv=");
+    w.files().writeAtomic(w.files().writablePathFor(SavedFiles::characterName("hero", 1)), heroes);
+    w.files().writeAtomic(w.files().writablePathFor(SavedFiles::characterName("item", 1)), items);
+    w.files().writeAtomic(w.files().writablePathFor(SavedFiles::sharedName("data")), "<at><a id=\"1\" lv=");
     w.toTitle();
     PlayerClass& m = w.root().model();
     ASSERT_EQ(m.slots.size(), 5u);
@@ -309,8 +392,8 @@ TEST(createcharOpening, ADamagedDataFileRebuildsTheSlotAndKeepsTheCharactersFile
     EXPECT_EQ(m.heroes[0]->exp, 123);
     ASSERT_EQ(m.store.size(), 1u);
     EXPECT_EQ(m.store[0]->count, 9);
-    EXPECT_EQ(w.saved(SaveStore::characterFileName("hero", 1)), std::optional<std::string>(heroes));
-    EXPECT_EQ(w.saved(SaveStore::characterFileName("item", 1)), std::optional<std::string>(items));
+    EXPECT_EQ(w.saved(SavedFiles::characterName("hero", 1)), std::optional<std::string>(heroes));
+    EXPECT_EQ(w.saved(SavedFiles::characterName("item", 1)), std::optional<std::string>(items));
 }
 
 // A played slot whose record reads as never played (its flag garbled,
@@ -352,9 +435,9 @@ TEST(createcharOpening, APlayedSlotWhoseFlagCannotBeReadPlaysOnAndThePlayerIsTol
         const std::string power = "lc=\"100\"";
         data.replace(data.find(power, data.find("<a id=\"2\"")), power.size(), "lc=\"447\"");
         eng::FileSystem& fs = w.files();
-        fs.writeAtomic(fs.writablePathFor(SaveStore::fileName("data")), data);
-        const std::string heroName = SaveStore::characterFileName("hero", 2);
-        const std::string itemName = SaveStore::characterFileName("item", 2);
+        fs.writeAtomic(fs.writablePathFor(SavedFiles::sharedName("data")), data);
+        const std::string heroName = SavedFiles::characterName("hero", 2);
+        const std::string itemName = SavedFiles::characterName("item", 2);
         if (c.heroFile) fs.writeAtomic(fs.writablePathFor(heroName), *c.heroFile);
         if (c.itemFile) fs.writeAtomic(fs.writablePathFor(itemName), *c.itemFile);
 
@@ -381,13 +464,13 @@ TEST(createcharOpening, APlayedSlotWhoseFlagCannotBeReadPlaysOnAndThePlayerIsTol
             if (c.heroFile) EXPECT_EQ(w.saved(heroName), c.heroFile) << "the played hero file is not replaced";
             if (c.itemFile) EXPECT_EQ(w.saved(itemName), c.itemFile) << "the played item file is not replaced";
             // The data file as it was lies aside; the one in its place says "played".
-            EXPECT_EQ(w.saved(SaveStore::fileName("data") + ".corrupt"), std::optional<std::string>(data));
-            EXPECT_TRUE(records(w.saved(SaveStore::fileName("data")).value_or(""))[1].count("iscreate"));
-            EXPECT_EQ(records(w.saved(SaveStore::fileName("data")).value_or(""))[1]["iscreate"], "true");
+            EXPECT_EQ(w.saved(SavedFiles::sharedName("data") + ".corrupt"), std::optional<std::string>(data));
+            EXPECT_TRUE(records(w.saved(SavedFiles::sharedName("data")).value_or(""))[1].count("iscreate"));
+            EXPECT_EQ(records(w.saved(SavedFiles::sharedName("data")).value_or(""))[1]["iscreate"], "true");
             EXPECT_FALSE(fs.exists(fs.writablePathFor(heroName + ".replaced")));
         } else {
             EXPECT_EQ(m.store.size(), 8u) << "a first start gives the starting goods";
-            EXPECT_FALSE(fs.exists(fs.writablePathFor(SaveStore::fileName("data") + ".corrupt")));
+            EXPECT_FALSE(fs.exists(fs.writablePathFor(SavedFiles::sharedName("data") + ".corrupt")));
             if (c.heroFile == damaged)
                 EXPECT_EQ(w.saved(heroName + ".replaced"), c.heroFile) << "the damaged file's bytes are kept";
         }

@@ -17,6 +17,7 @@
 
 #include "base/FileBatch.h"
 #include "base/WriteQueue.h"
+#include "support/GatedDisk.h"
 #include "support/MemoryFileSystem.h"
 #include "support/StoppingFileSystem.h"
 #include "support/TempDir.h"
@@ -195,19 +196,11 @@ TEST(WriteQueue, BatchesLandInOrderOnDiskAndTheEndFlushesTheLast) {
 }
 
 TEST(WriteQueue, TellsWhichFilesItStillHoldsUntilTheyAreOnDisk) {
-    // A disk that holds every write until the test opens it.
-    class GatedDisk : public eng::FileSystem {
-    public:
-        using eng::FileSystem::FileSystem;
-        eng::WriteResult writeTemporary(const std::string& target, std::string_view bytes, std::string* temp) override {
-            while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return eng::FileSystem::writeTemporary(target, bytes, temp);
-        }
-        std::atomic<bool> open{false};
-    };
     TempDir dir;
-    GatedDisk disk(dir.path(), dir.path());
+    testsupport::GatedDisk disk(dir.path(), dir.path());
+    disk.open = false;
     eng::WriteQueue queue(disk, dir.path(), kJournal, true);
+    testsupport::GatedDisk::Reopen reopen{disk};
     queue.submit({{"a", "1"}});
     queue.submit({{"b", "2"}, {"c", "3"}});
     for (const char* name : {"a", "b", "c"}) EXPECT_TRUE(queue.holds(name)) << name;
@@ -218,21 +211,50 @@ TEST(WriteQueue, TellsWhichFilesItStillHoldsUntilTheyAreOnDisk) {
     EXPECT_EQ(dir.read("c"), std::optional<std::string>("3"));
 }
 
+TEST(WriteQueue, MakesBytesOnTheWritingThreadAndCountsBatchesByTicket) {
+    for (bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "writer thread" : "at once");
+        TempDir dir;
+        testsupport::GatedDisk disk(dir.path(), dir.path());
+        disk.open = !threaded;
+        eng::WriteQueue queue(disk, dir.path(), kJournal, threaded);
+        testsupport::GatedDisk::Reopen reopen{disk};
+        std::thread::id madeOn;
+        EXPECT_EQ(queue.submitted(), 0u);
+        queue.submit({{"a", "", [&madeOn] {
+                           madeOn = std::this_thread::get_id();
+                           return std::string("made");
+                       }}});
+        queue.submit({{"b", "plain"}});
+        queue.submit({});  // nothing: no ticket
+        EXPECT_EQ(queue.submitted(), 2u);
+        EXPECT_EQ(queue.finished(), threaded ? 0u : 2u) << "the writer is held";
+        disk.open = true;
+        queue.flush();
+        EXPECT_EQ(queue.finished(), 2u);
+        EXPECT_EQ(dir.read("a"), std::optional<std::string>("made"));
+        EXPECT_EQ(dir.read("b"), std::optional<std::string>("plain"));
+        EXPECT_EQ(madeOn == std::this_thread::get_id(), !threaded) << "made by whoever writes";
+    }
+}
+
 TEST(WriteQueue, AFailedBatchIsReportedAndChangesNothing) {
     TempDir dir;
     eng::FileSystem fs(dir.path(), dir.path() + "missing/");
     for (bool threaded : {false, true}) {
         std::vector<std::string> told;
         eng::WriteQueue queue(fs, dir.path() + "missing/", kJournal, threaded);
-        queue.setFailureHook([&told](const std::vector<std::string>& names, const eng::WriteResult& r) {
-            for (const auto& n : names) told.push_back(n + ":" + r.failedStep);
-        });
+        queue.setFailureHook(
+            [&told](uint64_t ticket, const std::vector<std::string>& names, const eng::WriteResult& r) {
+                for (const auto& n : names) told.push_back(std::to_string(ticket) + n + ":" + r.failedStep);
+            });
         // Written at once, the answer is the failure; handed to the thread, it is only "taken".
         EXPECT_EQ(queue.submit({{"a", "1"}, {"b", "2"}}), threaded);
         queue.flush();
-        EXPECT_EQ(told, (std::vector<std::string>{"a:open", "b:open"})) << threaded;
+        EXPECT_EQ(told, (std::vector<std::string>{"1a:open", "1b:open"})) << threaded;
         EXPECT_EQ(queue.failed(), 1u);
         EXPECT_EQ(queue.written(), 0u);
+        EXPECT_EQ(queue.finished(), 1u) << "a failed batch is finished too";
     }
 }
 

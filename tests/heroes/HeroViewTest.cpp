@@ -15,8 +15,6 @@
 #include "heroes/HeroViewTab2.h"
 #include "heroes/HeroesWorld.h"
 #include "heroes/ListHero.h"
-#include "items/ItemViewSelect.h"
-#include "items/OpenBag.h"
 #include "shell/ActionCode.h"
 #include "shell/DialogType.h"
 #include "shell/GameControl.h"
@@ -24,6 +22,8 @@
 #include "shell/ModelNumber.h"
 #include "shell/PopupTag.h"
 #include "shell/SkillAction.h"
+#include "widgets/ItemViewSelect.h"
+#include "widgets/OpenBag.h"
 #include "widgets/OpenDialog.h"
 #include "widgets/SkillView.h"
 

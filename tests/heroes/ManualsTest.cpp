@@ -17,13 +17,13 @@
 #include "heroes/BikipView.h"
 #include "heroes/HeroesWorld.h"
 #include "heroes/RecruitWorld.h"
-#include "items/ItemLists.h"
-#include "items/ItemViewSelect.h"
 #include "scene/Label.h"
 #include "shell/ActionDelegate.h"
 #include "shell/ManualRule.h"
 #include "shell/PanelCode.h"
 #include "shell/PopupTag.h"
+#include "widgets/ItemLists.h"
+#include "widgets/ItemViewSelect.h"
 
 namespace {
 

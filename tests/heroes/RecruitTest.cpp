@@ -12,12 +12,12 @@
 #include "heroes/OpenHero.h"
 #include "heroes/OpenHeroReceive.h"
 #include "heroes/RecruitWorld.h"
-#include "items/ItemLists.h"
 #include "shell/DrawMode.h"
 #include "shell/HeroGradePools.h"
 #include "shell/ItemAction.h"
 #include "shell/PanelCode.h"
 #include "shell/PopupTag.h"
+#include "widgets/ItemLists.h"
 
 using recruittest::RecruitWorld;
 

@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "items/BagView.h"
-#include "items/ItemLists.h"
 #include "items/ItemsWorld.h"
-#include "items/OpenBag.h"
 #include "shell/SaveRequest.h"
+#include "shell/WarBagFile.h"
+#include "widgets/ItemLists.h"
+#include "widgets/OpenBag.h"
 
 using itemstest::World;
 
@@ -20,7 +21,7 @@ void catalog(World& w) { w.catalog({{kSword, 1, 1, 10, 30}, {kStone, 15, 1, 10, 
 // A uniform draw that makes the instance id int(r · 999999 + 1) equal to `id`.
 double drawFor(int id) { return (id - 0.5) / 999999.0; }
 
-std::string bagFile() { return SaveStore::characterFileName("iteminbag", 1); }
+std::string bagFile() { return SavedFiles::characterName("iteminbag", 1); }
 
 // A fresh read of slot 1's files, as the next start of the character sees them.
 std::unique_ptr<PlayerClass> reread(World& w) {
@@ -30,8 +31,8 @@ std::unique_ptr<PlayerClass> reread(World& w) {
     p->slots.push_back(slot);
     p->beginCharacter(slot);
     SaveStore store(w.harness().files());
-    store.readOwnedFiles(*p);
-    store.loadItemIn(*p);
+    store.readKinds(ReadAt::PlayedStart, *p);
+    store.read(WarBagFile::kFile, *p);
     return p;
 }
 
@@ -183,7 +184,7 @@ TEST(BagView, ClosingAfterAMoveWritesBothFilesAndTheStackIsReadBack) {
     w.house4(0);
     ItemObject* stones = w.stack(kStone, 7, 2);
     ItemObject* sword = w.stack(kSword, 1, 3);
-    w.saves().saveItemOpen(w.model());
+    w.saves().save(ItemFile::kFile, w.model());
     BagView* bag = w.openBag();
     w.harness().advance(0.5);
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "items/ItemLists.h"
 #include "items/ItemProcess.h"
 #include "items/ItemsWorld.h"
+#include "widgets/ItemLists.h"
 
 using itemstest::World;
 

@@ -8,9 +8,7 @@
 #include "city/PanelView.h"
 #include "city/city.h"
 #include "items/BagView.h"
-#include "items/ItemLists.h"
 #include "items/LorenView.h"
-#include "items/OpenBag.h"
 #include "shell/ItemAction.h"
 #include "shell/ItemViewCode.h"
 #include "shell/ModelNumber.h"
@@ -18,7 +16,10 @@
 #include "shell/SaveStore.h"
 #include "support/CityWorld.h"
 #include "support/FrontEndWorld.h"
+#include "widgets/ItemLists.h"
 #include "widgets/ItemView.h"
+#include "shell/SlotsFile.h"
+#include "widgets/OpenBag.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ TEST(ItemsInTheCity, FromTheTitleToTheWarBagAndBackWithTapsOnly) {
     city* c = startAtLevel(w, 5);
     ASSERT_NE(c, nullptr);
     PlayerClass& m = w.root().model();
-    const std::string bagFile = SaveStore::characterFileName("iteminbag", m.character->id);
+    const std::string bagFile = SavedFiles::characterName("iteminbag", m.character->id);
     ASSERT_FALSE(w.saved(bagFile));
 
     BagView* bag = openBagByTaps(w.harness(), c);
@@ -294,9 +295,9 @@ TEST(ItemsInTheCity, FromTheTitleToTheForgeAnUpgradeWithTapsOnly) {
     // The item file was written with the upgrade.
     SaveStore store(w.harness().files());
     PlayerClass again;
-    store.readSlots(again);
+    store.read(SlotsFile::kFile, again);
     again.beginCharacter(again.slots.at(0));
-    store.readOwnedFiles(again);
+    store.readKinds(ReadAt::PlayedStart, again);
     ItemObject* saved = ItemLists::byIdrd(again.store, 5151);
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->up, 1);

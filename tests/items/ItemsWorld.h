@@ -22,12 +22,15 @@
 #include "items/LorenView.h"
 #include "items/ListItemByType.h"
 #include "shell/ActionDelegate.h"
+#include "shell/ChildTag.h"
 #include "shell/NaptheDelegate.h"
 #include "shell/OwnedFactory.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
 #include "widgets/ItemView.h"
 #include "widgets/WidgetLabel.h"
+#include "shell/ItemFile.h"
+#include "shell/WarBagFile.h"
 
 namespace itemstest {
 
@@ -52,7 +55,7 @@ public:
     eng::Random* random = nullptr;
     std::vector<Report> reports;
     // The chooser's answers are taken by the test; the host only removes the chooser.
-    int chooserTag = 2000;
+    int chooserTag = ChildTag::kItemChooser;
 
     // Records a report.
     void note(const std::string& what, int a = 0, int b = 0, const void* ptr = nullptr, const std::string& text = {}) {
@@ -78,8 +81,8 @@ public:
     // ---- ActionDelegate ----
     void actionDelegate(int code, int value) override {
         note("action", code, value);
-        if (code == 32 && saves) saves->saveItemIn(*player);
-        if (code == 22 && saves) saves->saveItemOpen(*player);
+        if (code == 32 && saves) saves->save(WarBagFile::kFile, *player);
+        if (code == 22 && saves) saves->save(ItemFile::kFile, *player);
         // A popup that closed reports its own tag with 0; a value is a choice.
         if ((code == BagView::kTag || code == ListItemByType::kTag || code == LorenView::kTag) && value == 0)
             removeChildByTag(code);
@@ -237,7 +240,7 @@ public:
     BagView* openBag() {
         eng::RefPtr<BagView> bag = BagView::create(harness_.random());
         bag->setDelegate(host_.get());
-        bag->setLoader([this](PlayerClass& p) { store_->loadItemIn(p); });
+        bag->setLoader([this](PlayerClass& p) { store_->read(WarBagFile::kFile, p); });
         bag->setPlayer(&player_);
         host_->addChild(bag, BagView::kZ, BagView::kTag);
         return bag.get();

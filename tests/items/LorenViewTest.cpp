@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "items/ItemLists.h"
 #include "items/ItemsWorld.h"
 #include "items/LorenView.h"
-#include "items/OpenBag.h"
+#include "widgets/ItemLists.h"
+#include "widgets/OpenBag.h"
 
 using itemstest::World;
 
@@ -90,13 +90,13 @@ TEST(LorenView, UnitsParkedInSlotsComeBackOnATabSwitchAndOnRemoval) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(f.forge->slots()[i]->id, stones->idrd);
 
         // The item file written meanwhile keeps every unit.
-        f.w.saves().saveItemOpen(f.w.model());
+        f.w.saves().save(ItemFile::kFile, f.w.model());
         PlayerClass again;
         auto slot = std::make_shared<CharObject>();
         slot->id = 1;
         again.slots.push_back(slot);
         again.beginCharacter(slot);
-        f.w.saves().readOwnedFiles(again);
+        f.w.saves().readKinds(ReadAt::PlayedStart, again);
         ASSERT_EQ(again.store.size(), 2u);
         EXPECT_EQ(again.store[1]->count, 5);
         EXPECT_EQ(again.store[0]->count, 1);
@@ -190,6 +190,8 @@ TEST(LorenView, AnUpgradeSpendsTheStonesAndOnSuccessRaisesTheItem) {
         sword->upcup1 = 2 * c.up;
         ItemObject* stones = f.stones(c.stones, c.stoneLevel);
         f.open(sword, 1);
+        const std::string shownBefore = c.up > 0 ? "+" + std::to_string(c.up) : "";
+        EXPECT_EQ(f.forge->mainSlot()->label->string(), shownBefore) << "the main slot shows the upgrade level";
         f.put(stones, c.stones);
         EXPECT_EQ(f.status(), "T154: " + std::to_string(c.chance) + "%") << c.up << "/" << c.u;
         EXPECT_FALSE(f.red());
@@ -212,6 +214,8 @@ TEST(LorenView, AnUpgradeSpendsTheStonesAndOnSuccessRaisesTheItem) {
         EXPECT_EQ(f.status(), "T154: 0%");
         EXPECT_FALSE(f.forge->okButton()->isEnabled());
         EXPECT_EQ(f.forge->mainSlot()->id, sword->idrd) << "the item stays in the forge";
+        // A success is seen on the item itself; a failure leaves its level as it was.
+        EXPECT_EQ(f.forge->mainSlot()->label->string(), up > 0 ? "+" + std::to_string(up) : "") << c.up << "/" << c.u;
         EXPECT_EQ(f.w.host().actionCodes(), std::vector<int>{22}) << "the item file is written";
     }
 }
@@ -322,8 +326,10 @@ TEST(LorenView, SplittingUndoesTheUpgradeAndGivesTheStones) {
     EXPECT_FALSE(ItemLists::contains(f.w.model().store, preview));
     f.w.host().removeChildByTag(itemstest::ItemsHost::kItemTag);
 
+    EXPECT_EQ(f.forge->mainSlot()->label->string(), "+10");
     ASSERT_TRUE(f.forge->receiveItemTachHT());
     EXPECT_EQ(sword->up, 0);
+    EXPECT_EQ(f.forge->mainSlot()->label->string(), "") << "the main slot no longer shows an upgrade";
     EXPECT_EQ(sword->lc, 100);
     EXPECT_EQ(sword->upcup1 + sword->upcup3 + sword->upcup5, 0);
     ASSERT_EQ(f.stacks(kStone, 10).size(), 1u);

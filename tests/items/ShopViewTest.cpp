@@ -15,6 +15,8 @@
 #include "scene/Label.h"
 #include "shell/ModelNumber.h"
 #include "support/CityWorld.h"
+#include "shell/QuestFile.h"
+#include "shell/SlotsFile.h"
 
 namespace {
 
@@ -291,6 +293,42 @@ TEST(Shop, APurchaseWithinItsBoundsPaysGivesAtTheShopLevelAndSaves) {
     EXPECT_FALSE(card->isButtonEnable());
     EXPECT_TRUE(shop->cardOf(kOtherChest)->isButtonEnable()) << "the other cards are on again";
     EXPECT_EQ(w.root().getChildByTag(GameControl::kBannerTag), nullptr);
+}
+
+TEST(Shop, APurchaseAndTheQuestItCompletesAreSavedAsOneStep) {
+    NEED_ASSETS();
+    World w;
+    city* c = w.open(Character{});
+    ASSERT_NE(c, nullptr);
+    PlayerClass& m = w.model();
+    const ItemObjectOpen* chest = m.itemCatalog.find(kChest);
+    ASSERT_NE(chest, nullptr);
+    m.character->money = chest->pricem;
+    m.character->shoptime = w.now() + 300;
+    setStock(m, {{kChest, 1, 1}});
+    // The quest is done while the purchase's step is still open, so its
+    // mark reaches the disk with the purchase: a kill cannot keep one alone.
+    std::vector<bool> doneInStep;
+    w.root().setQuestBannerMaker([&doneInStep](GameControl& root, const ArchiObjectOpen&) {
+        doneInStep.push_back(root.saveStore().inStep());
+        return eng::RefPtr<eng::Node>();
+    });
+    ShopView* shop = openShop(w, *c);
+    ASSERT_NE(shop, nullptr);
+    ShopViewGo* go = openPurchase(w, *shop, kChest);
+    ASSERT_NE(go, nullptr);
+    ASSERT_TRUE(w.harness().tap(go->buyButton()));
+    EXPECT_EQ(doneInStep, std::vector<bool>{true});
+    EXPECT_FALSE(w.root().saveStore().inStep());
+    PlayerClass back;
+    SaveStore store(w.harness().files());
+    store.read(SlotsFile::kFile, back);
+    back.beginCharacter(back.slots.at(0));
+    store.readKinds(ReadAt::PlayedStart, back);
+    ASSERT_TRUE(store.read(QuestFile::kFile, back));
+    EXPECT_EQ(owned(back, kChest, 1), 1);
+    ASSERT_NE(back.quests.find(4), nullptr) << "the buy quest";
+    EXPECT_TRUE(back.quests.find(4)->isok);
 }
 
 TEST(Shop, ARefusedPurchaseChargesAndGivesNothing) {

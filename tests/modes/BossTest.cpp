@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 
+#include "battle/BattleFieldSceneView.h"
+#include "battle/MonterObject.h"
 #include "battle/playgame.h"
 #include "battle/playload.h"
 #include "modes/BossObject.h"
@@ -301,6 +303,9 @@ TEST(Boss, AnAttemptIsFoughtInBattleModeFourAndItsDamageCounted) {
     BossView* b = boss(c);
     ASSERT_NE(b, nullptr);
     w.harness().advance(1.0);
+    eng::Node* shownBoss = b->panel()->getChildByTag(BossView::kBossTag);
+    ASSERT_NE(shownBoss, nullptr);
+    const float screenScale = shownBoss->scaleY();
     ASSERT_TRUE(w.harness().tap(b->attackButton())) << w.harness().lastError();
     EXPECT_EQ(boss(c), nullptr);
     EXPECT_EQ(m.battleMode, BattleMode::kBoss);
@@ -309,6 +314,23 @@ TEST(Boss, AnAttemptIsFoughtInBattleModeFourAndItsDamageCounted) {
     auto battle = [&w] { return dynamic_cast<playgame*>(w.root().getChildByTag(playgame::kModel)); };
     ASSERT_NE(battle(), nullptr);
     EXPECT_EQ(m.character->bosscount, 1) << "the attempt counts when the battle starts";
+    w.harness().advance(playgame::kMaskSeconds + 0.1);
+    // The boss stands on the field at the size the boss screen shows it, facing the team.
+    ASSERT_EQ(battle()->field().units(false).size(), 1u);
+    const MonterObject& bossUnit = *battle()->field().units(false).front();
+    eng::Sprite* standing = battle()->drawing().unitSpriteOf(bossUnit);
+    eng::Node* figure = standing ? standing->getChildByTag(BattleFieldSceneView::kSkeletonTag) : nullptr;
+    ASSERT_NE(figure, nullptr);
+    EXPECT_FLOAT_EQ(figure->scaleY(), screenScale);
+    EXPECT_FLOAT_EQ(figure->scaleX(), -screenScale);
+    const MonterObject& hero = *battle()->field().units(true).front();
+    eng::Node* heroFigure = battle()->drawing().unitSpriteOf(hero)->getChildByTag(BattleFieldSceneView::kSkeletonTag);
+    EXPECT_LT(heroFigure->scaleY(), screenScale) << "the team stands at a hero's size";
+    // Its hit-point gauge stays over its head, higher than a hero's.
+    eng::Node* bossGauge = standing->getChildByTag(BattleFieldSceneView::kGaugeTag);
+    eng::Node* heroGauge = battle()->drawing().unitSpriteOf(hero)->getChildByTag(BattleFieldSceneView::kGaugeTag);
+    ASSERT_TRUE(bossGauge && heroGauge);
+    EXPECT_GT(bossGauge->position().y, heroGauge->position().y);
     for (int s = 0; s < 600 && battle() && !battle()->ended(); ++s) w.harness().advance(1.0);
     ASSERT_NE(battle(), nullptr);
     ASSERT_TRUE(battle()->ended());

@@ -204,6 +204,31 @@ std::string shown(AttackView* a, int tag) {
     return l ? l->string() : "<none>";
 }
 
+TEST(Duel, TheLossStakeOfACharacterWithoutCupsReadsZeroWithoutASign) {
+    NEED_ASSETS();
+    struct Case {
+        int cups;
+        bool signed_;
+    };
+    for (const Case& k : {Case{0, false}, Case{30, true}}) {
+        SCOPED_TRACE(k.cups);
+        World w;
+        city* c = w.open(Character{.lv = 12, .cups = k.cups});
+        ASSERT_NE(c, nullptr);
+        ASSERT_TRUE(c->openPopup(PopupTag::kDuel));
+        AttackView* a = duel(c);
+        ASSERT_NE(a, nullptr);
+        const int stake = w.model().character->atkcuplose;
+        if (k.signed_) {
+            ASSERT_GT(stake, 0);
+            EXPECT_EQ(shown(a, AttackView::kLoseTag), "-" + std::to_string(stake));
+        } else {
+            ASSERT_EQ(stake, 0) << "a loss never takes cups the character does not have";
+            EXPECT_EQ(shown(a, AttackView::kLoseTag), "0");
+        }
+    }
+}
+
 TEST(Duel, TheOpponentIsKeptThreeMinutesAcrossClosingAndRedrawnOnTheTick) {
     NEED_ASSETS();
     World w;

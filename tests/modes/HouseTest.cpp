@@ -166,7 +166,7 @@ TEST(Houses, AnUpgradeIsPaidCountedDownAndFinishedNowForItsPrice) {
     {
         std::unique_ptr<PlayerClass> saved = w.reread();
         EXPECT_EQ(saved->character->gold, 3000) << "the gold paid is saved";
-        SaveStore(w.harness().files()).readProgressFiles(*saved);
+        SaveStore(w.harness().files()).readKinds(ReadAt::CharacterStart, *saved);
         ASSERT_NE(saved->houses.find(3), nullptr);
         EXPECT_TRUE(saved->houses.find(3)->isup) << "the running upgrade is saved";
         EXPECT_EQ(saved->houses.find(3)->timeup, end);
@@ -203,7 +203,7 @@ TEST(Houses, AnUpgradeIsPaidCountedDownAndFinishedNowForItsPrice) {
     std::unique_ptr<PlayerClass> saved = w.reread();
     EXPECT_EQ(saved->character->money, 500 - price);
     EXPECT_EQ(saved->character->lc, 450);
-    SaveStore(w.harness().files()).readProgressFiles(*saved);
+    SaveStore(w.harness().files()).readKinds(ReadAt::CharacterStart, *saved);
     EXPECT_EQ(saved->houses.find(3)->lv, 3);
     EXPECT_FALSE(saved->houses.find(3)->isup);
 }
@@ -263,7 +263,7 @@ TEST(Houses, AnUpgradeWhoseEndPassedWhileClosedCompletesAtOpeningAlsoAfterAResta
 
     // A restart reads the running upgrade back; opened after the end it completes at once.
     std::unique_ptr<PlayerClass> saved = w.reread();
-    SaveStore(w.harness().files()).readProgressFiles(*saved);
+    SaveStore(w.harness().files()).readKinds(ReadAt::CharacterStart, *saved);
     EXPECT_TRUE(saved->houses.find(2)->isup);
     EXPECT_EQ(saved->houses.find(2)->timeup, end);
     w.harness().clock().advance(5000);
@@ -275,7 +275,7 @@ TEST(Houses, AnUpgradeWhoseEndPassedWhileClosedCompletesAtOpeningAlsoAfterAResta
     EXPECT_TRUE(p->upgradeButton()->isEnabled());
     saved = w.reread();
     EXPECT_EQ(saved->character->lc, 250) << "the combat power it gave is saved with the level";
-    SaveStore(w.harness().files()).readProgressFiles(*saved);
+    SaveStore(w.harness().files()).readKinds(ReadAt::CharacterStart, *saved);
     EXPECT_EQ(saved->houses.find(2)->lv, 3);
 }
 

@@ -52,7 +52,7 @@ void chests(PlayerClass& m, int n) {
 // The quest file as a new start reads it.
 std::unique_ptr<PlayerClass> savedQuests(World& w) {
     std::unique_ptr<PlayerClass> p = w.reread();
-    SaveStore(w.harness().files()).readProgressFiles(*p);
+    SaveStore(w.harness().files()).readKinds(ReadAt::CharacterStart, *p);
     return p;
 }
 

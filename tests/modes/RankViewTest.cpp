@@ -8,10 +8,10 @@
 
 #include <algorithm>
 
-#include "modes/RankClass.h"
 #include "modes/RankView.h"
 #include "modes/TitleRoad.h"
 #include "scene/Label.h"
+#include "shell/RankClass.h"
 #include "shell/RankObject.h"
 #include "support/CityWorld.h"
 #include "widgets/WidgetLabel.h"

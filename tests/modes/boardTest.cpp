@@ -25,6 +25,9 @@
 #include "shell/PanelCode.h"
 #include "shell/PopupTag.h"
 #include "support/CityWorld.h"
+#include "shell/ArenaFile.h"
+#include "shell/SlotsFile.h"
+#include "shell/ItemFile.h"
 
 namespace {
 
@@ -35,6 +38,57 @@ const eng::Color3B kMagenta(255, 0, 255), kWhite(255, 255, 255), kGreen(0, 255, 
 const eng::Color3B kOrange(255, 162, 0), kTeal(0, 162, 162);
 
 std::string text(World& w, int id) { return w.model().getText(id); }
+
+// The root layer's service as a scene sees it, passed through to the root
+// layer while it notes every save with the depth of the steps open around it
+// and how many outermost steps there were.
+class StepWatch : public GameplayDelegate {
+public:
+    explicit StepWatch(GameControl& root) : root_(root) {}
+    struct Save {
+        const SavedFile* kind;
+        int depth;
+    };
+    std::vector<Save> saves;
+    int outermostSteps = 0;
+
+    int getExp(int level) override { return root_.getExp(level); }
+    const char* getText(int id) override { return root_.getText(id); }
+    eng::Vec2 getPointScale(eng::Vec2 p) override { return root_.getPointScale(p); }
+    void openSound(const char* effect) override { root_.openSound(effect); }
+    HeroObject* newHero(HeroObjectOpen* entry) override { return root_.newHero(entry); }
+    ItemObject* newItem(ItemObjectOpen* entry, int level, int count, int index, int total) override {
+        return root_.newItem(entry, level, count, index, total);
+    }
+    bool checkCountItem(int type, int needed, int capacity) override { return root_.checkCountItem(type, needed, capacity); }
+    bool checkCountHero(int needed, int capacity) override { return root_.checkCountHero(needed, capacity); }
+    bool save(SaveKind kind) override {
+        saves.push_back({&kind, depth_});
+        return root_.save(kind);
+    }
+    bool saveOnClose() override { return root_.saveOnClose(); }
+    void beginSaveStep() override {
+        outermostSteps += depth_ == 0;
+        ++depth_;
+        root_.beginSaveStep();
+    }
+    bool endSaveStep() override {
+        --depth_;
+        return root_.endSaveStep();
+    }
+    bool saveRank(std::vector<std::shared_ptr<RankObject>>& ranking) override { return root_.saveRank(ranking); }
+    void loadItemIn() override { root_.loadItemIn(); }
+    void addModel(int model, int argument) override { root_.addModel(model, argument); }
+    bool hasModel(int model) const override { return root_.hasModel(model); }
+    void removeModel(int model, bool a, bool b) override { root_.removeModel(model, a, b); }
+    void displayLucchien(int before, int after) override { root_.displayLucchien(before, after); }
+    int checkArchi(int quest) override { return root_.checkArchi(quest); }
+    void openMessage(const char* text) override { root_.openMessage(text); }
+
+private:
+    GameControl& root_;
+    int depth_ = 0;
+};
 
 eng::Label* labelOf(eng::Node* row, int tag) { return dynamic_cast<eng::Label*>(row->getChildByTag(tag)); }
 
@@ -62,6 +116,16 @@ protected:
     void passAt(int64_t t) {
         h().clock().set(t);
         h().advance(1.05);
+    }
+    // Round 23 fought by everyone, the player first: the season is over.
+    void endSeason() {
+        character().boardid = 23;
+        for (const auto& e : model().entrants) {
+            e->isatk = false;
+            e->timeup = 0;
+            e->atkscore23 = e->idname1 == 0 ? 100000 : 10;
+        }
+        h().advance(1.0);
     }
     int64_t latestFight() {
         int64_t t = 0;
@@ -112,7 +176,7 @@ protected:
         if (!doc.load_string(bytes->c_str())) return out;
         for (pugi::xml_node a : doc.child("at").children("a")) {
             BoardObjectOpen b;
-            BoardObjectOpen::readFields().read(a, b);
+            ArenaFile::fields().read(a, b);
             out[b.id] = b;
         }
         return out;
@@ -359,14 +423,7 @@ TEST_F(Arena, AReplaySetsTheFightTimeAndEntersNoScore) {
 TEST_F(Arena, TheSeasonRewardGoesByRankAndANewSeasonStartsAndIsSavedWithTheRound) {
     board* a = open();
     ASSERT_NE(a, nullptr);
-    // Round 23 complete with the player first.
-    character().boardid = 23;
-    for (const auto& e : model().entrants) {
-        e->isatk = false;
-        e->timeup = 0;
-        e->atkscore23 = e->idname1 == 0 ? 100000 : 10;
-    }
-    h().advance(1.0);
+    endSeason();
     ASSERT_TRUE(a->rewardButton()->isEnabled());
     EXPECT_FALSE(a->attackButton()->isEnabled());
     for (const auto& row : a->rows()) {
@@ -403,6 +460,28 @@ TEST_F(Arena, TheSeasonRewardGoesByRankAndANewSeasonStartsAndIsSavedWithTheRound
     h().advance(1.0);
     EXPECT_FALSE(a->rewardButton()->isEnabled());
     EXPECT_TRUE(a->attackButton()->isEnabled());
+}
+
+TEST_F(Arena, TheSeasonRewardAndTheNewSeasonAreSavedAsOneStep) {
+    board* a = open();
+    ASSERT_NE(a, nullptr);
+    endSeason();
+    ASSERT_TRUE(a->rewardButton()->isEnabled());
+    StepWatch watch(w->root());
+    a->setDelegate(&watch);
+    ASSERT_TRUE(h().tap(a->rewardButton()));
+    a->setDelegate(&w->root());
+    // A kill between the writes could otherwise keep the new season and lose
+    // the reward (or keep the reward for a season that can be claimed again).
+    std::vector<const SavedFile*> kinds;
+    for (const StepWatch::Save& s : watch.saves) {
+        kinds.push_back(s.kind);
+        EXPECT_GT(s.depth, 0) << "a save outside the step: kind " << s.kind->name;
+    }
+    EXPECT_EQ(watch.outermostSteps, 1) << "every file of the reward in one step";
+    for (const SavedFile* k : {&ItemFile::kFile, &ArenaFile::kFile, &SlotsFile::kFile})
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), k), kinds.end()) << k->name;
+    EXPECT_EQ(savedRound(), 1);
 }
 
 TEST_F(Arena, ClosingSavesTheLeagueWithItsRoundAndReturnsToTheCity) {

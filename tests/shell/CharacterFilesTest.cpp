@@ -7,6 +7,14 @@
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
 #include "shell/ShellFixture.h"
+#include "shell/SlotsFile.h"
+#include "shell/HeroFile.h"
+#include "shell/ItemFile.h"
+#include "shell/WarBagFile.h"
+#include "shell/QuestFile.h"
+#include "shell/HouseFile.h"
+#include "shell/ArenaFile.h"
+#include "shell/RankFile.h"
 
 namespace {
 
@@ -40,11 +48,11 @@ protected:
             item->star = 1;
             player.store.push_back(item);
         }
-        store.saveHeroOpen(player);
-        store.saveItemOpen(player);
+        store.save(HeroFile::kFile, player);
+        store.save(ItemFile::kFile, player);
         player.character->iscreate = true;
-        store.saveData(player.slots);
-        ASSERT_TRUE(store.readProgressFiles(player));
+        store.save(SlotsFile::kFile, player);
+        ASSERT_TRUE(store.readKinds(ReadAt::CharacterStart, player));
         player.slotOpen = true;
     }
 };
@@ -114,20 +122,20 @@ TEST_F(CharacterFiles, EverythingSavedReadsBackIdentically) {
     *player.entrants.find(1)->roundOpponent(23) = 2;
     player.entrants.find(2)->isatk = true;
 
-    store.saveData(player.slots);
-    store.saveHeroOpen(player);
-    store.saveItemOpen(player);
-    store.saveArchiOpen(player);
-    store.saveHouseOpen(player);
-    store.saveBoardOpen(player);
+    store.save(SlotsFile::kFile, player);
+    store.save(HeroFile::kFile, player);
+    store.save(ItemFile::kFile, player);
+    store.save(QuestFile::kFile, player);
+    store.save(HouseFile::kFile, player);
+    store.save(ArenaFile::kFile, player);
 
     PlayerClass fresh;
     SaveStore again(fs);
     again.iniPlayer(fresh);
     fresh.beginCharacter(fresh.slots[1]);
     ASSERT_TRUE(fresh.character->iscreate);
-    ASSERT_TRUE(again.readOwnedFiles(fresh));
-    ASSERT_TRUE(again.readProgressFiles(fresh));
+    ASSERT_TRUE(again.readKinds(ReadAt::PlayedStart, fresh));
+    ASSERT_TRUE(again.readKinds(ReadAt::CharacterStart, fresh));
 
     CharObject expected = c;
     expected.atkcup = 0;
@@ -166,9 +174,9 @@ TEST_F(CharacterFiles, InPlaceWritersRecreateAMissingFileFromItsTemplate) {
     for (const char* f : {"belqorin5house_1.xml", "belqorin5quest_1.xml", "belqorin5board_1.xml"})
         tmp.remove(saveName(f));
 
-    store.saveHouseOpen(player);
-    store.saveArchiOpen(player);
-    store.saveBoardOpen(player);
+    store.save(HouseFile::kFile, player);
+    store.save(QuestFile::kFile, player);
+    store.save(ArenaFile::kFile, player);
 
     pugi::xml_document doc;
     pugi::xml_node houses = savedRoot("belqorin5house_1.xml", doc);
@@ -188,7 +196,7 @@ TEST_F(CharacterFiles, EnglishOpeningReadsEnglishWordings) {
     SaveStore store(fs);
     store.iniPlayer(player);
     player.beginCharacter(player.slots[0]);
-    ASSERT_TRUE(store.readProgressFiles(player));
+    ASSERT_TRUE(store.readKinds(ReadAt::CharacterStart, player));
     EXPECT_EQ(player.quests.find(1)->name, "Chieftain");
     EXPECT_EQ(player.houses.find(1)->name, "Main house");
     EXPECT_EQ(player.houses.find(1)->des, "Caps the others");
@@ -204,22 +212,22 @@ TEST_F(CharacterFiles, WarBagIsReadOnceAndWrittenOnlyAfterReading) {
     auto item = std::make_shared<ItemObject>();
     item->id = 5;
     player.warBag.push_back(item);
-    store.saveItemIn(player);
+    store.save(WarBagFile::kFile, player);
     EXPECT_EQ(saved("belqorin5iteminbag_3.xml"), std::optional<std::string>(bag))
         << "before the war bag was read its file is left alone";
 
     player.warBag.clear();
-    store.loadItemIn(player);
+    store.read(WarBagFile::kFile, player);
     ASSERT_TRUE(player.warBagLoaded);
     ASSERT_EQ(player.warBag.size(), 1u);
     EXPECT_EQ(player.warBag[0]->count, 7);
     player.warBag[0]->reserved = 3;  // the war-bag file holds count alone
-    store.saveItemIn(player);
+    store.save(WarBagFile::kFile, player);
     pugi::xml_document doc;
     EXPECT_STREQ(savedRoot("belqorin5iteminbag_3.xml", doc).child("a").attribute("count").value(), "7");
 
     player.warBag.clear();
-    store.loadItemIn(player);
+    store.read(WarBagFile::kFile, player);
     EXPECT_TRUE(player.warBag.empty()) << "a second opening does not read the file again";
 }
 
@@ -228,22 +236,22 @@ TEST_F(CharacterFiles, MissingWarBagAndOwnedFilesAreMadeEmpty) {
     SaveStore store(fs);
     store.iniPlayer(player);
     player.beginCharacter(player.slots[4]);
-    EXPECT_TRUE(store.readOwnedFiles(player));
-    store.loadItemIn(player);
+    EXPECT_TRUE(store.readKinds(ReadAt::PlayedStart, player));
+    store.read(WarBagFile::kFile, player);
     EXPECT_TRUE(player.heroes.empty());
     EXPECT_TRUE(player.warBagLoaded);
     // A file of no records still has its root: an empty document would be damaged.
     for (const char* f : {"belqorin5hero_5.xml", "belqorin5item_5.xml", "belqorin5iteminbag_5.xml"})
         EXPECT_EQ(saved(f), std::optional<std::string>("<?xml version=\"1.0\"?>\n<at />\n")) << f;
 
-    store.saveHeroOpen(player);
+    store.save(HeroFile::kFile, player);
     EXPECT_EQ(saved("belqorin5hero_5.xml"), std::optional<std::string>("<?xml version=\"1.0\"?>\n<at />\n"))
         << "an empty list leaves an \"at\" without records";
     PlayerClass again;
     SaveStore reader(fs);
     reader.iniPlayer(again);
     again.beginCharacter(again.slots[4]);
-    EXPECT_TRUE(reader.readOwnedFiles(again)) << "the store reads its own empty files as whole";
+    EXPECT_TRUE(reader.readKinds(ReadAt::PlayedStart, again)) << "the store reads its own empty files as whole";
     EXPECT_TRUE(reader.keptAside().empty());
 }
 
@@ -254,7 +262,7 @@ TEST_F(CharacterFiles, MissingTemplateMakesNoEmptyCopy) {
     store.iniPlayer(player);
     player.beginCharacter(player.slots[0]);
     eng::LogCapture log;
-    EXPECT_FALSE(store.readProgressFiles(player));
+    EXPECT_FALSE(store.readKinds(ReadAt::CharacterStart, player));
     EXPECT_FALSE(tmp.exists(saveName("belqorin5house_1.xml")));
     EXPECT_TRUE(player.houses.empty());
     EXPECT_EQ(player.quests.size(), 2u) << "the other files still open";
@@ -268,15 +276,15 @@ TEST_F(CharacterFiles, WritersWithoutAnOpenCharacterWriteNothing) {
     player.heroes.push_back(std::make_shared<HeroObject>());
     player.warBagLoaded = true;
     eng::LogCapture log;
-    store.saveHeroOpen(player);
-    store.saveItemOpen(player);
-    store.saveItemIn(player);
-    store.saveArchiOpen(player);
-    store.saveHouseOpen(player);
-    store.saveBoardOpen(player);
+    store.save(HeroFile::kFile, player);
+    store.save(ItemFile::kFile, player);
+    store.save(WarBagFile::kFile, player);
+    store.save(QuestFile::kFile, player);
+    store.save(HouseFile::kFile, player);
+    store.save(ArenaFile::kFile, player);
     for (const char* kind : {"hero", "item", "iteminbag", "quest", "house", "board"})
         for (int id = 0; id <= 5; ++id)
-            EXPECT_FALSE(tmp.exists("save/" + SaveStore::characterFileName(kind, id))) << kind << id;
+            EXPECT_FALSE(tmp.exists("save/" + SavedFiles::characterName(kind, id))) << kind << id;
     EXPECT_TRUE(log.contains("no character is open"));
 }
 
@@ -286,7 +294,7 @@ TEST(RankFile, BlankDocumentHasThirtyRowsInFileOrder) {
     tmp.write("save/x", "");
     SaveStore store(fs);
     pugi::xml_document doc;
-    EXPECT_EQ(store.loadRankDocument(doc), SaveFile::Status::Missing);
+    EXPECT_EQ(RankFile::loadDocument(store, doc), SaveFile::Status::Missing);
     int n = 0;
     for (pugi::xml_node a : doc.child("at").children("a")) {
         ++n;
@@ -304,8 +312,8 @@ TEST(RankFile, SaveRankMatchesRowsByIdAndKeepsFullCombatPower) {
     tmp.write("save/x", "");
     SaveStore store(fs);
     pugi::xml_document doc;
-    store.loadRankDocument(doc);
-    ASSERT_TRUE(store.saveRankDocument(doc));
+    RankFile::loadDocument(store, doc);
+    ASSERT_TRUE(RankFile::saveDocument(store, doc));
 
     // Sorted in place, with the player's own entry (id 0) mixed in.
     PlayerClass::List<RankObject> list;
@@ -319,7 +327,7 @@ TEST(RankFile, SaveRankMatchesRowsByIdAndKeepsFullCombatPower) {
         r->timeupdate = 7;
         list.push_back(r);
     }
-    store.saveRank(list);
+    RankFile::save(store, list);
 
     pugi::xml_document out;
     std::optional<std::string> bytes = tmp.read("save/\\belqorin5rank.xml");

@@ -13,6 +13,14 @@
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
 #include "shell/ShellFixture.h"
+#include "shell/SettingsFile.h"
+#include "shell/SlotsFile.h"
+#include "shell/HeroFile.h"
+#include "shell/ItemFile.h"
+#include "shell/QuestFile.h"
+#include "shell/HouseFile.h"
+#include "shell/ArenaFile.h"
+#include "shell/RankFile.h"
 
 namespace {
 
@@ -51,11 +59,11 @@ protected:
         hero->id = 2;
         hero->idrd = 77;
         player.heroes.push_back(hero);
-        store.saveHeroOpen(player);
-        store.saveItemOpen(player);
+        store.save(HeroFile::kFile, player);
+        store.save(ItemFile::kFile, player);
         player.character->iscreate = true;
-        store.saveData(player.slots);
-        ASSERT_TRUE(store.readProgressFiles(player));
+        store.save(SlotsFile::kFile, player);
+        ASSERT_TRUE(store.readKinds(ReadAt::CharacterStart, player));
     }
 };
 
@@ -75,12 +83,12 @@ TEST_F(CrashSafety, InterruptedSaveLeavesTheOldFileIntact) {
     player.heroes[0]->lv = 30;
     eng::LogCapture log;
 
-    EXPECT_FALSE(store.saveData(player.slots)) << "the caller learns the save failed";
+    EXPECT_FALSE(store.save(SlotsFile::kFile, player)) << "the caller learns the save failed";
     EXPECT_EQ(crashing.lastTemp.rfind(fs.writablePath(), 0), 0u) << "the temporary file lies beside the save";
     EXPECT_NE(crashing.lastTempBytes.find("money=\"4321\""), std::string::npos);
     EXPECT_EQ(saved("belqorin5data.xml"), oldData);
 
-    EXPECT_FALSE(store.saveHeroOpen(player));
+    EXPECT_FALSE(store.save(HeroFile::kFile, player));
     EXPECT_NE(crashing.lastTempBytes.find("lv=\"30\""), std::string::npos);
     EXPECT_EQ(saved("belqorin5hero_2.xml"), oldHeroes);
     EXPECT_TRUE(log.contains("could not save"));
@@ -103,7 +111,7 @@ TEST_F(CrashSafety, CorruptHeroFileIsKeptAsideNotReplacedByAnEmptyList) {
     reader.iniPlayer(next);
     next.beginCharacter(next.slots[1]);
     eng::LogCapture log;
-    EXPECT_FALSE(reader.readOwnedFiles(next)) << "the caller learns that a file was damaged";
+    EXPECT_FALSE(reader.readKinds(ReadAt::PlayedStart, next)) << "the caller learns that a file was damaged";
     EXPECT_TRUE(next.heroes.empty());
     ASSERT_EQ(reader.keptAside().size(), 1u);
     EXPECT_EQ(reader.keptAside()[0], fs.writablePathFor("\\belqorin5hero_2.xml.corrupt"));
@@ -112,13 +120,13 @@ TEST_F(CrashSafety, CorruptHeroFileIsKeptAsideNotReplacedByAnEmptyList) {
 
     // Playing on and saving never touches the damaged copy.
     next.heroes.push_back(std::make_shared<HeroObject>());
-    reader.saveHeroOpen(next);
+    reader.save(HeroFile::kFile, next);
     EXPECT_EQ(tmp.read(saveName("belqorin5hero_2.xml.corrupt")), std::optional<std::string>(damaged));
 
     // A second damaged file does not push the first one out.
     writeSaved("belqorin5hero_2.xml", "garbage<");
     next.heroes.clear();
-    reader.readOwnedFiles(next);
+    reader.readKinds(ReadAt::PlayedStart, next);
     EXPECT_EQ(tmp.read(saveName("belqorin5hero_2.xml.corrupt")), std::optional<std::string>(damaged));
     EXPECT_EQ(tmp.read(saveName("belqorin5hero_2.xml.corrupt1")), std::optional<std::string>("garbage<"));
 }
@@ -134,9 +142,9 @@ TEST_F(CrashSafety, EveryWriterKeepsADamagedFileAsideAndRebuildsFromMemory) {
     };
     const Case cases[] = {
         {"belqorin5data.xml", [](PlayerClass& p) { p.slots[3]->gold = 5; },
-         [](SaveStore& s, PlayerClass& p) { s.saveData(p.slots); }, "4", "gold", "5"},
+         [](SaveStore& s, PlayerClass& p) { s.save(SlotsFile::kFile, p); }, "4", "gold", "5"},
         {"belqorin5cf.xml", [](PlayerClass& p) { p.sound = false; },
-         [](SaveStore& s, PlayerClass& p) { s.saveConfig(p); }, nullptr, "sound", "false"},
+         [](SaveStore& s, PlayerClass& p) { s.save(SettingsFile::kFile, p); }, nullptr, "sound", "false"},
         {"belqorin5item_2.xml",
          [](PlayerClass& p) {
              auto it = std::make_shared<ItemObject>();
@@ -144,13 +152,13 @@ TEST_F(CrashSafety, EveryWriterKeepsADamagedFileAsideAndRebuildsFromMemory) {
              it->count = 2;
              p.store.push_back(it);
          },
-         [](SaveStore& s, PlayerClass& p) { s.saveItemOpen(p); }, nullptr, "id", "19"},
+         [](SaveStore& s, PlayerClass& p) { s.save(ItemFile::kFile, p); }, nullptr, "id", "19"},
         {"belqorin5quest_2.xml", [](PlayerClass& p) { p.quests.find(2)->isok = true; },
-         [](SaveStore& s, PlayerClass& p) { s.saveArchiOpen(p); }, "2", "isok", "true"},
+         [](SaveStore& s, PlayerClass& p) { s.save(QuestFile::kFile, p); }, "2", "isok", "true"},
         {"belqorin5house_2.xml", [](PlayerClass& p) { p.houses.find(2)->lv = 6; },
-         [](SaveStore& s, PlayerClass& p) { s.saveHouseOpen(p); }, "2", "lv", "6"},
+         [](SaveStore& s, PlayerClass& p) { s.save(HouseFile::kFile, p); }, "2", "lv", "6"},
         {"belqorin5board_2.xml", [](PlayerClass& p) { *p.entrants.find(1)->roundScore(1) = 3; },
-         [](SaveStore& s, PlayerClass& p) { s.saveBoardOpen(p); }, "1", "atkscore1", "3"},
+         [](SaveStore& s, PlayerClass& p) { s.save(ArenaFile::kFile, p); }, "1", "atkscore1", "3"},
         {"belqorin5rank.xml",
          [](PlayerClass& p) {
              auto r = std::make_shared<RankObject>();
@@ -158,7 +166,7 @@ TEST_F(CrashSafety, EveryWriterKeepsADamagedFileAsideAndRebuildsFromMemory) {
              r->name = "Kha";
              p.ranking.push_back(r);
          },
-         [](SaveStore& s, PlayerClass& p) { s.saveRank(p.ranking); }, "4", "name", "Kha"},
+         [](SaveStore& s, PlayerClass& p) { RankFile::save(s, p.ranking); }, "4", "name", "Kha"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -200,9 +208,9 @@ TEST_F(CrashSafety, DamagedFileThatCannotBeMovedIsNeverWrittenOver) {
     SaveStore store(stuck);
     for (const char* f : {"belqorin5data.xml", "belqorin5hero_2.xml", "belqorin5house_2.xml"}) writeSaved(f, "<at><");
     eng::LogCapture log;
-    store.saveData(player.slots);
-    store.saveHeroOpen(player);
-    store.saveHouseOpen(player);
+    store.save(SlotsFile::kFile, player);
+    store.save(HeroFile::kFile, player);
+    store.save(HouseFile::kFile, player);
     for (const char* f : {"belqorin5data.xml", "belqorin5hero_2.xml", "belqorin5house_2.xml"})
         EXPECT_EQ(saved(f), std::optional<std::string>("<at><")) << f;
     EXPECT_TRUE(log.contains("could not keep the damaged file"));

@@ -14,6 +14,10 @@
 #include "shell/SaveFile.h"
 #include "shell/SaveStore.h"
 #include "shell/ShellFixture.h"
+#include "shell/HeroFile.h"
+#include "shell/ItemFile.h"
+#include "shell/WarBagFile.h"
+#include "shell/QuestFile.h"
 
 namespace {
 
@@ -67,9 +71,9 @@ protected:
         ASSERT_GE(player.slots.size(), 2u);
         player.beginCharacter(player.slots[1]);
         player.character->iscreate = true;
-        store.readOwnedFiles(player);
-        store.readProgressFiles(player);
-        store.loadItemIn(player);
+        store.readKinds(ReadAt::PlayedStart, player);
+        store.readKinds(ReadAt::CharacterStart, player);
+        store.read(WarBagFile::kFile, player);
     }
 
     // Empties the save directory between the cases of one test.
@@ -145,9 +149,9 @@ TEST_F(DamagedFiles, DeeplyNestedFilesAreKeptAsideWithoutWalkingThem) {
 
     // The saves of leaving the city write small files of one root each.
     player.heroes.push_back(std::make_shared<HeroObject>());
-    store.saveHeroOpen(player);
-    store.saveItemOpen(player);
-    store.saveArchiOpen(player);
+    store.save(HeroFile::kFile, player);
+    store.save(ItemFile::kFile, player);
+    store.save(QuestFile::kFile, player);
     EXPECT_EQ(records("belqorin5hero_2.xml"), 1u);
     EXPECT_EQ(records("belqorin5item_2.xml"), 0u);
     EXPECT_EQ(records("belqorin5quest_2.xml"), 2u);
@@ -238,7 +242,7 @@ TEST_F(DamagedFiles, ATemplateOfTheWrongFormIsNeverCopied) {
     eng::LogCapture log;
     store.iniPlayer(player);
     player.beginCharacter(player.slots[0]);
-    EXPECT_FALSE(store.readProgressFiles(player));
+    EXPECT_FALSE(store.readKinds(ReadAt::CharacterStart, player));
     EXPECT_FALSE(tmp.exists(saveName("belqorin5world_1.xml")));
     EXPECT_TRUE(player.worlds.empty());
     EXPECT_TRUE(log.contains("belqorin5world.xml"));

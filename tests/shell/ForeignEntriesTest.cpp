@@ -14,6 +14,8 @@
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
 #include "shell/ShellFixture.h"
+#include "shell/SettingsFile.h"
+#include "shell/WarBagFile.h"
 
 namespace {
 
@@ -31,11 +33,11 @@ protected:
         store.iniPlayer(player);
         player.slots[1]->iscreate = true;
         player.beginCharacter(player.slots[1]);
-        store.readOwnedFiles(player);
-        store.readProgressFiles(player);
-        store.loadItemIn(player);
+        store.readKinds(ReadAt::PlayedStart, player);
+        store.readKinds(ReadAt::CharacterStart, player);
+        store.read(WarBagFile::kFile, player);
         EXPECT_TRUE(store.saveOnClose(player));
-        EXPECT_TRUE(store.saveConfig(player));
+        EXPECT_TRUE(store.save(SettingsFile::kFile, player));
         return store.keptAside();
     }
 
@@ -121,7 +123,7 @@ TEST_F(ForeignEntries, AJournalEntryNamingALinkIsRefusedAndItsTargetKept) {
     EXPECT_EQ(tmp.read("outside.xml"), std::optional<std::string>(kOutsideHeroes));
     next.slots[1]->iscreate = true;
     next.beginCharacter(next.slots[1]);
-    ASSERT_TRUE(store.readOwnedFiles(next));
+    ASSERT_TRUE(store.readKinds(ReadAt::PlayedStart, next));
     for (const auto& h : next.heroes) EXPECT_NE(h->idrd, 666) << "outside bytes were read as save data";
 }
 

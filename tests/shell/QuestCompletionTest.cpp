@@ -17,7 +17,7 @@ namespace {
 
 // The "isok" of a quest in the character's quest file ("true"/"false"), or "" when absent.
 std::string savedIsok(World& w, int character, int quest) {
-    auto text = w.saved(SaveStore::characterFileName("quest", character));
+    auto text = w.saved(SavedFiles::characterName("quest", character));
     if (!text) return "";
     pugi::xml_document doc;
     if (!doc.load_string(text->c_str())) return "";
@@ -45,7 +45,7 @@ struct Opened {
         PlayerClass& m = root->model();
         m.beginCharacter(m.slots[0]);
         m.slotOpen = true;
-        EXPECT_TRUE(root->saveStore().readProgressFiles(m));
+        EXPECT_TRUE(root->saveStore().readKinds(ReadAt::CharacterStart, m));
         character = m.character->id;
     }
 };
@@ -80,9 +80,9 @@ TEST_P(QuestBanner, CompletingAQuestShowsItsBannerWritesTheFileAndHappensOnce) {
     EXPECT_EQ(banner->getChildByTag(0)->opacity(), 255) << "the mask has faded in";
 
     // Done already: nothing shown, nothing written.
-    h.files().remove(o.w.harness().files().writablePathFor(SaveStore::characterFileName("quest", o.character)));
+    h.files().remove(o.w.harness().files().writablePathFor(SavedFiles::characterName("quest", o.character)));
     EXPECT_EQ(root.checkArchi(quest.id), 0);
-    EXPECT_FALSE(o.w.saved(SaveStore::characterFileName("quest", o.character)).has_value());
+    EXPECT_FALSE(o.w.saved(SavedFiles::characterName("quest", o.character)).has_value());
     EXPECT_EQ(root.getChildByTag(GameControl::kBannerTag), banner) << "the banner is not restarted";
     EXPECT_EQ(root.checkArchi(987654), 0) << "an unknown quest";
     EXPECT_EQ(root.checkArchi(0), 0);

@@ -12,6 +12,7 @@
 #include "shell/SavedFiles.h"
 #include "support/CityWorld.h"
 #include "support/ReadOnlyDirectory.h"
+#include "shell/WarBagFile.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void changeTheModel(PlayerClass& m) {
 
 TEST_F(SaveFailure, EverySaveRequestKeepsTheFileAndTheModelAndTellsThePlayer) {
     PlayerClass& m = w.model();
-    w.root().saveStore().loadItemIn(m);  // the war bag's file is made and may be written
+    w.root().saveStore().read(WarBagFile::kFile, m);  // the war bag's file is made and may be written
     changeTheModel(m);
     const std::map<std::string, std::string> before = saveFiles(w.harness());
     const std::string failed = m.getText(GameControl::kSaveFailedText);
@@ -47,11 +48,11 @@ TEST_F(SaveFailure, EverySaveRequestKeepsTheFileAndTheModelAndTellsThePlayer) {
     {
         ReadOnlyDirectory readOnly(w.harness().files().writablePath());
         ASSERT_TRUE(readOnly.refusesWrites());
-        for (const SavedFile& file : SavedFiles::all()) {
-            if (file.request == 0) continue;
-            SCOPED_TRACE(file.name);
+        for (const SavedFile* file : SavedFiles::all()) {
+            if (file->request == 0) continue;
+            SCOPED_TRACE(file->name);
             clearToast(w);
-            c->actionDelegate(file.request, 0);
+            c->actionDelegate(file->request, 0);
             EXPECT_EQ(w.toast(), failed);
         }
     }

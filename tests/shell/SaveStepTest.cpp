@@ -16,7 +16,11 @@
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
 #include "shell/ShellFixture.h"
+#include "support/GatedDisk.h"
 #include "support/StoppingFileSystem.h"
+#include "shell/SlotsFile.h"
+#include "shell/HeroFile.h"
+#include "shell/ItemFile.h"
 
 namespace {
 
@@ -41,9 +45,9 @@ protected:
         player.heroes.push_back(hero);
         player.character->iscreate = true;
         SaveStore::Step step(store);
-        store.saveHeroOpen(player);
-        store.saveItemOpen(player);
-        store.saveData(player.slots);
+        store.save(HeroFile::kFile, player);
+        store.save(ItemFile::kFile, player);
+        store.save(SlotsFile::kFile, player);
     }
 
     // A battle result: gold and experience, the hero's experience, a drop;
@@ -58,9 +62,9 @@ protected:
         drop->count = 1;
         player.store.push_back(drop);
         SaveStore::Step step(store);
-        store.saveData(player.slots);
-        store.saveHeroOpen(player);
-        store.saveItemOpen(player);
+        store.save(SlotsFile::kFile, player);
+        store.save(HeroFile::kFile, player);
+        store.save(ItemFile::kFile, player);
         return step.end();
     }
 
@@ -126,11 +130,11 @@ TEST_F(SaveStepTest, ASaveThatCannotBeMadeInsideAStepWritesNoneOfItsFiles) {
     player.character->gold = 1;
     {
         SaveStore::Step step(store);
-        EXPECT_TRUE(store.saveData(player.slots)) << "taken into the step";
+        EXPECT_TRUE(store.save(SlotsFile::kFile, player)) << "taken into the step";
         // The hero file has no open character to belong to.
         std::shared_ptr<CharObject> open = player.character;
         player.character.reset();
-        EXPECT_FALSE(store.saveHeroOpen(player));
+        EXPECT_FALSE(store.save(HeroFile::kFile, player));
         player.character = open;
         eng::LogCapture log;
         EXPECT_FALSE(step.end());
@@ -143,7 +147,7 @@ TEST_F(SaveStepTest, ASaveThatCannotBeMadeInsideAStepWritesNoneOfItsFiles) {
         SaveStore::Step outer(store);
         {
             SaveStore::Step inner(store);
-            store.saveData(player.slots);
+            store.save(SlotsFile::kFile, player);
             EXPECT_TRUE(inner.end());
         }
         EXPECT_TRUE(saved("belqorin5data.xml") == data) << "written before the outer step ends";
@@ -173,7 +177,7 @@ TEST_F(SaveStepTest, WritesFromTheDocumentItHoldsWithoutReadingTheFileAgain) {
     const int readsAfterStart = counting.reads;
     for (int gold = 1; gold <= 5; ++gold) {
         player.character->gold = gold;
-        ASSERT_TRUE(store.saveData(player.slots));
+        ASSERT_TRUE(store.save(SlotsFile::kFile, player));
     }
     EXPECT_EQ(counting.reads, readsAfterStart);
     PlayerClass back;
@@ -201,11 +205,11 @@ TEST_F(SaveStepTest, TheWriterThreadKeepsTheOrderAndEverySaveIsOnDiskWhenTheStor
         openSlot2(player, store);
         for (int gold = 1; gold <= 20; ++gold) {
             player.character->gold = gold;
-            EXPECT_TRUE(store.saveData(player.slots));
+            EXPECT_TRUE(store.save(SlotsFile::kFile, player));
         }
         // A reader of the store waits for the writer: it sees the last save.
         PlayerClass reread;
-        store.readSlots(reread);
+        store.read(SlotsFile::kFile, reread);
         EXPECT_EQ(reread.slotById(2)->gold, 20);
 
         // Asked for just before the end: on disk once the store is gone.
@@ -218,7 +222,7 @@ TEST_F(SaveStepTest, TheWriterThreadKeepsTheOrderAndEverySaveIsOnDiskWhenTheStor
     SaveStore(fs).iniPlayer(back);
     EXPECT_EQ(back.slotById(2)->gold, 1277);
     back.beginCharacter(back.slots[1]);
-    ASSERT_TRUE(SaveStore(fs).readOwnedFiles(back));
+    ASSERT_TRUE(SaveStore(fs).readKinds(ReadAt::PlayedStart, back));
     ASSERT_EQ(back.heroes.size(), 1u);
     EXPECT_EQ(back.heroes[0]->exp, 4262);
     EXPECT_EQ(back.store.size(), 1u);
@@ -245,12 +249,51 @@ TEST_F(SaveStepTest, AWriteTheThreadCannotMakeIsCountedAndChangesNothing) {
     Full full(fs.assetRoot(), fs.writablePath());
     SaveStore store(full, SaveStore::Writing::Background);
     player.character->gold = 3;
-    EXPECT_TRUE(store.saveData(player.slots)) << "handed to the thread";
+    EXPECT_TRUE(store.save(SlotsFile::kFile, player)) << "handed to the thread";
     store.flush();
     EXPECT_EQ(store.takeBackgroundFailures(), 1);
     EXPECT_EQ(store.takeBackgroundFailures(), 0) << "told once";
     EXPECT_TRUE(saved("belqorin5data.xml") == data) << "the data file changed";
-    EXPECT_FALSE(store.saveOnClose(player)) << "leaving waits for the writer and learns of the failure";
+}
+
+TEST_F(SaveStepTest, LeavingHandsTheFilesToTheWriterAndWhatFailedIsWrittenAgain) {
+    PlayerClass player;
+    {
+        SaveStore store(fs);
+        openSlot2(player, store);
+    }
+    const std::optional<std::string> heroes = saved("belqorin5hero_2.xml");
+    testsupport::GatedDisk disk(fs.assetRoot(), fs.writablePath());
+    SaveStore store(disk, SaveStore::Writing::Background);
+    testsupport::GatedDisk::Reopen reopen{disk};
+    EXPECT_EQ(store.closed(), SaveStore::Closed::Written) << "nothing was closed yet";
+
+    disk.open = false;
+    player.character->gold = 55;
+    player.heroes[0]->exp = 99;
+    EXPECT_TRUE(store.saveOnClose(player)) << "handed over: leaving does not wait for the disk";
+    EXPECT_EQ(store.closed(), SaveStore::Closed::Writing);
+    disk.full = true;
+    disk.open = true;
+    store.flush();
+    EXPECT_EQ(store.closed(), SaveStore::Closed::Failed);
+    EXPECT_EQ(saved("belqorin5hero_2.xml"), heroes) << "a failed step changes nothing";
+
+    // The disk takes writes again; a save made since then carries newer slots and stands.
+    disk.full = false;
+    player.character->gold = 66;
+    ASSERT_TRUE(store.save(SlotsFile::kFile, player));
+    EXPECT_TRUE(store.writeClosedAgain());
+    store.flush();
+    EXPECT_EQ(store.closed(), SaveStore::Closed::Written);
+    EXPECT_FALSE(store.writeClosedAgain()) << "nothing is left to write";
+    PlayerClass back;
+    SaveStore(fs).iniPlayer(back);
+    EXPECT_EQ(back.slotById(2)->gold, 66);
+    back.beginCharacter(back.slots[1]);
+    ASSERT_TRUE(SaveStore(fs).readKinds(ReadAt::PlayedStart, back));
+    ASSERT_EQ(back.heroes.size(), 1u);
+    EXPECT_EQ(back.heroes[0]->exp, 99);
 }
 
 TEST_F(SaveStepTest, AFirstStartKeepsAnExistingHeroOrItemFileAside) {

@@ -13,6 +13,8 @@
 #include "shell/SaveStore.h"
 #include "shell/SavedFiles.h"
 #include "shell/ShellFixture.h"
+#include "shell/WarBagFile.h"
+#include "shell/WorldFile.h"
 
 namespace {
 
@@ -23,9 +25,9 @@ protected:
     void openSlot2(PlayerClass& player, SaveStore& store) {
         store.iniPlayer(player);
         player.beginCharacter(player.slots[1]);
-        ASSERT_TRUE(store.readOwnedFiles(player));
-        ASSERT_TRUE(store.readProgressFiles(player));
-        store.loadItemIn(player);
+        ASSERT_TRUE(store.readKinds(ReadAt::PlayedStart, player));
+        ASSERT_TRUE(store.readKinds(ReadAt::CharacterStart, player));
+        store.read(WarBagFile::kFile, player);
         for (const auto& e : std::filesystem::directory_iterator(tmp.path() + "save")) std::filesystem::remove(e.path());
     }
 
@@ -38,14 +40,14 @@ protected:
 };
 
 TEST_F(SavedFilesTable, EveryWriterWritesTheFileItsRowNames) {
-    for (const SavedFile& file : SavedFiles::all()) {
-        if (!file.writtenWhole) continue;
-        SCOPED_TRACE(file.name);
+    for (const SavedFile* file : SavedFiles::all()) {
+        if (!file->write) continue;
+        SCOPED_TRACE(file->name);
         PlayerClass player;
         SaveStore store(fs);
         openSlot2(player, store);
-        EXPECT_TRUE(store.save(file.kind, player));
-        EXPECT_EQ(savedNames(), std::set<std::string>{SavedFiles::fileName(file.kind, 2)});
+        EXPECT_TRUE(store.save(*file, player));
+        EXPECT_EQ(savedNames(), std::set<std::string>{file->fileName(2)});
     }
 }
 
@@ -55,8 +57,8 @@ TEST_F(SavedFilesTable, ClosingACharacterWritesExactlyTheKindsMarkedForIt) {
     openSlot2(player, store);
     EXPECT_TRUE(store.saveOnClose(player));
     std::set<std::string> expected;
-    for (const SavedFile& file : SavedFiles::all())
-        if (file.savedOnClose) expected.insert(SavedFiles::fileName(file.kind, 2));
+    for (const SavedFile* file : SavedFiles::all())
+        if (file->savedOnClose) expected.insert(file->fileName(2));
     EXPECT_EQ(savedNames(), expected);
     EXPECT_EQ(expected.size(), 7u) << "slots, heroes, items, war bag, quests, houses, arena";
 }
@@ -74,7 +76,7 @@ TEST_F(SavedFilesTable, ASaveRequestNamesOneKindAndItsFile) {
     for (const Case& c : cases) {
         const SavedFile* file = SavedFiles::byRequest(c.code);
         ASSERT_NE(file, nullptr) << c.code;
-        EXPECT_EQ(SavedFiles::fileName(file->kind, 3), c.file);
+        EXPECT_EQ(file->fileName(3), c.file);
     }
     EXPECT_EQ(SavedFiles::byRequest(0), nullptr);
     EXPECT_EQ(SavedFiles::byRequest(25), nullptr);
@@ -84,7 +86,7 @@ TEST_F(SavedFilesTable, AKindTheGameNeverWritesWholeIsRefused) {
     PlayerClass player;
     SaveStore store(fs);
     openSlot2(player, store);
-    EXPECT_FALSE(store.save(SaveKind::Worlds, player));
+    EXPECT_FALSE(store.save(WorldFile::kFile, player));
     EXPECT_TRUE(savedNames().empty());
 }
 

@@ -7,6 +7,8 @@
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
 #include "shell/ShellFixture.h"
+#include "shell/SettingsFile.h"
+#include "shell/SlotsFile.h"
 
 namespace {
 
@@ -86,8 +88,8 @@ TEST_F(StartUp, OldDataFileGainsGroupsAndBadRecordsAreSkipped) {
     three->timebikip = 4000000000u;
     three->isboss = true;
     three->bosshp = 77;
-    store.saveData(player.slots);
-    store.saveConfig(player);
+    store.save(SlotsFile::kFile, player);
+    store.save(SettingsFile::kFile, player);
 
     pugi::xml_document cf;
     pugi::xml_node settings = savedRoot("belqorin5cf.xml", cf).child("a");
@@ -133,7 +135,7 @@ TEST_F(StartUp, SaveConfigOnFreshDirectoryCopiesTemplateThenUpdates) {
     PlayerClass player;
     player.languge = 2;  // anything but 1 is English and is stored as 0
     player.soundeff = true;
-    SaveStore(fs).saveConfig(player);
+    SaveStore(fs).save(SettingsFile::kFile, player);
     pugi::xml_document doc;
     pugi::xml_node a = savedRoot("belqorin5cf.xml", doc).child("a");
     EXPECT_STREQ(a.attribute("languge").value(), "0");
@@ -143,12 +145,39 @@ TEST_F(StartUp, SaveConfigOnFreshDirectoryCopiesTemplateThenUpdates) {
     EXPECT_EQ(attributeNames(a), (std::vector<std::string>{"auto", "sound", "soundeff", "languge", "noads"}));
 }
 
+TEST_F(StartUp, SettingsReadByTheFlagRuleAreWrittenBackInTheirOwnForm) {
+    struct Case {
+        const char* stored;
+        const char* written;
+        bool autoBattle;
+        int languge;
+    } cases[] = {
+        // Attributes stay where they stand; the missing ones follow in table order.
+        {"auto=\"1\" languge=\"true\"", "auto=\"true\" languge=\"1\" sound=\"false\" soundeff=\"false\" noads=\"false\"", true, 1},
+        {"auto=\"no\" languge=\"0\"", "auto=\"false\" languge=\"0\" sound=\"false\" soundeff=\"false\" noads=\"false\"", false, 0},
+        {"languge=\"Yes\" extra=\"kept\" auto=\"T\"",
+         "languge=\"1\" extra=\"kept\" auto=\"true\" sound=\"false\" soundeff=\"false\" noads=\"false\"", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        writeSaved("belqorin5cf.xml", std::string("<at><a ") + c.stored + "/></at>");
+        PlayerClass player;
+        SaveStore store(fs);
+        EXPECT_TRUE(store.read(SettingsFile::kFile, player));
+        EXPECT_EQ(player.autoBattle, c.autoBattle);
+        EXPECT_EQ(player.languge, c.languge);
+        ASSERT_TRUE(store.save(SettingsFile::kFile, player));
+        EXPECT_EQ(saved("belqorin5cf.xml"),
+                  std::optional<std::string>(std::string("<?xml version=\"1.0\"?>\n<at>\n\t<a ") + c.written + " />\n</at>\n"));
+    }
+}
+
 TEST_F(StartUp, LongNameIsCutAtCharacterBoundary) {
     // 38 ASCII bytes then a two-byte letter: 40 bytes, one over the width.
     std::string name = std::string(38, 'a') + "\xC3\xA2";
     writeSaved("belqorin5data.xml", "<at>" + dataRecord(1, {{"name", name}}) + "</at>");
     PlayerClass player;
-    SaveStore(fs).readSlots(player);
+    SaveStore(fs).read(SlotsFile::kFile, player);
     ASSERT_EQ(player.slots.size(), 1u);
     EXPECT_EQ(player.slots[0]->name, std::string(38, 'a'));
 }

@@ -24,6 +24,8 @@
 #include "shell/SaveStore.h"
 #include "support/BuiltAssets.h"
 #include "topup/PlatformBridge.h"
+#include "shell/SlotsFile.h"
+#include "shell/WarBagFile.h"
 
 namespace citytest {
 
@@ -133,8 +135,8 @@ public:
         slot->issharefirst = c.shareFirst;
         slot->isinvitefirst = c.inviteFirst;
         m.beginCharacter(slot);
-        root().saveStore().readOwnedFiles(m);
-        root().saveStore().readProgressFiles(m);
+        root().saveStore().readKinds(ReadAt::PlayedStart, m);
+        root().saveStore().readKinds(ReadAt::CharacterStart, m);
         m.heroes.clear();
         int idrd = 100;
         for (auto [id, place] : c.heroes) {
@@ -157,10 +159,10 @@ public:
     std::unique_ptr<PlayerClass> reread() {
         auto p = std::make_unique<PlayerClass>();
         SaveStore store(harness_.files());
-        store.readSlots(*p);
+        store.read(SlotsFile::kFile, *p);
         p->beginCharacter(p->slots.at(0));
-        store.readOwnedFiles(*p);
-        store.loadItemIn(*p);
+        store.readKinds(ReadAt::PlayedStart, *p);
+        store.read(WarBagFile::kFile, *p);
         return p;
     }
     // Whether a save file of the writable directory exists.

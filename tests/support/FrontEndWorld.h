@@ -47,10 +47,13 @@ public:
         files().writeAtomic(files().writablePathFor("\\belqorin5cf.xml"), text);
     }
 
-    // Launches and runs the loading scene: the title is current.
-    GameControl& toTitle() {
-        app_ = std::make_unique<AppDelegate>(GameServices{harness_.files(), harness_.random(), harness_.clock(), audio_},
-                                             &bridge_);
+    // Launches and runs the loading scene: the title is current. The saves
+    // go through `saves` when given (on the same folders; it must outlive
+    // the world), by the store's writer thread with `backgroundSaves`.
+    GameControl& toTitle(eng::FileSystem* saves = nullptr, bool backgroundSaves = false) {
+        GameServices services{saves ? *saves : harness_.files(), harness_.random(), harness_.clock(), audio_};
+        services.backgroundSaves = backgroundSaves;
+        app_ = std::make_unique<AppDelegate>(services, &bridge_);
         EXPECT_TRUE(app_->launch(harness_.director()));
         harness_.advance(5.0);
         EXPECT_EQ(root().currentModel(), ModelNumber::kTitle);

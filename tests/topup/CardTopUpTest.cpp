@@ -361,6 +361,9 @@ TEST(CardTopUp, CreditsFollowTheReportedValueDoubledOncePerCardValue) {
         f.deliver();
         EXPECT_EQ(ch.money, steps[i].money);
         EXPECT_EQ(ch.countnap, steps[i].money);
+        EXPECT_EQ(labelText(f.g.gold->panel(), VipPanel::kPointsTag),
+                  text(f.g.w, 132) + ": " + std::to_string(steps[i].money))
+            << "the open VIP block shows the credited points";
         EXPECT_NE(f.g.w.toast().find(std::to_string(steps[i].toastGot) +
                                     text(f.g.w, steps[i].doubled ? 290 : 291)),
                   std::string::npos)

@@ -1,5 +1,6 @@
-// The gift-code popup on the real city: exact comparison with the two codes
-// of the settings (an operator's file replaces them), the reward granted
+// The gift-code popup on the real city: comparison with the two codes of
+// the settings, blanks around and letter case aside (an operator's file
+// replaces them), the reward granted
 // once and saved, the city's button gone for good, the box filled for
 // characters above level 9, and no code in the log.
 
@@ -19,7 +20,34 @@ OpenGiftcode* openGift(World& w, city& c) {
     return dynamic_cast<OpenGiftcode*>(c.getChildByTag(OpenGiftcode::kTag));
 }
 
-TEST(GiftCode, AnythingButAnExactCodeIsRefusedAndEmptiesTheBox) {
+TEST(GiftCode, TypedTextMatchesACodeWithBlanksAroundAndInAnyLetterCase) {
+    struct Case {
+        const char* typed;
+        const char* code;
+        bool match;
+    } cases[] = {
+        {"BELQORIN", "BELQORIN", true},
+        {" BELQORIN", "BELQORIN", true},
+        {"BELQORIN ", "BELQORIN", true},
+        {"belqorin", "BELQORIN", true},
+        {"Belqorin", "BELQORIN", true},
+        {"\t bElQoRiN \r\n", "BELQORIN", true},
+        {"BELQORIN", " belqorin ", true},  // an operator's code with a stray blank
+        {"BELQ ORIN", "BELQORIN", false},  // a blank inside stays
+        {"BELQORI", "BELQORIN", false},
+        {"BELQORINN", "BELQORIN", false},
+        {"", "BELQORIN", false},
+        {"   ", "BELQORIN", false},
+        {"", "", false},                   // an empty code is no code
+        {"  ", " ", false},
+        {"QUENFOLD", "BELQORIN", false},
+        {"BÉLQORIN", "BELQORIN", false},   // only ASCII letters fold
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OpenGiftcode::matches(c.typed, c.code), c.match) << "'" << c.typed << "' / '" << c.code << "'";
+}
+
+TEST(GiftCode, AnythingButACodeIsRefusedAndEmptiesTheBox) {
     NEED_ASSETS();
     World w;
     city* c = openWith(w, TopUp{.money = 5, .gold = 5});
@@ -27,9 +55,8 @@ TEST(GiftCode, AnythingButAnExactCodeIsRefusedAndEmptiesTheBox) {
     OpenGiftcode* gift = openGift(w, *c);
     ASSERT_NE(gift, nullptr);
     const std::string code = TopupSettings{}.giftCodes[0];
-    std::string lower = code;
-    for (char& ch : lower) ch = static_cast<char>(ch - 'A' + 'a');
-    for (const std::string& typed : {std::string(""), lower, " " + code, code + " ", code.substr(0, 7), std::string("ZZZZZZZZ")}) {
+    for (const std::string& typed : {std::string(""), std::string("  "), code.substr(0, 7), code.substr(0, 4) + " " + code.substr(4),
+                                     code + "X", std::string("ZZZZZZZZ")}) {
         SCOPED_TRACE(typed);
         ASSERT_TRUE(w.harness().setText(gift->codeBox(), typed));
         ASSERT_TRUE(w.harness().tap(gift->okButton())) << w.harness().lastError();
@@ -44,8 +71,12 @@ TEST(GiftCode, AnythingButAnExactCodeIsRefusedAndEmptiesTheBox) {
 
 TEST(GiftCode, EitherCodeGrantsTheRewardOnceAndTheButtonGoesForGood) {
     NEED_ASSETS();
+    // The second code as a phone keyboard types it: capitalised, a blank after it.
+    std::string second = TopupSettings{}.giftCodes[1];
+    for (size_t i = 1; i < second.size(); ++i) second[i] = static_cast<char>(second[i] - 'A' + 'a');
+    const std::string typedCodes[2] = {TopupSettings{}.giftCodes[0], second + " "};
     for (size_t which : {0u, 1u}) {
-        SCOPED_TRACE(which);
+        SCOPED_TRACE(typedCodes[which]);
         World w;
         city* c = openWith(w, TopUp{.money = 5, .gold = 5});
         ASSERT_NE(c, nullptr);
@@ -56,7 +87,7 @@ TEST(GiftCode, EitherCodeGrantsTheRewardOnceAndTheButtonGoesForGood) {
         ASSERT_NE(gift, nullptr);
         EXPECT_EQ(gift->codeBox()->getText(), "") << "level 1 finds the box empty";
         eng::LogCapture log;
-        ASSERT_TRUE(w.harness().setText(gift->codeBox(), TopupSettings{}.giftCodes[which]));
+        ASSERT_TRUE(w.harness().setText(gift->codeBox(), typedCodes[which]));
         ASSERT_TRUE(w.harness().tap(gift->okButton())) << w.harness().lastError();
         EXPECT_EQ(m.character->money, 105);
         EXPECT_EQ(m.character->gold, 5005);
@@ -76,6 +107,7 @@ TEST(GiftCode, EitherCodeGrantsTheRewardOnceAndTheButtonGoesForGood) {
         for (const std::string& line : log.lines()) {
             EXPECT_EQ(line.find(TopupSettings{}.giftCodes[0]), std::string::npos) << line;
             EXPECT_EQ(line.find(TopupSettings{}.giftCodes[1]), std::string::npos) << line;
+            EXPECT_EQ(line.find(second), std::string::npos) << line;
         }
 
         std::unique_ptr<PlayerClass> back = w.reread();

@@ -81,7 +81,7 @@ struct Shop {
     }
     // The money of slot 1 in the data file.
     int savedMoney() {
-        auto text = w.saved(SaveStore::fileName("data"));
+        auto text = w.saved(SavedFiles::sharedName("data"));
         pugi::xml_document doc;
         if (!text || !doc.load_string(text->c_str())) return -1;
         for (pugi::xml_node a : doc.child("at").children("a"))
@@ -141,12 +141,12 @@ TEST(StoreCredit, PackageSevenTurnsTheAdvertisementsOff) {
     PlayerClass& m = s.root->model();
     m.adsOn = true;
     const int money = m.character->money;
-    s.w.harness().files().remove(s.w.harness().files().writablePathFor(SaveStore::fileName("cf")));
+    s.w.harness().files().remove(s.w.harness().files().writablePathFor(SavedFiles::sharedName("cf")));
     reportFromAnotherThread(true, 7);
     s.w.harness().frame(1.0 / 60);
     EXPECT_FALSE(m.adsOn);
     EXPECT_EQ(m.character->money, money);
-    EXPECT_TRUE(s.w.saved(SaveStore::fileName("cf")).has_value()) << "the settings file was written";
+    EXPECT_TRUE(s.w.saved(SavedFiles::sharedName("cf")).has_value()) << "the settings file was written";
     EXPECT_EQ(s.toast(), s.root->getText(235));
     EXPECT_EQ(s.city->recharges, (std::vector<int>{7}));
 }

@@ -11,6 +11,8 @@
 #include "topup/TopupWorld.h"
 #include "widgets/ControlObject.h"
 #include "widgets/WidgetLabel.h"
+#include "shell/SettingsFile.h"
+#include "shell/SlotsFile.h"
 
 using namespace topuptest;
 
@@ -57,6 +59,10 @@ TEST(Store, APurchaseIsCreditedOnceOnTheNextFrameAndRefreshesTheOpenPopup) {
     ASSERT_NE(store, nullptr);
     CharObject& ch = *w.model().character;
     EXPECT_FALSE(store->vip().claimButton()->isEnabled()) << "200 points reach no level";
+    EXPECT_EQ(labelText(store->panel(), VipPanel::kPointsTag), text(w, 143) + ": 200");
+    EXPECT_EQ(dynamic_cast<eng::Label*>(store->panel()->getChildByTag(VipPanel::kNeedTag))->color(),
+              eng::Color3B(255, 0, 0))
+        << "250 are needed";
 
     AppObject& cell3 = *store->cells()[2];
     ASSERT_TRUE(w.harness().tap(cell3.button())) << w.harness().lastError();
@@ -75,6 +81,9 @@ TEST(Store, APurchaseIsCreditedOnceOnTheNextFrameAndRefreshesTheOpenPopup) {
     EXPECT_EQ(labelText(&cell3, OpenGoldPurchace::kMoneyLabelTag), "500") << "the double mark goes with the badge";
     EXPECT_NE(store->cells()[3]->getChildByTag(OpenGoldPurchace::kBadgeTag), nullptr) << "other packages keep theirs";
     EXPECT_TRUE(store->vip().claimButton()->isEnabled()) << "1200 points reach level 4";
+    EXPECT_EQ(labelText(store->panel(), VipPanel::kPointsTag), text(w, 143) + ": 1200") << "the open VIP block follows";
+    EXPECT_EQ(dynamic_cast<eng::Label*>(store->panel()->getChildByTag(VipPanel::kNeedTag))->color(),
+              eng::Color3B(0, 255, 0));
     EXPECT_EQ(labelText(c, city::kMoneyTag), "1007");
     EXPECT_EQ(w.reread()->character->money, 1007) << "the character records were saved";
 
@@ -112,8 +121,8 @@ TEST(Store, ThePaidAdRemovalLastsAcrossARestart) {
     // A new start reads the settings and opens the character again.
     PlayerClass again;
     SaveStore saves(w.harness().files());
-    saves.readSettings(again);
-    saves.readSlots(again);
+    saves.read(SettingsFile::kFile, again);
+    saves.read(SlotsFile::kFile, again);
     again.beginCharacter(again.slots.at(0));
     EXPECT_TRUE(again.adsRemoved);
     EXPECT_FALSE(again.adsOn) << "the removal was paid for";
@@ -190,6 +199,12 @@ TEST(Vip, NineClaimsInARowFromTwoThousandTwoHundredFiftyPoints) {
     PlayerClass& m = w.model();
     OpenGoldPurchace* store = openStore(w, *c);
     ASSERT_NE(store, nullptr);
+    // Each quest a level completes is done inside the claim's step of saves.
+    std::vector<bool> doneInStep;
+    w.root().setQuestBannerMaker([&doneInStep](GameControl& root, const ArchiObjectOpen&) {
+        doneInStep.push_back(root.saveStore().inStep());
+        return eng::RefPtr<eng::Node>();
+    });
     for (int v = 0; v < 9; ++v) {
         SCOPED_TRACE(v);
         const int i28 = owned(m, 28), i24 = owned(m, 24), third = owned(m, 19 + v % 4);
@@ -207,6 +222,7 @@ TEST(Vip, NineClaimsInARowFromTwoThousandTwoHundredFiftyPoints) {
         EXPECT_TRUE(m.quests.find(quest)->isok) << quest;
     }
     EXPECT_FALSE(m.quests.find(7)->isok) << "level 2 completes no quest";
+    EXPECT_EQ(doneInStep, (std::vector<bool>{true, true, true})) << "the claim and its quest are one step";
     EXPECT_FALSE(store->vip().claimButton()->isEnabled()) << "a tenth claim is impossible";
     EXPECT_EQ(labelText(store->panel(), VipPanel::kLevelTag), text(w, 76));
     EXPECT_EQ(labelText(store->panel(), VipPanel::kNeedTag), "");

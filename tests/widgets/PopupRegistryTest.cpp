@@ -21,7 +21,6 @@
 #include "city/city.h"
 #include "harness/Harness.h"
 #include "heroes/HeroView.h"
-#include "items/ItemViewSelect.h"
 #include "items/ListItemByType.h"
 #include "items/ShopView.h"
 #include "items/ShopViewGo.h"
@@ -41,6 +40,7 @@
 #include "support/PopupWalk.h"
 #include "topup/RecordingPlatformBridge.h"
 #include "widgets/ItemView.h"
+#include "widgets/ItemViewSelect.h"
 
 namespace {
 
@@ -115,8 +115,8 @@ protected:
         slot->gold = 500;
         slot->vuotaiid = 8;
         m.beginCharacter(slot);
-        root->saveStore().readOwnedFiles(m);
-        ASSERT_TRUE(root->saveStore().readProgressFiles(m));
+        root->saveStore().readKinds(ReadAt::PlayedStart, m);
+        ASSERT_TRUE(root->saveStore().readKinds(ReadAt::CharacterStart, m));
         int place = 0;
         for (const auto& entry : m.heroCatalog) {
             HeroObject* hero = root->newHero(entry.get());

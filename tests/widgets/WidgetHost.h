@@ -17,8 +17,8 @@
 #include "scene/Node.h"
 #include "shell/ActionDelegate.h"
 #include "shell/DialogDelegate.h"
+#include "shell/PlatformDoor.h"
 #include "shell/PlayerClass.h"
-#include "widgets/BannerAds.h"
 #include "widgets/ItemView.h"
 #include "widgets/OpenDialog.h"
 #include "widgets/SkillView.h"
@@ -38,11 +38,22 @@ inline std::ostream& operator<<(std::ostream& os, const Call& c) {
     return os << c.what << "(" << c.a << "," << c.b << "," << c.c << "," << c.ptr << ")";
 }
 
-// The banner requests, counted.
-class RecordingAds : public BannerAds {
+// The platform door of the host: the second banner and the banner's removal, counted.
+class RecordingAds : public PlatformDoor {
 public:
     void addAds2() override { ++shown; }
     void removeAds() override { ++removed; }
+    void addBuy(int) override {}
+    void openDialogShare(int, int, int, int) override {}
+    void openDialogInvite() override {}
+    void addInterstitialAd() override {}
+    void showVideoAd() override {}
+    void showInterstitialAd() override {}
+    void starGame() override {}
+    void postMessageToFB() override {}
+    void postMessageToTT() override {}
+    void exitGame() override {}
+    void addAds() override {}
     int shown = 0;
     int removed = 0;
 };
@@ -77,7 +88,6 @@ public:
         eng::RefPtr<OpenDialog> d = OpenDialog::create();
         d->setDelegate(this);
         d->setDialogDelegate(this);
-        d->setBannerAds(ads);
         d->setPlayer(player);
         d->setItem(type, value, text, two);
         addChild(d, 2000, kDialogTag);
@@ -86,6 +96,7 @@ public:
     ItemObject* newItem(ItemObjectOpen*, int, int, int, int) override { return nullptr; }
     bool checkCountItem(int, int, int) override { return false; }
     bool checkCountHero(int, int) override { return false; }
+    PlatformDoor& platform() override { return ads ? static_cast<PlatformDoor&>(*ads) : PlatformDoor::none(); }
     void viewSkill(int code, SkillObject* skill, int level, int bonus, int maxLevel, bool show) override {
         removeChildByTag(kSkillTag);
         calls.push_back({"skill", code, level, bonus, skill});

@@ -223,12 +223,6 @@ void BalanceGame::pickTeam(int size) {
     for (size_t i = 0; i < order.size(); ++i) order[i]->status = static_cast<int>(i) < places ? kPlaces[i] : 0;
 }
 
-std::vector<int> BalanceGame::heroLevels() const {
-    std::vector<int> out;
-    for (const auto& hero : root_->model().heroes) out.push_back(hero->lv);
-    return out;
-}
-
 void BalanceGame::growLevels(const std::vector<int>& levelsBefore) {
     PlayerClass& m = model();
     for (size_t i = 0; i < m.heroes.size() && i < levelsBefore.size(); ++i) {

@@ -114,9 +114,6 @@ public:
     // closes the screen.
     HeroScreenGrowth growOnHeroScreen();
 
-    // The heroes' levels in roster order.
-    std::vector<int> heroLevels() const;
-
     // The model of the running game.
     PlayerClass& model();
     // The open character.

@@ -16,12 +16,11 @@
 //      6000 gold (each draw one hero of grade 1-4 at 40/30/20/10 %), up to
 //      20 heroes; the strongest five stand on the formation.
 //   2. It fights the next stage; everything the result popup gives stays
-//      (experience and levels, gold, drops). The result popup raises a
-//      placed hero's level without its type's growth row, and a hero at
-//      the character's level takes no hero experience, so its stats stay;
-//      --level-growth adds the row for every level gained, as the hero
-//      screen's level-up would, to show what that growth is worth.
-//      --hero-screen instead grows the placed heroes on the hero screen
+//      (experience and levels with their growth, gold, drops). Every level
+//      a hero gains, in a battle result too, adds its type's growth row, as
+//      the hero screen's level-up does: --level-growth names what the game
+//      itself does and is kept so that command lines naming it still run.
+//      --hero-screen also grows the placed heroes on the hero screen
 //      between battles, as a player would: the store's boxes opened, then
 //      for each placed hero its potions up to the character's level, star
 //      crystals, skill books into empty slots, skill scrolls, and the best
@@ -81,7 +80,6 @@ struct Options {
     int tries = 6;
     int team = 5;
     int slot = 1;
-    bool growth = false;
     bool heroScreen = false;
     bool fresh = true;
     bool arena = false;
@@ -146,7 +144,7 @@ bool parse(int argc, char** argv, Options& o) {
                 return false;
             }
         }
-        else if (a == "--level-growth") o.growth = true;
+        else if (a == "--level-growth") {}  // the game's own rule now
         else if (a == "--hero-screen") o.heroScreen = true;
         else if (a == "--no-fresh") o.fresh = false;
         else if (a == "--arena") o.arena = true;
@@ -181,13 +179,8 @@ int strengthen(BalanceGame& g, const Options& o) {
     return draws;
 }
 
-// A battle whose rewards stay, with the growth of the levels it gave.
-BattleOutcome progressedFight(BalanceGame& g, const Options& o, int stage) {
-    const std::vector<int> before = g.heroLevels();
-    BattleOutcome r = g.fight(stage);
-    if (o.growth) g.growLevels(before);
-    return r;
-}
+// A battle whose rewards stay (the levels it gives bring their growth in the game itself).
+BattleOutcome progressedFight(BalanceGame& g, const Options&, int stage) { return g.fight(stage); }
 
 // One seed: the fresh starter's battles, then the progression. False when the game could not run.
 bool runSeed(const Options& o, uint32_t seed, BalanceTable& table) {
@@ -399,10 +392,9 @@ int main(int argc, char** argv) {
     }
     BalanceTable table(o.stages);
     const bool ok = runAll(o, table, BalanceTable(o.stages));
-    std::printf("balance: stages 1..%d, seeds %d..%d, slot %d, team %d, grind %d, tries %d, level growth %s, hero "
-                "screen %s\n",
+    std::printf("balance: stages 1..%d, seeds %d..%d, slot %d, team %d, grind %d, tries %d, hero screen %s\n",
                 o.stages, o.firstSeed, o.firstSeed + o.seeds - 1, o.slot, o.team, o.grind, o.tries,
-                o.growth ? "on" : "off", o.heroScreen ? "on" : "off");
+                o.heroScreen ? "on" : "off");
     table.print(stdout);
     return ok ? 0 : 1;
 }

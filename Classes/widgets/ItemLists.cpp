@@ -1,4 +1,4 @@
-#include "items/ItemLists.h"
+#include "widgets/ItemLists.h"
 
 #include <algorithm>
 

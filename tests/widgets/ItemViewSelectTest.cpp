@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "items/ItemViewSelect.h"
 #include "items/ItemsWorld.h"
+#include "widgets/ItemViewSelect.h"
 #include "widgets/WidgetStyle.h"
 
 using itemstest::World;

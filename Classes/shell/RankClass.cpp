@@ -1,4 +1,4 @@
-#include "modes/RankClass.h"
+#include "shell/RankClass.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,6 +9,7 @@
 #include "shell/PlayerClass.h"
 #include "shell/RankObject.h"
 #include "shell/Saturating.h"
+#include "shell/RankFile.h"
 #include "shell/SaveStore.h"
 #include "shell/Utf8Text.h"
 
@@ -28,7 +29,7 @@ void setInt(pugi::xml_node row, const char* name, int value) { attr(row, name).s
 
 RankObject readRow(const pugi::xml_node& row) {
     RankObject rec;
-    RankObject::fileFields().read(row, rec);
+    RankFile::fields().read(row, rec);
     return rec;
 }
 
@@ -155,7 +156,7 @@ void RankClass::setPlayer(PlayerClass* player) {
     const uint32_t now = static_cast<uint32_t>(std::clamp<int64_t>(clock_.now(), 0, UINT32_MAX));
 
     pugi::xml_document doc;
-    if (store_.loadRankDocument(doc) == SaveFile::Status::Corrupt) {
+    if (RankFile::loadDocument(store_, doc) == SaveFile::Status::Corrupt) {
         // The store kept the damaged file aside; the next start builds a fresh one.
         ENG_LOGW("ranking: the ranking file was damaged; no rivals this start");
         return;
@@ -190,5 +191,5 @@ void RankClass::setPlayer(PlayerClass* player) {
         player->ranking.push_back(std::make_shared<RankObject>(rec));
     }
     if (unnamed > 0) ENG_LOGW("ranking: no usable rival name; %d blank rows stay blank", unnamed);
-    if (changed && !store_.saveRankDocument(doc)) ENG_LOGE("ranking: the ranking file could not be written");
+    if (changed && !RankFile::saveDocument(store_, doc)) ENG_LOGE("ranking: the ranking file could not be written");
 }

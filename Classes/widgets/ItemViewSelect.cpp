@@ -1,11 +1,11 @@
-#include "items/ItemViewSelect.h"
+#include "widgets/ItemViewSelect.h"
 
 #include "base/Log.h"
-#include "items/ItemLists.h"
-#include "items/ItemSlot.h"
 #include "shell/ActionDelegate.h"
 #include "shell/NaptheDelegate.h"
 #include "shell/PlayerClass.h"
+#include "widgets/ItemLists.h"
+#include "widgets/ItemSlot.h"
 #include "widgets/WidgetStyle.h"
 
 namespace {

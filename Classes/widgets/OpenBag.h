@@ -7,13 +7,14 @@
 // bag, hero screen, forge tabs) decides the popup's buttons, even after the
 // picker was built. It keeps only instance ids, never an item pointer, and
 // changes nothing itself; its host reloads it after every change of the
-// store. Held by its host under tag 100 and lives as long as it.
+// store. Held by its host under ChildTag::kStorePicker and lives as long as it.
 
 #include <vector>
 
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
+#include "shell/ChildTag.h"
 #include "widgets/ControlObject.h"
 #include "widgets/PopupFrame.h"
 
@@ -24,9 +25,9 @@ struct ItemObjectOpen;
 
 class OpenBag : public eng::Sprite {
 public:
-    static constexpr int kTag = 100, kZ = 500;
+    static constexpr int kTag = ChildTag::kStorePicker, kZ = 500;
     static constexpr int kSlotCount = 24, kPerRow = 6;
-    static constexpr int kTabMenuTag = 5, kSlotMenuTag = 100;
+    static constexpr int kTabMenuTag = 5, kSlotMenuTag = 221;
     static constexpr int kTabLabelTag = 10;
 
     // One tab: its caption and the ItemType range it lists.

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "items/ItemLists.h"
 #include "items/ItemsWorld.h"
-#include "items/OpenBag.h"
+#include "widgets/ItemLists.h"
+#include "widgets/OpenBag.h"
 
 using itemstest::World;
 

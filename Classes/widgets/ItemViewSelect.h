@@ -4,7 +4,7 @@
 // of units from it with "+" and "-" (a skill book is always one) and hands
 // the choice back to the popup that asked. The protocol runs over the
 // asker's NaptheDelegate: the asker opens it (after OkNap(0, ItemType) to
-// itself) as its child under tag 2000; OK answers OkNap(instance id, count)
+// itself) as its child under ChildTag::kItemChooser; OK answers OkNap(instance id, count)
 // at once, or CancelNap() when nothing could be chosen; the close button
 // answers CancelNap() at the end of its closing. The chooser never closes
 // itself on OK and changes nothing: the asker removes it and spends the
@@ -16,6 +16,7 @@
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
+#include "shell/ChildTag.h"
 #include "widgets/ControlObject.h"
 #include "widgets/PopupFrame.h"
 #include "widgets/WidgetLabel.h"
@@ -28,7 +29,7 @@ struct ItemObjectOpen;
 
 class ItemViewSelect : public eng::Sprite {
 public:
-    static constexpr int kTag = 2000, kZ = 500;
+    static constexpr int kTag = ChildTag::kItemChooser, kZ = 500;
     static constexpr int kSlotCount = 10, kPerRow = 5;
     static constexpr int kMenuTag = 222, kSlotMenuTag = 22;
     static constexpr int kCountTag = 77, kValueTag = 78, kHintTag = 2;

@@ -1,6 +1,14 @@
-#include "shell/HeroObject.h"
+#include "shell/HeroFile.h"
 
-const RecordTable<HeroObject>& HeroObject::fileFields() {
+#include "shell/PlayerClass.h"
+#include "shell/RecordFile.h"
+#include "shell/SaveRequest.h"
+
+const SavedFile HeroFile::kFile = {
+    "hero", true, nullptr, SaveRequest::kHeroes, true, ReadAt::PlayedStart, &HeroFile::read, &HeroFile::write,
+};
+
+const RecordTable<HeroObject>& HeroFile::fields() {
     using T = RecordTable<HeroObject>;
 #define I(n) T::integer(#n, &HeroObject::n)
 #define A(n) T::integer(#n, &HeroObject::n, sat::kAmount)
@@ -24,4 +32,15 @@ const RecordTable<HeroObject>& HeroObject::fileFields() {
 #undef L
 #undef S
     return table;
+}
+
+bool HeroFile::read(SaveStore& store, PlayerClass& player) {
+    const CharObject* c = store.openSlot(player, "hero file");
+    return c && RecordFile<HeroObject>::read(store, store.pathOf(kFile, c->id), fields(), player.heroes);
+}
+
+bool HeroFile::write(SaveStore& store, const PlayerClass& player) {
+    const CharObject* c = store.openSlot(player, "hero file");
+    if (!c) return store.failInStep();
+    return RecordFile<HeroObject>::write(store, store.pathOf(kFile, c->id), fields(), player.heroes);
 }

@@ -1,4 +1,4 @@
-#include "items/ItemSlot.h"
+#include "widgets/ItemSlot.h"
 
 #include "shell/ItemObject.h"
 #include "widgets/WidgetLabel.h"

@@ -1,10 +1,10 @@
-#include "items/OpenBag.h"
+#include "widgets/OpenBag.h"
 
 #include "base/Log.h"
-#include "items/ItemLists.h"
-#include "items/ItemSlot.h"
 #include "shell/ActionDelegate.h"
 #include "shell/PlayerClass.h"
+#include "widgets/ItemLists.h"
+#include "widgets/ItemSlot.h"
 #include "widgets/WidgetStyle.h"
 
 const OpenBag::Tab OpenBag::kTabs[3] = {{14, 21, 35}, {12, 1, 9}, {13, 11, 19}};

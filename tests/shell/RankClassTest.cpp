@@ -16,11 +16,12 @@
 #include "base/FileSystem.h"
 #include "base/Log.h"
 #include "base/Random.h"
-#include "modes/RankClass.h"
 #include "shell/PlayerClass.h"
+#include "shell/RankClass.h"
 #include "shell/Saturating.h"
 #include "shell/SaveStore.h"
 #include "support/TempDir.h"
+#include "shell/RankFile.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ protected:
         EXPECT_TRUE(doc.load_string(bytes->c_str()));
         for (pugi::xml_node a : doc.child("at").children("a")) {
             RankObject r;
-            RankObject::fileFields().read(a, r);
+            RankFile::fields().read(a, r);
             out.push_back(r);
         }
         return out;
