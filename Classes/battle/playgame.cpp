@@ -24,6 +24,7 @@
 #include "shell/SaveRequest.h"
 #include "shell/SavedFiles.h"
 #include "shell/SkeletonStandIn.h"
+#include "widgets/BackKey.h"
 
 namespace {
 
@@ -202,6 +203,7 @@ void playgame::placeTeams() {
 void playgame::updateBegin() {
     removeChildByTag(kMaskTag, true);
     setKeyboardEnabled(true);
+    enabled_ = true;
     setTouchEnabled(true);
     if (player_->battleMode == BattleMode::kArenaAttack || player_->battleMode == BattleMode::kArenaReplay) addArenaHeader();
     placeTeams();
@@ -336,7 +338,9 @@ void playgame::beginRemove() {
 }
 
 void playgame::setEnable(bool on) {
-    setKeyboardEnabled(on);
+    // The back key stays on once the battle began: with the pause or the
+    // result popup open it closes the popup.
+    enabled_ = on;
     if (auto* menu = dynamic_cast<eng::Menu*>(getChildByTag(kPauseMenuTag))) menu->setEnabled(on);
     bar_->setEnable(this, on);
     if (on)
@@ -358,7 +362,9 @@ void playgame::menuCloseCallback() {
 }
 
 void playgame::onKeyReleased(eng::Key k) {
-    if (k == eng::Key::Back || k == eng::Key::Escape) menuCloseCallback();
+    if (k != eng::Key::Back && k != eng::Key::Escape) return;
+    if (BackKey::closeFront(this) || !enabled_) return;
+    menuCloseCallback();
 }
 
 void playgame::actionDelegate(int code, int value) {

@@ -20,6 +20,7 @@ using S = HeroTabStyle;
 constexpr const char* kWhiteFont = "fnt_font_white_33.fnt";
 constexpr eng::Color3B kBlue{0, 180, 255};
 constexpr float kLabelScale = 0.8f;
+constexpr float kCountdownRoom = 214;  // from x 20 to short of the feed button
 constexpr float kRowY = 20;
 constexpr float kConditionX = 30;
 constexpr float kTrainCaptionScale = 0.75f;
@@ -117,6 +118,8 @@ void BikipView::showCountdown() {
     CharObject* c = character();
     if (!c || !countdownLabel_) return;
     countdownLabel_->setString(countdown(static_cast<int64_t>(c->timebikip) - now_));
+    // A long wording is made smaller rather than run under the feed button (its left edge at 242).
+    WidgetStyle::fitWidth(countdownLabel_, kCountdownRoom, kLabelScale);
     placeLeft(countdownLabel_, 20);
 }
 

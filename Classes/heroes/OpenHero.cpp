@@ -90,7 +90,8 @@ std::vector<eng::RefPtr<eng::MenuItem>> OpenHero::buildSide(bool money) {
         p->addChild(WidgetStyle::getSprite(kBadgeTag, WidgetStyle::line("donghanh%d.png", single->lowestGrade + i),
                                            s.badgeX + 50.0f * static_cast<float>(i), 360),
                     0, kBadgeTag);
-    p->addChild(WidgetStyle::getSprite(kBadgeTag, "mvruouct.png", s.jarX, 240), 0, kBadgeTag);
+    p->addChild(WidgetStyle::getSprite(kBadgeTag, money ? "mvruouct.png" : "mvruouctvang.png", s.jarX, 240), 0,
+                kBadgeTag);
 
     auto price = [&](int amount, float x) {
         eng::RefPtr<WidgetLabel> l = WidgetLabel::create(std::to_string(amount));

@@ -62,8 +62,9 @@ void BagView::iniItem() {
     eng::RefPtr<eng::Menu> slotMenu = eng::Menu::create();
     slotMenu->setPosition(0, 0);
     for (int i = 0; i < kSlotCount; ++i) {
+        // Rows 63 apart, so that the sixth stands clear of the panel's bottom rim.
         float x = 51.0f + 65.0f * float(i % kPerRow);
-        float y = 370.0f - 65.0f * float(i / kPerRow);
+        float y = 370.0f - 63.0f * float(i / kPerRow);
         eng::RefPtr<ControlObject> slot = ItemSlot::make(i, ItemSlot::kEmptyFrame, ItemSlot::kEmptyFrame, "", x, y, 50,
                                                          [this](eng::MenuItem* s) { menuPlaceCallback(s); });
         if (i >= capacity_) {

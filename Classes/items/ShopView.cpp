@@ -95,7 +95,9 @@ void ShopView::setPlayer(PlayerClass* player) {
 
     eng::RefPtr<ListApp> list = ListApp::create();
     list->setDelegate(delegate_);
-    list->setTable(650, 300, 20, 60, 650, 170, true, kListTag, true);
+    // 290 high under the header, so the second row of cards shows down to its
+    // price and its buy buttons wait below the edge, whole, for a scroll.
+    list->setTable(650, 290, 20, 70, 650, 170, true, kListTag, true);
     panel->addChild(list, 10, kListTag);
     list_ = list.get();
 
@@ -199,9 +201,11 @@ void ShopView::receiveGetShop() {
         entry->isshop = true;
     }
     if (delegate_) {
+        // The new stock and the restock time (and a paid refresh's price) together.
         SaveStep step(delegate_);
         delegate_->actionDelegate(SaveRequest::kItems, 0);
         delegate_->actionDelegate(SaveRequest::kCharacters, 0);
+        delegate_->actionDelegate(SaveRequest::kShopStock, 0);
     }
     openlistmap();
 }
@@ -434,6 +438,7 @@ void ShopView::sendBuyItem(int id, int count) {
         SaveStep step(delegate_);
         delegate_->actionDelegate(SaveRequest::kItems, 0);
         delegate_->actionDelegate(SaveRequest::kCharacters, 0);
+        delegate_->actionDelegate(SaveRequest::kShopStock, 0);
         delegate_->actionDelegate(ActionCode::kQuestDone, kBuyQuest);
     }
     settle();

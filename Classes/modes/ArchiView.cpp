@@ -70,7 +70,8 @@ void ArchiView::setPlayer(PlayerClass* player) {
 
     eng::RefPtr<ListApp> list = ListApp::create();
     list->setDelegate(delegate_);
-    list->setTable(660, 345, 20, 20, 660, 75, true, kListTag, true);  // ends below the close button
+    // Four whole rows, ending below the close button: no claim button is cut by the edge.
+    list->setTable(660, 300, 20, 65, 660, 75, true, kListTag, true);
     panel->addChild(list, 10, kListTag);
     list_ = list.get();
     openlistmap();

@@ -83,9 +83,10 @@ void AttackView::setPlayer(PlayerClass* player) {
 
     eng::RefPtr<WidgetLabel> price = WidgetLabel::create(std::to_string(DuelDraw::kRefreshPrice));
     price->setScale(0.8f);
-    price->setPosition(470, 65);
+    // On the refresh button's upper half, within its face.
+    price->setPosition(470, 58);
     panel->addChild(price, 600, kPriceTag);
-    panel->addChild(picture("mvmoney.png", kStakeX + price->scaledWidth() / 2, 60, 0.5f), 600);
+    panel->addChild(picture("mvmoney.png", kStakeX + price->scaledWidth() / 2, 53, 0.5f), 600);
 
     eng::RefPtr<eng::MenuItem> refresh = WidgetStyle::textButton(
         "btsmall.png", "", text(kRefreshText), 480, 40, [this](eng::MenuItem* s) { menuRefreshCallback(s); });

@@ -14,7 +14,8 @@ namespace {
 
 constexpr eng::Color3B kPlayerColour{255, 0, 255}, kRivalColour{255, 150, 0};
 constexpr eng::Color3B kTabColours[3] = {{0, 139, 178}, {0, 255, 0}, {255, 180, 0}};
-constexpr float kTabX[3] = {325, 450, 575};
+// Evenly spread, the cups tab ending clear of the close button.
+constexpr float kTabX[3] = {317, 442, 567};
 constexpr int kTabTexts[3] = {RankView::kLevelText, RankView::kPowerText, RankView::kCupsText};
 // A row's texts end before its first hero picture.
 constexpr float kTextLeft = 80, kTextRoom = 245;

@@ -13,6 +13,7 @@
 #include "shell/GameplayDelegate.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStep.h"
+#include "widgets/BackKey.h"
 #include "widgets/WidgetStyle.h"
 
 namespace {
@@ -75,11 +76,14 @@ bool board::init(const GameServices& services) {
     services_ = &services;
     selected_ = 0;
     addChild(getSprite(kBackgroundTag, "mapbg0.png", 400, 240), 0, kBackgroundTag);
+    // The league has no back behaviour of its own; its popups close by the key.
+    setKeyboardEnabled(true);
     return true;
 }
 
 board::~board() {
     unscheduleAll();
+    setKeyboardEnabled(false);
     heroCells_.clear();
     rewardCells_.clear();
     rowById_.clear();
@@ -408,6 +412,10 @@ void board::updateHeroSingle(ControlObject* c, int heroId, int level) {
         if (lv) lv->setString("");
         c->setEnabled(false);
     }
+}
+
+void board::onKeyReleased(eng::Key k) {
+    if (k == eng::Key::Back) BackKey::closeFront(this);
 }
 
 void board::setEnable(bool on) {

@@ -58,11 +58,11 @@ void OpenCave::setPlayer(PlayerClass* player) {
     eng::Sprite* panel = frame_.build(this, PanelKind::Medium);
     eng::Vec2 titleAt{100, 420};
     frame_.addTitle(text(kTitleText), &titleAt, 96.5f);
-    // Wrapped clear of the close button and above the list.
-    eng::RefPtr<WidgetLabel> header = WidgetLabel::create(text(kHeaderText), WidgetLabel::kButtonFont, 320 / 0.7f);
+    // Wrapped to end clear of the close button (its left edge at x 340), above the list.
+    eng::RefPtr<WidgetLabel> header = WidgetLabel::create(text(kHeaderText), WidgetLabel::kButtonFont, 300 / 0.7f);
     header->setScale(0.7f);
     header->setColor(eng::Color3B(0, 255, 0));
-    header->setPosition(185, 368);
+    header->setPosition(175, 368);
     panel->addChild(header, 10);
     readTime();
 

@@ -8,6 +8,8 @@
 #include "widgets/WidgetStyle.h"
 
 namespace {
+// The diamonds' line at the card's top and the picture under it, apart.
+constexpr float kTopLineY = 131, kPictureY = 88;
 
 const int kPrices[] = {1, 2, 5, 10, 20, 50, 1};
 const char* const kNumberFont = "fnt_font_white_33.fnt";
@@ -104,14 +106,16 @@ void OpenGoldPurchace::addShopItem(AppObject* row, int package, float x, float y
     if (package != kAdsPackage) {
         eng::RefPtr<WidgetLabel> money = WidgetLabel::create(moneyText(package, doubled), kNumberFont);
         money->setScale(0.5f);
-        money->setPosition(115 - money->contentSize().width * 0.25f, 125);
+        // The top line of the card, above the picture's highest gem.
+        money->setPosition(115 - money->contentSize().width * 0.25f, kTopLineY);
         cell->addChild(money, 100, kMoneyLabelTag);
-        eng::RefPtr<eng::Sprite> icon = WidgetStyle::getSprite(kPictureTag, "mvmoney.png", 128, 125);
+        eng::RefPtr<eng::Sprite> icon = WidgetStyle::getSprite(kPictureTag, "mvmoney.png", 128, kTopLineY);
         icon->setScale(0.5f);
         cell->addChild(icon, 10, kPictureTag);
-        if (doubled) cell->addChild(WidgetStyle::getSprite(kBadgeTag, "mvx2.png", 25, 125), 12, kBadgeTag);
+        if (doubled) cell->addChild(WidgetStyle::getSprite(kBadgeTag, "mvx2.png", 25, kTopLineY), 12, kBadgeTag);
     }
-    eng::RefPtr<eng::Sprite> picture = WidgetStyle::getSprite(kPictureTag, WidgetStyle::line("napthe%d.png", package), 75, 90);
+    eng::RefPtr<eng::Sprite> picture =
+        WidgetStyle::getSprite(kPictureTag, WidgetStyle::line("napthe%d.png", package), 75, kPictureY);
     cell->addChild(picture, 10, kPictureTag);
     cell->extra = picture.get();
 

@@ -132,7 +132,8 @@ void ItemView::setItem(ItemObject* item, bool showButtons, int viewCode) {
             items.push_back(WidgetStyle::textButton("btsmall.png", "", text(b.textId), 475, y,
                                                     [this, code](eng::MenuItem*) { answer(code, item_); }));
             WidgetStyle::fitCaption(items.back().get(), 104, 0.8f);
-            y += 55;
+            // A button's drawn part is 62 high: 64 apart, they stand clear of each other.
+            y += 64;
         }
         eng::RefPtr<eng::Menu> menu = eng::Menu::create(items);
         panel->addChild(menu, 5, kMenuTag);
@@ -329,6 +330,13 @@ float ItemView::openItemType(int, int id, int level, float x, float y, eng::Node
 void ItemView::onTouchesEnded(const std::vector<eng::Touch>&) {
     if (!isTouchEnabled()) return;
     answer(ItemAction::kClose, nullptr);
+}
+
+bool ItemView::pressBack() {
+    if (!isTouchEnabled()) return false;
+    eng::RefPtr<ItemView> keep(this);
+    answer(ItemAction::kClose, nullptr);
+    return true;
 }
 
 void ItemView::answer(int code, ItemObject* item) {

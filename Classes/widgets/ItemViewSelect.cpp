@@ -76,7 +76,8 @@ void ItemViewSelect::openWorld(int itemType) {
     slotMenu->setPosition(0, 0);
     for (int i = 0; i < kSlotCount; ++i) {
         float x = 75.0f + 65.0f * float(i % kPerRow);
-        float y = 350.0f - 65.0f * float(i / kPerRow);
+        // The top row stands just below the close button in the corner.
+        float y = 338.0f - 65.0f * float(i / kPerRow);
         eng::RefPtr<ControlObject> slot = ItemSlot::make(i, "mvitem1.png", "mvitem0.png", ItemSlot::kEmptyFrame, x, y,
                                                          55, [this](eng::MenuItem* s) { menuItemCallback(s); });
         eng::RefPtr<eng::Sprite> mark = WidgetStyle::getSprite(eng::Node::kNoTag, "mvitem0select.png", 30, 30);

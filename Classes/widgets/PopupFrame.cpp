@@ -9,6 +9,7 @@
 #include "shell/ActionDelegate.h"
 #include "shell/DialogDelegate.h"
 #include "shell/NaptheDelegate.h"
+#include "widgets/CloseButton.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -118,7 +119,7 @@ void PopupFrame::showBanner(ActionDelegate* scene, const PlayerClass* player, Ad
 
 eng::RefPtr<eng::MenuItem> PopupFrame::makeCloseButton(eng::MenuItem::Callback callback, const eng::Vec2* at) const {
     eng::Vec2 place = at ? *at : spec(kind_).closeAt;
-    eng::RefPtr<eng::MenuItem> item = eng::MenuItem::createWithFrames("close.png", "", "", std::move(callback));
+    eng::RefPtr<eng::MenuItem> item = CloseButton::create("close.png", "", std::move(callback));
     item->setPosition(place);
     return item;
 }

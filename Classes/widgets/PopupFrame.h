@@ -103,7 +103,8 @@ public:
     // Asks the scene's platform door for the banner while the player's ads
     // flag is set; the removal is asked for when the popup goes.
     void showBanner(ActionDelegate* scene, const PlayerClass* player, AdBanner::Kind kind = AdBanner::Kind::Banner);
-    // A close button of "close.png" alone at the panel's close place (or at `at`).
+    // A close button of "close.png" alone at the panel's close place (or at
+    // `at`); the back key presses it while it is the front-most close.
     eng::RefPtr<eng::MenuItem> makeCloseButton(eng::MenuItem::Callback callback, const eng::Vec2* at = nullptr) const;
 
     // Starts the opening (springing form: 0.4 s; mask-only: the 0.35 s fade).

@@ -129,6 +129,13 @@ void SkillView::onTouchesEnded(const std::vector<eng::Touch>&) {
     answer(SkillAction::kClose, nullptr);
 }
 
+bool SkillView::pressBack() {
+    if (!isTouchEnabled()) return false;
+    eng::RefPtr<SkillView> keep(this);
+    answer(SkillAction::kClose, nullptr);
+    return true;
+}
+
 void SkillView::answer(int code, SkillObject* skill) {
     if (answered_) return;
     answered_ = true;
