@@ -201,9 +201,11 @@ void ShopView::receiveGetShop() {
         entry->isshop = true;
     }
     if (delegate_) {
+        // The new stock and the restock time (and a paid refresh's price) together.
         SaveStep step(delegate_);
         delegate_->actionDelegate(SaveRequest::kItems, 0);
         delegate_->actionDelegate(SaveRequest::kCharacters, 0);
+        delegate_->actionDelegate(SaveRequest::kShopStock, 0);
     }
     openlistmap();
 }
@@ -436,6 +438,7 @@ void ShopView::sendBuyItem(int id, int count) {
         SaveStep step(delegate_);
         delegate_->actionDelegate(SaveRequest::kItems, 0);
         delegate_->actionDelegate(SaveRequest::kCharacters, 0);
+        delegate_->actionDelegate(SaveRequest::kShopStock, 0);
         delegate_->actionDelegate(ActionCode::kQuestDone, kBuyQuest);
     }
     settle();
