@@ -25,6 +25,7 @@
 #include "shell/SavedFiles.h"
 #include "shell/SkeletonStandIn.h"
 #include "widgets/BackKey.h"
+#include "widgets/Countdown.h"
 
 namespace {
 
@@ -231,10 +232,7 @@ void playgame::startTick() {
 
 void playgame::updateTime(int change) {
     player_->battleClock += change;
-    const int t = player_->battleClock < 0 ? 0 : player_->battleClock;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", t / 60, t % 60);
-    clock_->setString(buf);
+    clock_->setString(Countdown::minutes(player_->battleClock));
     if (player_->battleClock <= 0) endGame(false);
 }
 

@@ -21,17 +21,10 @@ void ListHero::setPlayer(PlayerClass* player) {
     eng::Vec2 titleAt{100, 420};
     frame_.addTitle(delegate_ ? WidgetStyle::clip(delegate_->getText(kTitleText)) : "", &titleAt);
     eng::Vec2 closeAt{650, 391};
-    eng::RefPtr<eng::Menu> closeMenu =
-        eng::Menu::create({frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)});
-    closeMenu->setPosition(0, 0);
-    panel->addChild(closeMenu, 50, kCloseMenuTag);
-    closeMenu_ = closeMenu.get();
+    closeMenu_ = frame_.addMenu({frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)},
+                                kCloseMenuTag, 50);
 
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
-    list->setTable(650, 375, 20, 20, 650, 170, true, kListTag, true);
-    panel->addChild(list, 10, kListTag);
-    list_ = list.get();
+    list_ = frame_.addList(delegate_, kListTag, {.width = 650, .height = 375, .cellWidth = 650, .cellHeight = 170});
 
     eng::RefPtr<eng::Menu> tabMenu = eng::Menu::create();
     tabMenu->setPosition(0, 0);

@@ -35,17 +35,14 @@ void BagView::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    eng::Sprite* panel = OpenBag::buildHostPanel(frame_, this, textOf(delegate_, kTitleText));
+    OpenBag::buildHostPanel(frame_, this, textOf(delegate_, kTitleText));
 
     eng::RefPtr<eng::MenuItem> guide = eng::MenuItem::createWithFrames(
         "btguide.png", "", "", [this](eng::MenuItem* s) { menuGuideCallback(s); });
     guide->setPosition(540, 380);
     eng::Vec2 closeAt{650, 391};
-    eng::RefPtr<eng::Menu> buttons =
-        eng::Menu::create({guide, frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)});
-    buttons->setPosition(0, 0);
-    panel->addChild(buttons, 5, kButtonMenuTag);
-    buttons_ = buttons.get();
+    buttons_ = frame_.addMenu({guide, frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)},
+                              kButtonMenuTag, 5);
 
     iniItem();
     frame_.open();

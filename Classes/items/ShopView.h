@@ -50,8 +50,6 @@ public:
 
     // The slot count for a house-3 level: level + 8, within 8..40.
     static int slotCount(int houseLevel);
-    // The countdown text of s seconds left: "mm:ss" (minutes may pass 59).
-    static std::string countdown(int64_t seconds);
 
     static eng::RefPtr<ShopView> create();
     bool init();

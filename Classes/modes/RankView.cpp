@@ -77,7 +77,6 @@ void RankView::setPlayer(PlayerClass* player) {
     }
     player_ = player;
     auto text = [this](int id) { return std::string(textOf(delegate_, id)); };
-    eng::Sprite* panel = frame_.panel();
     eng::Vec2 titleAt{100, 420};
     frame_.addTitle(text(kTitleText), &titleAt, 100);
 
@@ -94,16 +93,9 @@ void RankView::setPlayer(PlayerClass* player) {
     eng::RefPtr<eng::MenuItem> close = frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt);
     close_ = close.get();
     items.push_back(close);
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create(items);
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 50, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu(items, kMenuTag, 50);
 
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
-    list->setTable(660, 335, 20, 20, 660, 75, true, kListTag, true);
-    panel->addChild(list, 10, kListTag);
-    list_ = list.get();
+    list_ = frame_.addList(delegate_, kListTag, {.width = 660, .height = 335, .cellWidth = 660, .cellHeight = 75});
     loadData();
     frame_.open();
 }
@@ -123,7 +115,6 @@ void RankView::selectTab(int tab) {
 
 void RankView::openlistmap(int tab) {
     list_->clearRows();
-    list_->rows.clear();
     if (!player_) return;
     auto& ranking = player_->ranking;
     // Highest first; equal keys keep the order they had.

@@ -14,6 +14,7 @@
 #include "shell/PlayerClass.h"
 #include "shell/SaveStep.h"
 #include "widgets/BackKey.h"
+#include "widgets/Countdown.h"
 #include "widgets/WidgetStyle.h"
 
 namespace {
@@ -177,7 +178,7 @@ void board::setPlayer(PlayerClass* player) {
 
     eng::RefPtr<ListApp> list = ListApp::create();
     list->setDelegate(this);
-    list->setTable(380, 390, 20, 20, 380, 115, true, kListTag, true);
+    list->setTable({.width = 380, .height = 390, .cellWidth = 380, .cellHeight = 115, .tag = kListTag});
     addChild(list, 10, kListTag);
     list_ = list.get();
 
@@ -322,12 +323,7 @@ void board::relabelRows(int64_t t) {
         const BoardLeague::RowView v = league_->rowState(*e, t);
         const StateLook look = lookOf(v.state);
         std::string text = getText(look.text);
-        if (v.state == BoardLeague::RowState::Countdown) {
-            char clock[32];
-            std::snprintf(clock, sizeof clock, ": %02lld:%02lld", static_cast<long long>(v.secondsLeft / 60),
-                          static_cast<long long>(v.secondsLeft % 60));
-            text += clock;
-        }
+        if (v.state == BoardLeague::RowState::Countdown) text += ": " + Countdown::minutes(v.secondsLeft);
         setText(row->getChildByTag(kRowStateTag), text, look.colour);
     }
 }

@@ -52,17 +52,10 @@ void OpenGold::setPlayer(PlayerClass* player) {
     eng::RefPtr<eng::MenuItem> claim = vip_.build(panel, delegate_, player_, VipPanel::Style{false, 132},
                                                   [this](bool on) { setEnable(on); });
     eng::Vec2 closeAt{650, 391};
-    eng::RefPtr<eng::Menu> menu =
-        eng::Menu::create({claim, frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 5, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({claim, frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)},
+                           kMenuTag, 5);
 
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
-    list->setTable(490, 375, 20, 20, 490, 170, true, kListTag, true);
-    panel->addChild(list, 10, kListTag);
-    list_ = list.get();
+    list_ = frame_.addList(delegate_, kListTag, {.width = 490, .height = 375, .cellWidth = 490, .cellHeight = 170});
     openlistmap();
     vip_.refresh();
     frame_.open();
@@ -70,7 +63,6 @@ void OpenGold::setPlayer(PlayerClass* player) {
 
 void OpenGold::openlistmap() {
     list_->clearRows();
-    list_->rows.clear();
     for (auto& cell : cells_) {
         cell->removeAllChildren(true);
         cell->removeFromParent(true);

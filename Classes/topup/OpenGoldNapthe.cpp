@@ -48,7 +48,6 @@ void OpenGoldNapthe::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    eng::Sprite* panel = frame_.panel();
     auto text = [this](int id) { return textOf(delegate_, id); };
     eng::Vec2 titleAt{80, 420};
     frame_.addTitle(text(kTitleText), &titleAt);
@@ -69,10 +68,7 @@ void OpenGoldNapthe::setPlayer(PlayerClass* player) {
     items.push_back(pay);
     eng::Vec2 closeAt{366, 392};
     items.push_back(frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt));
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create(items);
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 0, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu(items, kMenuTag);
     openList();
 }
 

@@ -48,17 +48,10 @@ void OpenGoldPurchace::setPlayer(PlayerClass* player) {
     eng::Vec2 closeAt{650, 391};
     eng::RefPtr<eng::MenuItem> card = WidgetStyle::textButton(
         "btsmall.png", "btsmall_dis.png", text(kCardText), 270, 420, [this](eng::MenuItem* s) { menuNapthe2Callback(s); });
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create(
-        {claim, card, frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 5, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({claim, card, frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)},
+                           kMenuTag, 5);
 
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
-    list->setTable(490, 375, 20, 20, 490, 170, true, kListTag, true);
-    panel->addChild(list, 10, kListTag);
-    list_ = list.get();
+    list_ = frame_.addList(delegate_, kListTag, {.width = 490, .height = 375, .cellWidth = 490, .cellHeight = 170});
     openlistmap();
     vip_.refresh();
     frame_.open();
@@ -66,7 +59,6 @@ void OpenGoldPurchace::setPlayer(PlayerClass* player) {
 
 void OpenGoldPurchace::openlistmap() {
     list_->clearRows();
-    list_->rows.clear();
     for (auto& cell : cells_) {
         cell->removeAllChildren(true);
         cell->removeFromParent(true);

@@ -154,11 +154,8 @@ void ItemView::addDescription(ItemObjectOpen* entry) {
 }
 
 void ItemView::addAppItem(ItemObject* item, ItemObjectOpen* entry) {
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
-    list->setTable(380, 300, 20, 50, 380, 30, true, 3, true);
-    frame_.panel()->addChild(list, 10, kListTag);
-    list_ = list.get();
+    list_ = frame_.addList(delegate_, kListTag,
+                           {.y = 50, .width = 380, .height = 300, .cellWidth = 380, .cellHeight = 30, .tag = 3});
 
     const int type = entry->type;
     if (isEquipment(type)) {
@@ -172,7 +169,7 @@ void ItemView::addAppItem(ItemObject* item, ItemObjectOpen* entry) {
         addDescription(entry);
         addRecipe(item);
     } else if (type == 19) {
-        list_->updateTable(380, 240, 20, 50, 380, 30);
+        list_->updateTable(380, 240, 380, 30);
         addDescription(entry);
         addGem(item);
     } else if (type >= 12 && type <= 17) {

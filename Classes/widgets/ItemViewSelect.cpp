@@ -31,7 +31,6 @@ void ItemViewSelect::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    eng::Sprite* panel = frame_.panel();
     eng::Vec2 titleAt{100, 420};
     frame_.addTitle(WidgetStyle::clip(text(kTitleText)), &titleAt);
 
@@ -56,10 +55,7 @@ void ItemViewSelect::setPlayer(PlayerClass* player) {
     add_ = add.get();
     down_ = down.get();
     close_ = close.get();
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create({ok, guide, add, down, close});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 150, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({ok, guide, add, down, close}, kMenuTag, 150);
 }
 
 bool ItemViewSelect::listed(const ItemObject& item, const ItemObjectOpen* entry, int itemType) {

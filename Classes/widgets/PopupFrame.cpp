@@ -124,6 +124,25 @@ eng::RefPtr<eng::MenuItem> PopupFrame::makeCloseButton(eng::MenuItem::Callback c
     return item;
 }
 
+eng::Menu* PopupFrame::addMenu(std::vector<eng::RefPtr<eng::MenuItem>> items, int tag, int z) {
+    if (!panel_) return nullptr;
+    eng::RefPtr<eng::Menu> menu = eng::Menu::create(std::move(items));
+    menu->setPosition(0, 0);
+    panel_->addChild(menu, z, tag);
+    return menu.get();
+}
+
+ListApp* PopupFrame::addList(ActionDelegate* delegate, int tag, const ListApp::Table& table, int z) {
+    if (!panel_) return nullptr;
+    eng::RefPtr<ListApp> list = ListApp::create();
+    list->setDelegate(delegate);
+    ListApp::Table t = table;
+    if (t.tag == 0) t.tag = tag;
+    list->setTable(t);
+    panel_->addChild(list, z, tag);
+    return list.get();
+}
+
 void PopupFrame::open() {
     auto finish = [this](eng::Node* n) { movefinish(n); };
     if (form_ == Form::MaskOnly && popup_) {

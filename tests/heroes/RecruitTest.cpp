@@ -18,6 +18,7 @@
 #include "shell/PanelCode.h"
 #include "shell/PopupTag.h"
 #include "widgets/ItemLists.h"
+#include "widgets/Countdown.h"
 
 using recruittest::RecruitWorld;
 
@@ -173,8 +174,8 @@ TEST_F(Recruit, CountdownsTickWithTheClockAndSurviveARestart) {
     h().advance(1.0);
     EXPECT_EQ(r->goldCountdown()->string(), "");
     EXPECT_EQ(r->caption(r->goldSingle())->string(), text(20));
-    EXPECT_EQ(OpenHero::countdown(3600, false), "60:00");
-    EXPECT_EQ(OpenHero::countdown(86400, true), "24:00:00");
+    EXPECT_EQ(Countdown::minutes(3600), "60:00");
+    EXPECT_EQ(Countdown::hours(86400), "24:00:00");
 }
 
 TEST_F(Recruit, APaidGoldDrawOfExactlyItsPriceGivesOneToFiveHeroesAllWritten) {

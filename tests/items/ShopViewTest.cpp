@@ -20,6 +20,7 @@
 #include "support/CityWorld.h"
 #include "shell/QuestFile.h"
 #include "shell/SlotsFile.h"
+#include "widgets/Countdown.h"
 
 namespace {
 
@@ -101,9 +102,9 @@ ShopViewGo* openPurchase(World& w, ShopView& shop, int id) {
 TEST(Shop, SlotCountAndCountdownByTheRules) {
     const std::pair<int, int> slots[] = {{-3, 8}, {0, 8}, {1, 9}, {31, 39}, {32, 40}, {90, 40}};
     for (auto [level, expected] : slots) EXPECT_EQ(ShopView::slotCount(level), expected) << level;
-    EXPECT_EQ(ShopView::countdown(599), "09:59");
-    EXPECT_EQ(ShopView::countdown(61), "01:01");
-    EXPECT_EQ(ShopView::countdown(-4), "00:00");
+    EXPECT_EQ(Countdown::minutes(599), "09:59");
+    EXPECT_EQ(Countdown::minutes(61), "01:01");
+    EXPECT_EQ(Countdown::minutes(-4), "00:00");
 }
 
 TEST(Shop, OpeningAfterTheRestockTimeWaitsThenRestocksForFreeAndSaves) {
@@ -513,7 +514,7 @@ TEST(Shop, ClosingReopeningAndARestartLeaveTheCountdownWhereItWas) {
     EXPECT_EQ(m.character->shoptime, restock) << "no new restock on reopening";
     EXPECT_EQ(m.character->money, 100);
     EXPECT_EQ(labelText(shop->panel(), ShopView::kCountdownTag),
-              text(w, ShopView::kCountdownText) + ": " + ShopView::countdown(restock - w.now()));
+              text(w, ShopView::kCountdownText) + ": " + Countdown::minutes(restock - w.now()));
     EXPECT_EQ(w.reread()->character->shoptime, restock) << "a restart reads the same restock time";
 
     // Past the restock time while closed: the next opening restocks for free.
