@@ -1,24 +1,30 @@
 #include "FuzzSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "battle/ControlHeroAddUpc.h"
 #include "battle/MonterObject.h"
+#include "shell/HeroFile.h"
+#include "shell/HouseFile.h"
+#include "shell/ItemFile.h"
 #include "shell/LoadClass.h"
 #include "shell/PlayerClass.h"
 #include "shell/RankClass.h"
-#include "shell/SaveFile.h"
 #include "shell/RankFile.h"
+#include "shell/SaveFile.h"
 #include "shell/SaveStore.h"
 #include "shell/SavedFiles.h"
 #include "shell/SettingsFile.h"
+#include "shell/SlotsFile.h"
 
 namespace fuzz {
 
@@ -62,6 +68,27 @@ void putShippedAssets(MemoryFileSystem& fs) {
     for (const auto& [name, bytes] : shippedTables()) fs.putAsset(name, bytes);
 }
 
+const std::map<std::string, std::string>& launchedFolder() {
+    static const std::map<std::string, std::string> folder = [] {
+        MemoryFileSystem fs;
+        putShippedAssets(fs);
+        {
+            PlayerClass p;
+            SaveStore(fs).iniPlayer(p);
+        }
+        std::map<std::string, std::string> out;
+        for (const auto& [path, bytes] : fs.files())
+            if (fs.inWritable(path)) out[path.substr(fs.writablePath().size())] = bytes;
+        return out;
+    }();
+    return folder;
+}
+
+void putLaunchedFolder(MemoryFileSystem& fs, const std::string& except) {
+    for (const auto& [name, bytes] : launchedFolder())
+        if (name != except) fs.putSaved(name, bytes);
+}
+
 void fail(const char* what, const std::string& detail) {
     std::fprintf(stderr, "fuzz: %s: %s\n", what, detail.c_str());
     std::abort();
@@ -69,12 +96,16 @@ void fail(const char* what, const std::string& detail) {
 
 namespace {
 
-// Every file the store wrote must read back whole and of the record form.
+// Every file the store wrote must read back whole and of the record form
+// (one as the launched folder holds it was checked when that was made).
 void checkWritten(const MemoryFileSystem& fs) {
     const std::string& saves = fs.writablePath();
+    const auto& launched = launchedFolder();
     for (const auto& [path, bytes] : fs.files()) {
         if (path.rfind(saves, 0) != 0) continue;
         if (path.find(".corrupt") != std::string::npos) continue;  // kept aside as found
+        auto same = launched.find(path.substr(saves.size()));
+        if (same != launched.end() && same->second == bytes) continue;
         pugi::xml_document doc;
         std::string why;
         if (!SaveFile::parse(bytes, doc, &why)) fail("the store wrote a damaged file", path + ": " + why);
@@ -95,49 +126,85 @@ const PlayerClass& shippedCatalogs() {
     return loaded;
 }
 
-void runStore(MemoryFileSystem& fs, bool tables) {
+namespace {
+
+// The battle's set-up rules on every owned hero, as a battle would.
+void heroBonuses(PlayerClass& player, eng::Random& random) {
+    ControlHeroAddUpc bonus;
+    bonus.setPlayer(&player);
+    for (const auto& h : player.heroes) {
+        if (!h) continue;
+        MonterObject unit;
+        unit.upc[1] = h->upc1;
+        unit.upc[3] = h->upc3;
+        unit.upc[8] = h->upc8;
+        bonus.addHero(*h, unit);
+        unit.refillWait(random);
+    }
+}
+
+// The kinds a round reads for the focus once the character is open, in the
+// order a start reads them: every one for the save slots; a hero or item
+// file with the files its heroes' battle bonuses read; else the focus's own
+// kind.
+std::vector<const SavedFile*> kindsToRead(const Focus& focus) {
+    std::vector<const SavedFile*> out;
+    const SavedFile* k = focus.kind;
+    const bool heroes = k == &HeroFile::kFile || k == &ItemFile::kFile;
+    for (ReadAt when : {ReadAt::PlayedStart, ReadAt::CharacterStart, ReadAt::Asked})
+        for (const SavedFile* file : SavedFiles::all()) {
+            if (file->readAt != when || !file->read) continue;
+            const bool wanted = k == &SlotsFile::kFile || file == k ||
+                                (heroes && (file == &HeroFile::kFile || file == &ItemFile::kFile ||
+                                            file == &HouseFile::kFile));
+            if (wanted) out.push_back(file);
+        }
+    return out;
+}
+
+}  // namespace
+
+void runStore(MemoryFileSystem& fs, const Focus& focus) {
     eng::Random random(7);
     eng::ManualClock clock;
     PlayerClass player;
     SaveStore store(fs);
-    if (tables) {
+    if (focus.catalog) {
         store.iniPlayer(player);
     } else {
         fs.removeStaleTemporaries(SavedFiles::kNamePrefix);
         for (const SavedFile* file : SavedFiles::all())
             if (file->readAt == ReadAt::Launch) store.read(*file, player);
+        // The texts are left out: no rule of the round shows one.
         const PlayerClass& shipped = shippedCatalogs();
-        player.texts = shipped.texts;
         player.heroCatalog = shipped.heroCatalog;
         player.itemCatalog = shipped.itemCatalog;
         player.skillCatalog = shipped.skillCatalog;
     }
     player.rivalNames = {"Rival Alpha", "Rival Beta", "Rival Gamma"};
+    const bool whole = focus.kind == &SlotsFile::kFile;
     if (player.slots.size() >= 2) {
         player.beginCharacter(player.slots[1]);
-        store.readKinds(ReadAt::PlayedStart, player);
-        store.readKinds(ReadAt::CharacterStart, player);
-        // The files read when asked for, by their own readers where they have one.
-        for (const SavedFile* file : SavedFiles::all())
-            if (file->readAt == ReadAt::Asked && file->read) store.read(*file, player);
-        RankClass(store, random, clock).setPlayer(&player);
+        const std::vector<const SavedFile*> kinds = kindsToRead(focus);
+        // The files read when asked for are read by their own readers there too.
+        for (const SavedFile* file : kinds) store.read(*file, player);
+        const bool ranking = whole || focus.kind == &RankFile::kFile ||
+                             (focus.catalog && std::string_view(focus.catalog) == LoadClass::kHeroTable);
+        if (ranking) RankClass(store, random, clock).setPlayer(&player);
+        if (!player.heroes.empty()) heroBonuses(player, random);
 
-        // The battle's set-up rules on every owned hero, as a battle would.
-        ControlHeroAddUpc bonus;
-        bonus.setPlayer(&player);
-        for (const auto& h : player.heroes) {
-            if (!h) continue;
-            MonterObject unit;
-            unit.upc[1] = h->upc1;
-            unit.upc[3] = h->upc3;
-            unit.upc[8] = h->upc8;
-            bonus.addHero(*h, unit);
-            unit.refillWait(random);
+        if (whole) {
+            for (const SavedFile* file : SavedFiles::all())
+                if (file->write) store.save(*file, player);
+        } else {
+            // The focus's kind too when only its writer reaches the input
+            // (the settings; the shop's stock, written over the item catalog's copy).
+            const SavedFile* k = focus.kind;
+            if (k && k->write && std::find(kinds.begin(), kinds.end(), k) == kinds.end()) store.save(*k, player);
+            for (const SavedFile* file : kinds)
+                if (file->write) store.save(*file, player);
         }
-
-        for (const SavedFile* file : SavedFiles::all())
-            if (file->write) store.save(*file, player);
-        RankFile::save(store, player.ranking);
+        if (ranking) RankFile::save(store, player.ranking);
     } else {
         store.save(SettingsFile::kFile, player);
     }

@@ -1,18 +1,21 @@
 #pragma once
 // What the fuzz targets share: a quiet log, the input split into a
 // selector byte and its bytes, the shipped data tables read once from the
-// source tree, and the save store's whole round on a memory file system
-// (start-up, opening a played character, the ranking, the battle bonuses of
-// its heroes, every save) followed by a check that each file it wrote is of
-// the record form. Free functions; each target calls them per input.
+// source tree, and the save store's round on a memory file system
+// (start-up, opening a played character, reading what the input reaches,
+// the rules on it, its saves) followed by a check that each file it wrote is
+// of the record form. Free functions; each target calls them per input.
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "support/MemoryFileSystem.h"
+
+struct SavedFile;
 
 namespace fuzz {
 
@@ -32,11 +35,40 @@ const std::vector<std::pair<std::string, std::string>>& shippedTables();
 // A memory file system holding the shipped tables and a few rival names.
 void putShippedAssets(MemoryFileSystem& fs);
 
+// The save folder a first launch on the shipped tables leaves (the
+// settings and the save slots made from their templates, the catalog
+// copies), by file name, made once. Every input starts from it, so the
+// launch reads those files rather than making them again.
+const std::map<std::string, std::string>& launchedFolder();
+// Puts those files in the writable directory, but the one named `except`
+// (which the input's table makes).
+void putLaunchedFolder(MemoryFileSystem& fs, const std::string& except = "");
+
+// What an input replaced, and so the part of the store's round it reaches.
+struct Focus {
+    // The kind whose file (or whose data table) the input replaced; null
+    // for none. The save slots reach everything: with them the whole round
+    // runs.
+    const SavedFile* kind = nullptr;
+    // The catalog or text table whose copy or table the input replaced, or
+    // null. With one the text table and the catalogs are read from the
+    // files (else they are taken from the shipped ones read once, the slow
+    // part of a start-up that the input cannot reach); with the heroes'
+    // the ranking runs too, its rivals taking their heroes from it.
+    const char* catalog = nullptr;
+};
+
 // Runs the store's round on the file system and stops the run when a
-// written file is not of the record form. With tables false the text table
-// and the catalogs are not read from the files but taken from the shipped
-// ones read once (the slow part of a start-up that the input cannot reach).
-void runStore(MemoryFileSystem& fs, bool tables);
+// written file is not of the record form. The round starts the store and
+// opens slot 2; then it reads what the focus reaches (a kind's file, with
+// the other files the rules on it read: the heroes' battle bonuses read
+// their items and the houses), runs those rules, saves every kind it read,
+// and checks each file that differs from the launched folder. The files of
+// the other kinds would be made from their data tables, read and written
+// alike on every input, so they are left out; so is saving the settings
+// and the save slots when the input is in neither (no reader of a
+// character's file changes them).
+void runStore(MemoryFileSystem& fs, const Focus& focus);
 
 // Stops the run as a crash would: the fuzzer keeps the input.
 [[noreturn]] void fail(const char* what, const std::string& detail);

@@ -1,12 +1,17 @@
 // Fuzzes the data tables the game ships: the first byte picks the table,
-// the rest replaces it; the store then starts on a fresh save directory,
-// copies the catalogs and templates, opens slot 2 and saves everything.
+// the rest replaces it; the store then starts on the folder a first launch
+// leaves, but for the file made from that table (the text table has none),
+// opens slot 2, makes the file of the kind the table is the template of
+// (the save slots: every kind) with what the rules on it read, and saves
+// what it read.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "FuzzSupport.h"
+#include "shell/LoadClass.h"
+#include "shell/SavedFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::silenceLog();
@@ -16,8 +21,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::putShippedAssets(fs);
     fs.putAsset(tables[in.choice].first, std::string(in.payload));
     const std::string& table = tables[in.choice].first;
-    const bool catalog = table == "belqorin5text.xml" || table == "belqorin5hero.xml" ||
-                         table == "belqorin5item.xml" || table == "belqorin5skill.xml";
-    fuzz::runStore(fs, catalog);
+    fuzz::Focus focus;
+    std::string made;  // the saved file made from the table
+    for (const char* catalog :
+         {LoadClass::kTextTable, LoadClass::kHeroTable, LoadClass::kItemTable, LoadClass::kSkillTable})
+        if (table == catalog) {
+            focus.catalog = catalog;
+            made = std::string("\\") + catalog;
+        }
+    // A template: the kind whose file is made from it.
+    for (const SavedFile* file : SavedFiles::all())
+        if (file->templateName && table == file->templateName) {
+            focus.kind = file;
+            made = file->fileName(2);
+        }
+    fuzz::putLaunchedFolder(fs, made);
+    fuzz::runStore(fs, focus);
     return 0;
 }

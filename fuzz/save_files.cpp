@@ -1,5 +1,7 @@
 // Fuzzes every kind of save file: the first byte picks the file, the rest
-// is its content; the store then starts, opens slot 2 and saves everything.
+// is its content, in the folder a first launch leaves; the store then
+// starts, opens slot 2, reads the file with what the rules on it read and
+// saves what it read.
 // The files are those of the saved-file table (a character's as slot 2's),
 // then the catalog copies.
 
@@ -37,12 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::silenceLog();
     const Files& all = files();
     const fuzz::Split in = fuzz::split(data, size, all.names.size());
-    static MemoryFileSystem fs;
-    static const bool assets = (fuzz::putShippedAssets(fs), true);
-    (void)assets;
-    fs.clearSaved();
+    // A file system of this input alone: what it allocates goes with it.
+    MemoryFileSystem fs;
+    fuzz::putShippedAssets(fs);
+    fuzz::putLaunchedFolder(fs);
     fs.putSaved(all.names[in.choice], std::string(in.payload));
-    // Only a catalog copy needs the tables read from the files.
-    fuzz::runStore(fs, in.choice >= all.firstCatalogCopy);
+    fuzz::Focus focus;
+    if (in.choice < all.firstCatalogCopy) focus.kind = SavedFiles::all()[in.choice];
+    else focus.catalog = all.names[in.choice].c_str() + 1;  // the table's name, past the backslash
+    fuzz::runStore(fs, focus);
     return 0;
 }
