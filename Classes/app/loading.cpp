@@ -1,6 +1,8 @@
 #include "app/loading.h"
 
+#include <algorithm>
 #include <limits>
+#include <string_view>
 
 #include "anim/LazySkeleton.h"
 #include "base/Log.h"
@@ -214,6 +216,10 @@ std::vector<loading::RequiredTable> loading::requiredTables() {
     // settings record carries no id.
     for (const SavedFile* file : SavedFiles::all()) {
         if (!file->templateName) continue;
+        // The item catalogue copy is made from a table already listed.
+        if (std::any_of(tables.begin(), tables.end(),
+                        [file](const RequiredTable& t) { return std::string_view(t.name) == file->templateName; }))
+            continue;
         if (file == &SettingsFile::kFile)
             tables.push_back({file->templateName});
         else if (file == &SlotsFile::kFile)

@@ -23,6 +23,7 @@
 #include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
 #include "shell/SaveStep.h"
+#include "widgets/CloseButton.h"
 #include "widgets/RuneClass.h"
 
 namespace {
@@ -361,7 +362,7 @@ void OpenOver::addButtons() {
     eng::RefPtr<eng::MenuItem> close = button(58, 335, [this] { menuCloseCallback(); });
     eng::RefPtr<eng::MenuItem> share = button(167, 465, [this] { menuFBCallback(); });
     eng::RefPtr<eng::MenuItem> cross =
-        eng::MenuItem::createWithFrames("close.png", "", "", [this](eng::MenuItem*) { menuCloseCallback(); });
+        CloseButton::create("close.png", "", [this](eng::MenuItem*) { menuCloseCallback(); });
     cross->setPosition(754, 454);
     eng::RefPtr<eng::Menu> menu = eng::Menu::create({close, share, cross});
     menu->setPosition(0, 0);

@@ -10,6 +10,7 @@
 #include "shell/ActionDelegate.h"
 #include "shell/PlatformDoor.h"
 #include "shell/PlayerClass.h"
+#include "widgets/CloseButton.h"
 
 namespace {
 constexpr const char* kFont = "font_inapp_button.fnt";
@@ -51,7 +52,7 @@ void OpenPause::setPlayer(PlayerClass* player) {
     eng::RefPtr<eng::MenuItem> resume = button(85, 467.5f, [this] { menuContinueCallback(); });
     eng::RefPtr<eng::MenuItem> leave = button(86, 332.5f, [this] { menuExitCallback(); });
     eng::RefPtr<eng::MenuItem> close =
-        eng::MenuItem::createWithFrames("close.png", "", "", [this](eng::MenuItem*) { menuContinueCallback(); });
+        CloseButton::create("close.png", "", [this](eng::MenuItem*) { menuContinueCallback(); });
     close->setPosition(750, 430);
     menu_ = eng::Menu::create({resume, leave, close});
     // The popup stands centred on the screen; its children are laid out in screen units.

@@ -24,6 +24,8 @@
 #include "shell/SaveRequest.h"
 #include "shell/SavedFiles.h"
 #include "shell/SkeletonStandIn.h"
+#include "widgets/BackKey.h"
+#include "widgets/Countdown.h"
 
 namespace {
 
@@ -202,6 +204,7 @@ void playgame::placeTeams() {
 void playgame::updateBegin() {
     removeChildByTag(kMaskTag, true);
     setKeyboardEnabled(true);
+    enabled_ = true;
     setTouchEnabled(true);
     if (player_->battleMode == BattleMode::kArenaAttack || player_->battleMode == BattleMode::kArenaReplay) addArenaHeader();
     placeTeams();
@@ -229,10 +232,7 @@ void playgame::startTick() {
 
 void playgame::updateTime(int change) {
     player_->battleClock += change;
-    const int t = player_->battleClock < 0 ? 0 : player_->battleClock;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", t / 60, t % 60);
-    clock_->setString(buf);
+    clock_->setString(Countdown::minutes(player_->battleClock));
     if (player_->battleClock <= 0) endGame(false);
 }
 
@@ -336,7 +336,9 @@ void playgame::beginRemove() {
 }
 
 void playgame::setEnable(bool on) {
-    setKeyboardEnabled(on);
+    // The back key stays on once the battle began: with the pause or the
+    // result popup open it closes the popup.
+    enabled_ = on;
     if (auto* menu = dynamic_cast<eng::Menu*>(getChildByTag(kPauseMenuTag))) menu->setEnabled(on);
     bar_->setEnable(this, on);
     if (on)
@@ -358,7 +360,9 @@ void playgame::menuCloseCallback() {
 }
 
 void playgame::onKeyReleased(eng::Key k) {
-    if (k == eng::Key::Back || k == eng::Key::Escape) menuCloseCallback();
+    if (k != eng::Key::Back && k != eng::Key::Escape) return;
+    if (BackKey::closeFront(this) || !enabled_) return;
+    menuCloseCallback();
 }
 
 void playgame::actionDelegate(int code, int value) {

@@ -99,6 +99,7 @@ private:
     std::shared_ptr<MonterObject> acting_;  // held for its turn: an attack may kill its own attacker
     eng::RefPtr<eng::Label> clock_;
     bool ended_ = false;
+    bool enabled_ = false;  // the scene's own controls and back key (setEnable)
     bool leaving_ = false;
     bool restoreAuto_ = false;
     bool autoBefore_ = false;

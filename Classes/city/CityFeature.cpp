@@ -15,6 +15,7 @@
 #include "shell/ModelNumber.h"
 #include "shell/PanelCode.h"
 #include "shell/PlayerClass.h"
+#include "shell/PopupOf.h"
 #include "shell/PopupTag.h"
 #include "shell/SaveRequest.h"
 #include "shell/SavedFiles.h"
@@ -83,14 +84,9 @@ void registerScenes(GameControl& root) {
 
 void registerRoutes(RouteTable& r) {
     // ---- the feature panel and the panel codes of the city's own openers ----
-    r.addPopup(PopupTag::kPanel, {.z = 500, .make = [](PopupHost& h, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
-                                      eng::RefPtr<PanelView> p = PanelView::create();
-                                      if (!p) return nullptr;
-                                      p->setDelegate(&h.popupDelegate());
-                                      p->setButtons(h.routes().panelButtons(a.a));
-                                      p->setPlayer(h.player());
-                                      return p;
-                                  },
+    r.addPopup(PopupTag::kPanel,
+               PopupOf<PanelView>{.wire = [](PanelView& p, PopupHost& h,
+                                             const PopupArgs& a) { p.setButtons(h.routes().panelButtons(a.a)); },
                                   .samples = [](const PlayerClass&) {
                                       return std::vector<PopupArgs>{{PanelLayout::kTown}, {PanelLayout::kAdventure}};
                                   }});
@@ -132,32 +128,15 @@ void registerRoutes(RouteTable& r) {
     });
 
     // ---- rename and settings ----
-    PopupRow rename;
-    rename.z = 1000;
-    rename.make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
-        eng::RefPtr<OpenName> p = OpenName::create();
-        if (!p) return nullptr;
-        p->setDelegate(&h.popupDelegate());
-        p->setPlayer(h.player());
-        return p;
-    };
-    rename.confirm = [](eng::Node* p) {
-        if (auto* popup = dynamic_cast<OpenName*>(p)) popup->sendChangeName();
-    };
-    rename.enable = [](eng::Node* p, bool on) {
-        if (auto* popup = dynamic_cast<OpenName*>(p)) popup->setEnable(on);
-    };
-    rename.samples = PopupRow::noArguments;
-    r.addPopup(PopupTag::kRename, rename);
-    r.addPopup(PopupTag::kSettings, {.z = 800, .make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
-                                         eng::RefPtr<SettingView> p = SettingView::create();
-                                         if (!p) return nullptr;
-                                         p->setDelegate(&h.popupDelegate());
-                                         p->setAudio(&h.services().audio);
-                                         p->setPlayer(h.player());
-                                         return p;
-                                     },
-                                     .samples = PopupRow::noArguments});
+    r.addPopup(PopupTag::kRename, PopupOf<OpenName>{.z = 1000,
+                                                    .confirm = [](OpenName& p) { p.sendChangeName(); },
+                                                    .enable = [](OpenName& p, bool on) { p.setEnable(on); },
+                                                    .samples = PopupRow::noArguments});
+    r.addPopup(PopupTag::kSettings,
+               PopupOf<SettingView>{.z = 800,
+                                    .wire = [](SettingView& p, PopupHost& h,
+                                               const PopupArgs&) { p.setAudio(&h.services().audio); },
+                                    .samples = PopupRow::noArguments});
     r.addAction(PopupTag::kRename, cityRow([](city& c, int v) {
         c.closeStep(PopupTag::kRename, 0);
         if (v < 1 || !c.player() || !c.player()->character) return;

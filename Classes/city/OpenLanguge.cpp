@@ -28,10 +28,7 @@ void OpenLanguge::setPlayer(PlayerClass* player) {
     lang0->setEnabled(vietnamese);
     lang0_ = lang0.get();
     lang1_ = lang1.get();
-    eng::RefPtr<eng::Menu> buttons = eng::Menu::create({lang0, lang1, close});
-    buttons->setPosition(0, 0);
-    menu_ = buttons.get();
-    panel->addChild(buttons, kMenuZ, kMenuTag);
+    menu_ = frame_.addMenu({lang0, lang1, close}, kMenuTag, kMenuZ);
     frame_.open();
 }
 

@@ -33,11 +33,7 @@ void OpenName::setPlayer(PlayerClass* player) {
     eng::RefPtr<eng::MenuItem> ok = WidgetStyle::textButton("btsmall.png", "btsmall_dis.png", text(kTitleText), 212.5f,
                                                             40, [this](eng::MenuItem* s) { menuNap1Callback(s); });
     ok_ = ok.get();
-    eng::RefPtr<eng::Menu> menu =
-        eng::Menu::create({ok, frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); })});
-    menu->setPosition(0, 0);
-    frame_.panel()->addChild(menu, 0, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({ok, frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); })}, kMenuTag);
     openList();
 }
 

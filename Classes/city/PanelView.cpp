@@ -7,6 +7,7 @@
 #include "shell/ActionDelegate.h"
 #include "shell/PlatformDoor.h"
 #include "shell/PlayerClass.h"
+#include "widgets/CloseButton.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ void PanelView::setPlayer(PlayerClass* player) {
         items.push_back(item);
     }
     eng::RefPtr<eng::MenuItem> close =
-        eng::MenuItem::createWithFrames("close.png", "", "", [this](eng::MenuItem*) { report(0); });
+        CloseButton::create("close.png", "", [this](eng::MenuItem*) { report(0); });
     close->setPosition(754, 454);
     buttons_.emplace_back(0, close.get());
     items.push_back(close);

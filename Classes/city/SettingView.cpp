@@ -65,10 +65,7 @@ void SettingView::setPlayer(PlayerClass* player) {
     leave_ = leave.get();
     cancel_ = cancel.get();
 
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create({rename, leave, cancel, music, effects, close});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 0, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({rename, leave, cancel, music, effects, close}, kMenuTag);
     frame_.open();
 }
 

@@ -58,10 +58,7 @@ void SinhkhacView::setPlayer(PlayerClass* player) {
     const eng::Vec2 closeAt{366, 392};
     eng::RefPtr<eng::MenuItem> close = frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt);
     foot_ = foot.get();
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create({foot, close});
-    menu->setPosition(0, 0);
-    buttons_ = menu.get();
-    panel->addChild(menu, 0, kMenuTag);
+    buttons_ = frame_.addMenu({foot, close}, kMenuTag);
 }
 
 void SinhkhacView::openWorld(int marked) {
@@ -86,9 +83,7 @@ void SinhkhacView::openWorld(int marked) {
         icons_.push_back(b.get());
         items.push_back(b);
     }
-    eng::RefPtr<eng::Menu> ring = eng::Menu::create(items);
-    ring->setPosition(0, 0);
-    panel->addChild(ring, kRingZ, kRingTag);
+    frame_.addMenu(items, kRingTag, kRingZ);
     frame_.open();
 }
 

@@ -23,6 +23,7 @@
 #include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
 #include "shell/SkillAction.h"
+#include "widgets/BackKey.h"
 #include "widgets/ControlObject.h"
 #include "widgets/ItemView.h"
 #include "widgets/OpenDialog.h"
@@ -251,8 +252,8 @@ void city::clearGlow(eng::MenuItem* button) {
 }
 
 void city::setEnable(bool on) {
+    // The back key stays on: with a popup open it closes the popup.
     enabled_ = on;
-    setKeyboardEnabled(on);
     if (displayMenu_) displayMenu_->setEnabled(on);
     if (standMenu_) standMenu_->setEnabled(on);
 }
@@ -515,7 +516,7 @@ void city::beginPlay() {
 }
 
 void city::onKeyReleased(eng::Key k) {
-    if (k != eng::Key::Back || !enabled_) return;
+    if (k != eng::Key::Back || BackKey::closeFront(this) || !enabled_) return;
     sound(kClick);
     cityCloseCallback();
 }

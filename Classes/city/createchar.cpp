@@ -16,6 +16,7 @@
 #include "shell/SaveStep.h"
 #include "shell/SaveStore.h"
 #include "shell/SkeletonStandIn.h"
+#include "widgets/BackKey.h"
 
 namespace {
 
@@ -236,7 +237,8 @@ void createchar::setOverlay(ControlObject* b, const std::string& frame) {
 }
 
 void createchar::setEnable(bool on) {
-    setKeyboardEnabled(on);
+    // The back key stays on: with the element chart open it closes the chart.
+    enabled_ = on;
     for (eng::Menu* m : menus_) m->setEnabled(on);
 }
 
@@ -351,7 +353,8 @@ void createchar::createcharCloseCallback(eng::MenuItem*) {
 }
 
 void createchar::onKeyReleased(eng::Key k) {
-    if (k == eng::Key::Back) createcharCloseCallback(nullptr);
+    if (k != eng::Key::Back || BackKey::closeFront(this) || !enabled_) return;
+    createcharCloseCallback(nullptr);
 }
 
 void createchar::menuGuideCallback(eng::MenuItem*) {

@@ -137,6 +137,7 @@ private:
     eng::MenuItem* sound_ = nullptr;
     eng::MenuItem* badge_ = nullptr;
     bool starting_ = false;
+    bool enabled_ = true;  // the scene's own controls and back key
     int savingFrames_ = 0;
     std::chrono::steady_clock::time_point savingSince_;
 };

@@ -16,6 +16,7 @@
 #include "shell/PlatformDoor.h"
 #include "shell/PlayerClass.h"
 #include "shell/SkeletonStandIn.h"
+#include "widgets/BackKey.h"
 
 eng::RefPtr<menu> menu::create(const GameServices& services) { return eng::makeRef<menu>(services); }
 
@@ -88,7 +89,8 @@ void menu::setPlayer(PlayerClass* player) {
 }
 
 void menu::setEnable(bool on) {
-    setKeyboardEnabled(on);
+    // The back key stays on: with the language popup open it closes the popup.
+    enabled_ = on;
     if (menu_) menu_->setEnabled(on);
 }
 
@@ -112,7 +114,7 @@ void menu::menuShareCallback(eng::MenuItem*) { services_->platform->postMessageT
 void menu::menuCloseCallback(eng::MenuItem*) { services_->platform->exitGame(); }
 
 void menu::onKeyReleased(eng::Key k) {
-    if (k != eng::Key::Back) return;
+    if (k != eng::Key::Back || BackKey::closeFront(this) || !enabled_) return;
     if (delegate_) delegate_->openSound(kClick);
     services_->platform->exitGame();
 }

@@ -80,4 +80,5 @@ private:
     eng::MenuItem* play_ = nullptr;
     eng::MenuItem* languge_ = nullptr;
     eng::MenuItem* sound_ = nullptr;
+    bool enabled_ = true;  // the title's own controls and back key
 };

@@ -30,7 +30,8 @@ struct Idle {
     float x, y;
     int z;
 };
-constexpr Idle kIdles[] = {{4, "23017", 600, 360, 400}, {3, "23053", 480, 0, 40}};
+// The banner stands just behind the places, so heroes on the back row stand in front of its pole.
+constexpr Idle kIdles[] = {{4, "23017", 600, 360, 99}, {3, "23053", 480, 0, 40}};
 
 }  // namespace
 

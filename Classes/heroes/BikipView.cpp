@@ -10,6 +10,7 @@
 #include "shell/SaveRequest.h"
 #include "shell/SaveStep.h"
 #include "widgets/AppObject.h"
+#include "widgets/Countdown.h"
 #include "widgets/ItemLists.h"
 #include "widgets/ItemViewSelect.h"
 #include "widgets/WidgetStyle.h"
@@ -20,6 +21,7 @@ using S = HeroTabStyle;
 constexpr const char* kWhiteFont = "fnt_font_white_33.fnt";
 constexpr eng::Color3B kBlue{0, 180, 255};
 constexpr float kLabelScale = 0.8f;
+constexpr float kCountdownRoom = 214;  // from x 20 to short of the feed button
 constexpr float kRowY = 20;
 constexpr float kConditionX = 30;
 constexpr float kTrainCaptionScale = 0.75f;
@@ -44,9 +46,7 @@ void BikipView::placeLeft(WidgetLabel* label, float x) {
 }
 
 std::string BikipView::countdown(int64_t s) const {
-    if (s < 0) s = 0;
-    return WidgetStyle::line("%s: %02lld:%02lld", text(kNextText), static_cast<long long>(s / 60),
-                             static_cast<long long>(s % 60));
+    return WidgetStyle::line("%s: %s", text(kNextText), Countdown::minutes(s).c_str());
 }
 
 void BikipView::setPlayer(PlayerClass* player) {
@@ -117,6 +117,8 @@ void BikipView::showCountdown() {
     CharObject* c = character();
     if (!c || !countdownLabel_) return;
     countdownLabel_->setString(countdown(static_cast<int64_t>(c->timebikip) - now_));
+    // A long wording is made smaller rather than run under the feed button (its left edge at 242).
+    WidgetStyle::fitWidth(countdownLabel_, kCountdownRoom, kLabelScale);
     placeLeft(countdownLabel_, 20);
 }
 
@@ -140,7 +142,8 @@ void BikipView::iniView() {
     p->addChild(pool, 600, kPoolLabelTag);
     poolLabel_ = pool.get();
 
-    eng::RefPtr<ListApp> list = S::list(delegate_, 280, 330, 395, 40, 280, 30);
+    eng::RefPtr<ListApp> list =
+        S::list(delegate_, {.x = 395, .y = 40, .width = 280, .height = 330, .cellWidth = 280, .cellHeight = 30});
     p->addChild(list, 10, kListTag);
     list_ = list.get();
 
@@ -317,7 +320,6 @@ void BikipView::addLine() {
 
 void BikipView::updateBkUpc(int level, const ManualRule::Amounts& a) {
     list_->clearRows();
-    list_->rows.clear();
     addRow(0, WidgetStyle::line("%s %d", text(kLevelText), level), "", false);
     addLine();
     addRow(0, S::text(delegate_, kPerLevelText), "", true);

@@ -22,10 +22,12 @@ WidgetLabel* HeroTabStyle::right(eng::Node* parent, const std::string& text, flo
     return l.get();
 }
 
-eng::RefPtr<ListApp> HeroTabStyle::list(ActionDelegate* d, int w, int h, int x, int y, int cellW, int cellH) {
+eng::RefPtr<ListApp> HeroTabStyle::list(ActionDelegate* d, ListApp::Table table) {
     eng::RefPtr<ListApp> l = ListApp::create();
     l->setDelegate(d);
-    l->setTable(w, h, x, y, cellW, cellH, true, kListReportTag, true);
+    table.tag = kListReportTag;
+    table.reportsTouch = false;
+    l->setTable(table);
     return l;
 }
 

@@ -35,8 +35,8 @@ public:
     // A label whose right edge is at x, added to the parent with the colour and tag.
     static WidgetLabel* right(eng::Node* parent, const std::string& text, float x, float y, eng::Color3B colour,
                               int tag, float scale = kLabelScale);
-    // A list of rows cellW × cellH in a view w × h at (x, y), rows reporting only through their buttons.
-    static eng::RefPtr<ListApp> list(ActionDelegate* d, int w, int h, int x, int y, int cellW, int cellH);
+    // A list of the table's figures whose rows report only through their buttons.
+    static eng::RefPtr<ListApp> list(ActionDelegate* d, ListApp::Table table);
     // The tab's "btsmall.png" button at (350, 315) with its caption, in a menu
     // (kMenuTag, z 5) added to the tab; the button.
     static eng::MenuItem* addTopButton(eng::Node* tab, const std::string& caption, eng::MenuItem::Callback callback);

@@ -16,6 +16,7 @@
 #include "shell/SaveRequest.h"
 #include "shell/SaveStep.h"
 #include "shell/SkillAction.h"
+#include "widgets/CloseButton.h"
 #include "widgets/ItemViewSelect.h"
 #include "widgets/OpenBag.h"
 #include "widgets/WidgetStyle.h"
@@ -33,11 +34,12 @@ struct TabLook {
     float x, y, scale;
     int textId;  // 0: no label
 };
-// Level, skills, star, items, bonds: the open tab's button is the disabled one.
+// Level, skills, star, items, bonds: the open tab's button is the disabled
+// one. The three tabs end clear of the close button in the corner.
 constexpr TabLook kTabLooks[5] = {
-    {"bttab_dis.png", "bttab.png", 430, 440, 1, 9},
-    {"bttab_dis.png", "bttab.png", 555, 440, 1, 10},
-    {"bttab_dis.png", "bttab.png", 680, 440, 1, 11},
+    {"bttab_dis.png", "bttab.png", 416, 440, 1, 9},
+    {"bttab_dis.png", "bttab.png", 541, 440, 1, 10},
+    {"bttab_dis.png", "bttab.png", 666, 440, 1, 11},
     {"btoption4_dis.png", "btoption4.png", 310, 120, 0.8f, 0},
     {"btoption13_dis.png", "btoption13.png", 310, 50, 0.8f, 0},
 };
@@ -102,7 +104,7 @@ void HeroView::setPlayer(PlayerClass* player) {
         "btsmall.png", "btsmall_dis.png", WidgetStyle::clip(text(kListText)), 720, 35,
         [this](eng::MenuItem* s) { menuDanhsachCallback(s); });
     eng::RefPtr<eng::MenuItem> close =
-        eng::MenuItem::createWithFrames("close.png", "", "", [this](eng::MenuItem* s) { menuCloseCallback(s); });
+        CloseButton::create("close.png", "", [this](eng::MenuItem* s) { menuCloseCallback(s); });
     close->setPosition(754, 454);
     release_ = release.get();
     list_ = list.get();

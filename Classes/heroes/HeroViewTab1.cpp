@@ -28,7 +28,8 @@ void HeroViewTab1::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    eng::RefPtr<ListApp> list = S::list(delegate_, 380, 250, 25, 20, 380, 30);
+    eng::RefPtr<ListApp> list =
+        S::list(delegate_, {.x = 25, .width = 380, .height = 250, .cellWidth = 380, .cellHeight = 30});
     addChild(list, S::kListZ, S::kListTag);
     list_ = list.get();
 

@@ -29,7 +29,8 @@ void HeroViewTab2::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    eng::RefPtr<ListApp> list = S::list(delegate_, 380, 312, 28, 20, 380, 75);
+    eng::RefPtr<ListApp> list =
+        S::list(delegate_, {.x = 28, .width = 380, .height = 312, .cellWidth = 380, .cellHeight = 75});
     addChild(list, S::kListZ, S::kListTag);
     list_ = list.get();
 }

@@ -25,7 +25,8 @@ void HeroViewTab4::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    eng::RefPtr<ListApp> list = S::list(delegate_, 380, 250, 28, 20, 380, 75);
+    eng::RefPtr<ListApp> list =
+        S::list(delegate_, {.x = 28, .width = 380, .height = 250, .cellWidth = 380, .cellHeight = 75});
     addChild(list, S::kListZ, S::kListTag);
     list_ = list.get();
     S::left(this, S::text(delegate_, kHintText1), 25, 330, S::kRed, kHintTag);

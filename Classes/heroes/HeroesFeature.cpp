@@ -20,6 +20,7 @@
 #include "shell/ModelNumber.h"
 #include "shell/PanelCode.h"
 #include "shell/PlayerClass.h"
+#include "shell/PopupOf.h"
 #include "shell/PopupTag.h"
 #include "shell/SaveStep.h"
 #include "shell/SkillAction.h"
@@ -30,45 +31,26 @@ namespace {
 // hero card of a grade without heroes.
 constexpr int kNoDrawText = 421, kHeroesFullText = 198, kNoGradeText = 420;
 
-HeroView* heroView(eng::Node* popup) { return dynamic_cast<HeroView*>(popup); }
-
 // The hero screen (PopupTag::kHeroScreen): the city's item, skill and dialog answers come back to it.
-PopupRow heroScreenRow() {
-    PopupRow row;
-    row.z = 500;
-    row.make = [](PopupHost& h, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
-        eng::RefPtr<HeroView> view = HeroView::create();
-        if (!view) return nullptr;
-        view->setDelegate(&h.popupDelegate());
-        view->setPlayer(h.player());
-        // Only an owned hero with a catalog entry can be shown.
-        if (!view->setHeroInfoView(a.a)) return nullptr;
-        return view;
-    };
-    row.call = [](eng::Node* popup, int slot) {
-        if (HeroView* v = heroView(popup)) v->setSkillSelect(slot);
-    };
-    row.confirm = [](eng::Node* popup) {
-        if (HeroView* v = heroView(popup)) v->xathaiOk();
-    };
-    row.enable = [](eng::Node* popup, bool on) {
-        if (HeroView* v = heroView(popup)) v->setEnable(on);
-    };
+PopupOf<HeroView> heroScreenRow() {
+    PopupOf<HeroView> row;
+    // Only an owned hero with a catalog entry can be shown.
+    row.fill = [](HeroView& v, PopupHost&, const PopupArgs& a) { return v.setHeroInfoView(a.a); };
+    row.call = [](HeroView& v, int slot) { v.setSkillSelect(slot); };
+    row.confirm = [](HeroView& v) { v.xathaiOk(); };
+    row.enable = [](HeroView& v, bool on) { v.setEnable(on); };
     row.itemCodes = {ItemAction::kWear, ItemAction::kSell, ItemAction::kMerge, ItemAction::kOpenBox};
-    row.item = [](eng::Node* popup, int code, ItemObject* item) {
-        HeroView* v = heroView(popup);
-        if (!v) return;
+    row.item = [](HeroView& v, int code, ItemObject* item) {
         switch (code) {
-            case ItemAction::kWear: v->receiveItemEquip(item); break;
-            case ItemAction::kSell: v->receiveItemSell(item, 1); break;
-            case ItemAction::kMerge: v->receiveItemGhep(item); break;
-            case ItemAction::kOpenBox: v->receiveItemIdentity(item); break;
+            case ItemAction::kWear: v.receiveItemEquip(item); break;
+            case ItemAction::kSell: v.receiveItemSell(item, 1); break;
+            case ItemAction::kMerge: v.receiveItemGhep(item); break;
+            case ItemAction::kOpenBox: v.receiveItemIdentity(item); break;
             default: break;
         }
     };
-    row.skill = [](eng::Node* popup, int code) {
-        HeroView* v = heroView(popup);
-        if (v && code == SkillAction::kUpgrade) v->setSkillOpenUp();
+    row.skill = [](HeroView& v, int code) {
+        if (code == SkillAction::kUpgrade) v.setSkillOpenUp();
     };
     row.samples = [](const PlayerClass& m) {
         std::vector<PopupArgs> heroes;
@@ -127,15 +109,7 @@ void useHeroCard(PopupHost& h, ItemObject* item) {
 }
 
 void recruit(RouteTable& r) {
-    r.addPopup(PopupTag::kRecruit, {.z = 500, .make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
-                                        eng::RefPtr<OpenHero> p = OpenHero::create();
-                                        if (!p) return nullptr;
-                                        p->setDelegate(&h.popupDelegate());
-                                        p->setServices(&h.services());
-                                        p->setPlayer(h.player());
-                                        return p;
-                                    },
-                                    .samples = PopupRow::noArguments});
+    r.addPopup(PopupTag::kRecruit, PopupOf<OpenHero>{.samples = PopupRow::noArguments});
     // A draw was charged: the draw result makes, saves and shows its heroes.
     r.addLead(PopupTag::kRecruit, [](PopupHost& h, int drawMode) {
         if (h.openPopup(PopupTag::kDrawResult, PopupArgs{drawMode}, false, false)) return true;
@@ -147,19 +121,15 @@ void recruit(RouteTable& r) {
         return false;
     });
     // The draw result: a recruit draw (a = DrawMode) or a hero card (a = grade, b = heroes).
-    r.addPopup(PopupTag::kDrawResult, {.z = 500, .make = [](PopupHost& h, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
-                                           eng::RefPtr<OpenHeroReceive> p = OpenHeroReceive::create();
-                                           if (!p) return nullptr;
-                                           p->setDelegate(&h.popupDelegate());
-                                           p->setServices(&h.services());
-                                           p->setPlayer(h.player());
-                                           const int made = a.b > 0 ? p->openHeroByABC(a.a, a.b) : p->receiveOpenHero(a.a);
-                                           return made > 0 ? p : nullptr;
-                                       },
-                                       // Ten heroes of a paid draw; one hero of a grade-6 card.
-                                       .samples = [](const PlayerClass&) {
-                                           return std::vector<PopupArgs>{{DrawMode::kMoneyTen}, {6, 1}};
-                                       }});
+    r.addPopup(PopupTag::kDrawResult,
+               PopupOf<OpenHeroReceive>{.fill = [](OpenHeroReceive& p, PopupHost&,
+                                                   const PopupArgs& a) {
+                                            return (a.b > 0 ? p.openHeroByABC(a.a, a.b) : p.receiveOpenHero(a.a)) > 0;
+                                        },
+                                        // Ten heroes of a paid draw; one hero of a grade-6 card.
+                                        .samples = [](const PlayerClass&) {
+                                            return std::vector<PopupArgs>{{DrawMode::kMoneyTen}, {6, 1}};
+                                        }});
     r.addLead(PopupTag::kDrawResult, [](PopupHost& h, int) { return h.openPopup(PopupTag::kRecruit); });
     r.addItemAction(ItemAction::kUseHeroCard, useHeroCard);
     r.addPanel(PanelCode::kRecruit,
@@ -168,16 +138,7 @@ void recruit(RouteTable& r) {
 }
 
 void heroList(RouteTable& r) {
-    PopupRow heroList;
-    heroList.make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
-        eng::RefPtr<ListHero> list = ListHero::create();
-        if (!list) return nullptr;
-        list->setDelegate(&h.popupDelegate());
-        list->setPlayer(h.player());
-        return list;
-    };
-    heroList.samples = PopupRow::noArguments;
-    r.addPopup(PopupTag::kHeroList, heroList);
+    r.addPopup(PopupTag::kHeroList, PopupOf<ListHero>{.samples = PopupRow::noArguments});
     r.addPopup(PopupTag::kHeroScreen, heroScreenRow());
     r.addLead(PopupTag::kHeroList,
               [](PopupHost& h, int idrd) { return h.openPopup(PopupTag::kHeroScreen, PopupArgs{idrd}, false, true); });
@@ -201,15 +162,7 @@ void heroList(RouteTable& r) {
 }
 
 void manuals(RouteTable& r) {
-    r.addPopup(PopupTag::kManuals, {.z = 500, .make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
-                                        eng::RefPtr<BikipView> p = BikipView::create();
-                                        if (!p) return nullptr;
-                                        p->setDelegate(&h.popupDelegate());
-                                        p->setServices(&h.services());
-                                        p->setPlayer(h.player());
-                                        return p;
-                                    },
-                                    .samples = PopupRow::noArguments});
+    r.addPopup(PopupTag::kManuals, PopupOf<BikipView>{.samples = PopupRow::noArguments});
     r.addClose(PopupTag::kManuals);
     r.addPanel(PanelCode::kManuals,
                {.normal = "btoption2.png", .disabled = "btoption2_dis.png", .x = 550, .y = 350, .textId = 200,

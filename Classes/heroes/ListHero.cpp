@@ -21,29 +21,24 @@ void ListHero::setPlayer(PlayerClass* player) {
     eng::Vec2 titleAt{100, 420};
     frame_.addTitle(delegate_ ? WidgetStyle::clip(delegate_->getText(kTitleText)) : "", &titleAt);
     eng::Vec2 closeAt{650, 391};
-    eng::RefPtr<eng::Menu> closeMenu =
-        eng::Menu::create({frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)});
-    closeMenu->setPosition(0, 0);
-    panel->addChild(closeMenu, 50, kCloseMenuTag);
-    closeMenu_ = closeMenu.get();
+    closeMenu_ = frame_.addMenu({frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)},
+                                kCloseMenuTag, 50);
 
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
-    list->setTable(650, 375, 20, 20, 650, 170, true, kListTag, true);
-    panel->addChild(list, 10, kListTag);
-    list_ = list.get();
+    list_ = frame_.addList(delegate_, kListTag, {.width = 650, .height = 375, .cellWidth = 650, .cellHeight = 170});
 
     eng::RefPtr<eng::Menu> tabMenu = eng::Menu::create();
     tabMenu->setPosition(0, 0);
     for (int i = 0; i < kTypeTabs; ++i) {
         eng::RefPtr<ControlObject> tab = ControlObject::create();
         const std::string off = WidgetStyle::line("herotype%d_dis.png", i);
-        tab->setPro(i, off, off, nullptr, [this](eng::MenuItem* s) { menuTypeCallback(s); }, 700,
+        // The column of filters stands on the field, clear of the right rim.
+        tab->setPro(i, off, off, nullptr, [this](eng::MenuItem* s) { menuTypeCallback(s); }, kTabX,
                     340.0f - 55.0f * float(i));
         // The selected tab is the disabled one: its disabled picture is the lit badge.
         tab->setDisabledImage(eng::Sprite::create(WidgetStyle::line("herotype%d.png", i)));
         tab->setContentSize({60, 60});
         tab->setAnchorPoint({0.5f, 0.5f});
+        tab->setScale(kTabScale);
         tab->kind = i;
         tab->setEnabled(true);
         tabMenu->addChild(tab, 0, i);
@@ -80,7 +75,7 @@ void ListHero::openlistmap(int type) {
         }
         if (type != 0 && entry->type != type) continue;
         if (k % kPerRow == 0) list_->rows.push_back(AppObject::create());
-        addShopItem(list_->rows.back().get(), *hero, *entry, 80.0f + 160.0f * float(k % kPerRow), 88);
+        addShopItem(list_->rows.back().get(), *hero, *entry, kCardX + kCardPitch * float(k % kPerRow), 88);
         ++k;
     }
     list_->setPro(false);
@@ -93,6 +88,7 @@ void ListHero::addShopItem(AppObject* row, const HeroObject& hero, const HeroObj
     card->setContentSize({150, 144});
     card->setAnchorPoint({0.5f, 0.5f});
     card->setPosition(x, y);
+    card->setScale(kCardScale);
     card->id = hero.idrd;
     eng::RefPtr<eng::Sprite> portrait = WidgetStyle::getSprite(11, WidgetStyle::line("heroicon%d.png", entry.id), 75, 93);
     card->addChild(portrait, 5, 11);

@@ -29,6 +29,10 @@ public:
     static constexpr int kListTag = 13, kTabMenuTag = 21, kCloseMenuTag = 22;
     static constexpr int kTitleText = 23, kButtonText = 24;
     static constexpr int kTypeTabs = 6, kPerRow = 4;
+    // Four cards a little smaller than full size and the column of filters
+    // beside them both fit the panel's field, the filters clear of its rim.
+    static constexpr float kCardX = 76, kCardPitch = 152, kCardScale = 0.95f;
+    static constexpr float kTabX = 655, kTabScale = 0.9f;
 
     static eng::RefPtr<ListHero> create();
     bool init();

@@ -8,6 +8,7 @@
 #include "shell/DrawMode.h"
 #include "shell/GameServices.h"
 #include "shell/PlayerClass.h"
+#include "widgets/Countdown.h"
 #include "widgets/WidgetStyle.h"
 
 namespace {
@@ -36,16 +37,6 @@ bool OpenHero::init() { return eng::Sprite::init(); }
 OpenHero::~OpenHero() { unscheduleAll(); }
 
 const char* OpenHero::text(int id) const { return textOf(delegate_, id); }
-
-std::string OpenHero::countdown(int64_t d, bool withHours) {
-    if (d < 0) d = 0;
-    if (!withHours)
-        return WidgetStyle::line("%02lld:%02lld", static_cast<long long>(d / 60), static_cast<long long>(d % 60));
-    const int64_t hours = d / 3600;
-    return WidgetStyle::line("%02lld:%02lld:%02lld", static_cast<long long>(hours),
-                             static_cast<long long>((d - 3600 * hours) / 60),
-                             static_cast<long long>((d - 3600 * hours) % 60));
-}
 
 void OpenHero::readTime() { now_ = services_ ? services_->clock.now() : 0; }
 
@@ -90,7 +81,8 @@ std::vector<eng::RefPtr<eng::MenuItem>> OpenHero::buildSide(bool money) {
         p->addChild(WidgetStyle::getSprite(kBadgeTag, WidgetStyle::line("donghanh%d.png", single->lowestGrade + i),
                                            s.badgeX + 50.0f * static_cast<float>(i), 360),
                     0, kBadgeTag);
-    p->addChild(WidgetStyle::getSprite(kBadgeTag, "mvruouct.png", s.jarX, 240), 0, kBadgeTag);
+    p->addChild(WidgetStyle::getSprite(kBadgeTag, money ? "mvruouct.png" : "mvruouctvang.png", s.jarX, 240), 0,
+                kBadgeTag);
 
     auto price = [&](int amount, float x) {
         eng::RefPtr<WidgetLabel> l = WidgetLabel::create(std::to_string(amount));
@@ -127,7 +119,8 @@ void OpenHero::showSide(bool money) {
     if (!c || !left) return;
     const uint32_t due = HeroDraw::freeTime(*c, money);
     if (static_cast<int64_t>(due) > now_) {
-        left->setString(countdown(static_cast<int64_t>(due) - now_, money));
+        const int64_t wait = static_cast<int64_t>(due) - now_;
+        left->setString(money ? Countdown::hours(wait) : Countdown::minutes(wait));
         return;
     }
     left->setString("");

@@ -60,8 +60,6 @@ public:
     void menuHero2_10Callback(eng::MenuItem* sender = nullptr);
     void menuCloseCallback(eng::MenuItem* sender = nullptr);
 
-    // The countdown text of d seconds: "hh:mm:ss" (money) or "mm:ss" (gold, a full hour is 60:00).
-    static std::string countdown(int64_t seconds, bool withHours);
 
     eng::Sprite* panel() const { return frame_.panel(); }
     eng::Menu* menu() const { return menu_; }

@@ -16,7 +16,9 @@
 
 namespace {
 
-constexpr const char* kClosedJar = "mvruouct.png";
+// The closed jar a card shows: the jar the draw was paid from.
+constexpr const char* kDiamondJar = "mvruouct.png";
+constexpr const char* kGoldJar = "mvruouctvang.png";
 constexpr const char* kOpenJar = "mvruouct_open.png";
 constexpr const char* kWhiteFont = "fnt_font_white_33.fnt";
 constexpr float kCentreX = 55;  // the card's middle, where its portrait sits
@@ -50,8 +52,8 @@ void OpenHeroReceive::setPlayer(PlayerClass* player) {
                                                                  330, 50, [this](eng::MenuItem* s) { menuOpenCallback(s); });
     eng::RefPtr<eng::MenuItem> more = WidgetStyle::textButton("btsmall.png", "btsmall_dis.png", text(kContinueText),
                                                               470, 50, [this](eng::MenuItem* s) { menuContinueCallback(s); });
-    eng::RefPtr<eng::MenuItem> close = WidgetStyle::textButton("btsmall.png", "btsmall_dis.png", text(kCloseText), 730,
-                                                               50, [this](eng::MenuItem* s) { menuCloseCallback(s); });
+    eng::RefPtr<eng::MenuItem> close = WidgetStyle::closeTextButton(
+        "btsmall.png", "btsmall_dis.png", text(kCloseText), 730, 50, [this](eng::MenuItem* s) { menuCloseCallback(s); });
     close->setScale(0.8f);
     more->setEnabled(false);
     close->setEnabled(false);
@@ -80,6 +82,7 @@ int OpenHeroReceive::receiveOpenHero(int mode) {
     addChild(title, 100);
     title_ = title.get();
 
+    if (kind && !kind->money) closedJar_ = kGoldJar;
     const std::vector<HeroObject*> heroes = HeroDraw::drawMode(*delegate_, *player_, services_->random, mode);
     if (heroes.empty()) return 0;
     showHeroes(heroes);
@@ -125,7 +128,7 @@ void OpenHeroReceive::setHeroOpenBegin() {
 void OpenHeroReceive::setHeroOpen(int index, HeroObject* hero) {
     if (!hero) return;
     eng::RefPtr<ControlObject> card = ControlObject::create();
-    card->setPro(index, kClosedJar, kOpenJar, this, [this](eng::MenuItem* s) { menuHeroCallback(s); }, 0, 0);
+    card->setPro(index, closedJar_, kOpenJar, this, [this](eng::MenuItem* s) { menuHeroCallback(s); }, 0, 0);
     card->setAnchorPoint({0.5f, 0.5f});
     card->kind = index;
     card->id = hero->id;

@@ -103,4 +103,5 @@ private:
     eng::MenuItem* continue_ = nullptr;
     eng::MenuItem* close_ = nullptr;
     WidgetLabel* title_ = nullptr;
+    const char* closedJar_ = "mvruouct.png";  // the diamond jar; the gold jar after a gold draw
 };

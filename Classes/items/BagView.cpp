@@ -35,17 +35,14 @@ void BagView::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    eng::Sprite* panel = OpenBag::buildHostPanel(frame_, this, textOf(delegate_, kTitleText));
+    OpenBag::buildHostPanel(frame_, this, textOf(delegate_, kTitleText));
 
     eng::RefPtr<eng::MenuItem> guide = eng::MenuItem::createWithFrames(
         "btguide.png", "", "", [this](eng::MenuItem* s) { menuGuideCallback(s); });
     guide->setPosition(540, 380);
     eng::Vec2 closeAt{650, 391};
-    eng::RefPtr<eng::Menu> buttons =
-        eng::Menu::create({guide, frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)});
-    buttons->setPosition(0, 0);
-    panel->addChild(buttons, 5, kButtonMenuTag);
-    buttons_ = buttons.get();
+    buttons_ = frame_.addMenu({guide, frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)},
+                              kButtonMenuTag, 5);
 
     iniItem();
     frame_.open();
@@ -62,8 +59,9 @@ void BagView::iniItem() {
     eng::RefPtr<eng::Menu> slotMenu = eng::Menu::create();
     slotMenu->setPosition(0, 0);
     for (int i = 0; i < kSlotCount; ++i) {
+        // Rows 63 apart, so that the sixth stands clear of the panel's bottom rim.
         float x = 51.0f + 65.0f * float(i % kPerRow);
-        float y = 370.0f - 65.0f * float(i / kPerRow);
+        float y = 370.0f - 63.0f * float(i / kPerRow);
         eng::RefPtr<ControlObject> slot = ItemSlot::make(i, ItemSlot::kEmptyFrame, ItemSlot::kEmptyFrame, "", x, y, 50,
                                                          [this](eng::MenuItem* s) { menuPlaceCallback(s); });
         if (i >= capacity_) {

@@ -10,75 +10,57 @@
 #include "shell/ItemAction.h"
 #include "shell/PanelCode.h"
 #include "shell/PlayerClass.h"
+#include "shell/PopupOf.h"
 #include "shell/PopupTag.h"
 
 namespace {
 
 // The war bag (PopupTag::kWarBag): moves on ItemAction::kIntoWarBag and kOutOfWarBag, reloads its
 // picker after a sale, merge or box, and writes what moved when it goes.
-PopupRow warBagRow() {
-    PopupRow row;
+PopupOf<BagView> warBagRow() {
+    PopupOf<BagView> row;
     row.z = BagView::kZ;
-    row.make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
-        eng::RefPtr<BagView> bag = BagView::create(h.services().random);
-        if (!bag) return nullptr;
-        bag->setDelegate(&h.popupDelegate());
+    row.wire = [](BagView& bag, PopupHost& h, const PopupArgs&) {
         GameplayDelegate* root = h.delegate();
-        bag->setLoader([root](PlayerClass&) {
+        bag.setLoader([root](PlayerClass&) {
             if (root) root->loadItemIn();
         });
-        bag->setPlayer(h.player());
-        return bag;
     };
-    row.enable = [](eng::Node* popup, bool on) {
-        if (auto* bag = dynamic_cast<BagView*>(popup)) bag->setEnable(on);
-    };
+    row.enable = [](BagView& bag, bool on) { bag.setEnable(on); };
     row.itemCodes = {ItemAction::kIntoWarBag, ItemAction::kOutOfWarBag, ItemAction::kSell, ItemAction::kMerge,
                      ItemAction::kOpenBox};
-    row.item = [](eng::Node* popup, int code, ItemObject* item) {
-        auto* bag = dynamic_cast<BagView*>(popup);
-        if (!bag) return;
+    row.item = [](BagView& bag, int code, ItemObject* item) {
         if (code == ItemAction::kIntoWarBag || code == ItemAction::kOutOfWarBag)
-            bag->updateItemIn(item, code);
+            bag.updateItemIn(item, code);
         else
-            bag->updateBag();
+            bag.updateBag();
     };
     // Removed by the city (the forge or a hero card opened from its picker)
     // the war bag still writes both files, as its own close does.
-    row.removing = [](eng::Node* popup) {
-        if (auto* bag = dynamic_cast<BagView*>(popup)) bag->commitMoves();
-    };
+    row.removing = [](BagView& bag) { bag.commitMoves(); };
     row.samples = PopupRow::noArguments;
     return row;
 }
 
 // The forge (PopupTag::kForge): opened on a tab with an item or none; items go in and
 // out on ItemAction::kIntoForgeSlot and kOutOfForgeSlot; its picker reloads after a sale, merge or box.
-PopupRow forgeRow() {
-    PopupRow row;
+PopupOf<LorenView> forgeRow() {
+    PopupOf<LorenView> row;
     row.z = LorenView::kZ;
-    row.make = [](PopupHost& h, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
-        eng::RefPtr<LorenView> forge = LorenView::create(h.services().random);
-        if (!forge) return nullptr;
-        forge->setDelegate(&h.popupDelegate());
-        forge->setPlayer(h.player());
-        forge->setItem(a.item, a.a >= LorenView::kUpgrade && a.a <= LorenView::kSocketGems ? a.a : LorenView::kUpgrade);
-        return forge;
+    row.fill = [](LorenView& forge, PopupHost&, const PopupArgs& a) {
+        forge.setItem(a.item, a.a >= LorenView::kUpgrade && a.a <= LorenView::kSocketGems ? a.a : LorenView::kUpgrade);
+        return true;
     };
-    row.enable = [](eng::Node* popup, bool on) {
-        if (auto* forge = dynamic_cast<LorenView*>(popup)) forge->setEnable(on);
-    };
+    row.enable = [](LorenView& forge, bool on) { forge.setEnable(on); };
     row.itemCodes = {ItemAction::kIntoForgeSlot, ItemAction::kOutOfForgeSlot, ItemAction::kSell, ItemAction::kMerge,
                      ItemAction::kOpenBox};
-    row.item = [](eng::Node* popup, int code, ItemObject* item) {
-        auto* forge = dynamic_cast<LorenView*>(popup);
-        if (!forge) return;
+    row.item = [](LorenView& forge, int code, ItemObject* item) {
         switch (code) {
             case ItemAction::kIntoForgeSlot:
-            case ItemAction::kOutOfForgeSlot: forge->updateItemStatus(item, code); break;
-            case ItemAction::kSell: forge->receiveItemSell(item, 1); break;
-            case ItemAction::kMerge: forge->receiveItemGhep(item); break;
-            case ItemAction::kOpenBox: forge->receiveItemIdentity(item); break;
+            case ItemAction::kOutOfForgeSlot: forge.updateItemStatus(item, code); break;
+            case ItemAction::kSell: forge.receiveItemSell(item, 1); break;
+            case ItemAction::kMerge: forge.receiveItemGhep(item); break;
+            case ItemAction::kOpenBox: forge.receiveItemIdentity(item); break;
             default: break;
         }
     };
@@ -96,21 +78,10 @@ PopupRow forgeRow() {
 
 void registerItems(GameControl& root) {
     RouteTable& r = root.routes();
-    PopupRow shop;
-    shop.z = 500;
-    shop.make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
-        eng::RefPtr<ShopView> p = ShopView::create();
-        if (!p) return nullptr;
-        p->setDelegate(&h.popupDelegate());
-        p->setServices(&h.services());
-        p->setPlayer(h.player());
-        return p;
-    };
-    shop.call = [](eng::Node* p, int id) { static_cast<ShopView*>(p)->checkBuyItem(id); };
-    shop.confirm = [](eng::Node* p) { static_cast<ShopView*>(p)->sendRefreshItem(); };
-    shop.enable = [](eng::Node* p, bool on) { static_cast<ShopView*>(p)->setEnable(on); };
-    shop.samples = PopupRow::noArguments;
-    r.addPopup(PopupTag::kShop, std::move(shop));
+    r.addPopup(PopupTag::kShop, PopupOf<ShopView>{.call = [](ShopView& p, int id) { p.checkBuyItem(id); },
+                                                  .confirm = [](ShopView& p) { p.sendRefreshItem(); },
+                                                  .enable = [](ShopView& p, bool on) { p.setEnable(on); },
+                                                  .samples = PopupRow::noArguments});
     r.addClose(PopupTag::kShop);
     r.addAction(ActionCode::kShopRow, [](PopupHost& h, int row) { h.callPopup(PopupTag::kShop, row); });
     r.addAskedDialog(PopupTag::kShop);

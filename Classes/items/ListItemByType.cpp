@@ -17,13 +17,10 @@ void ListItemByType::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    eng::Sprite* panel = frame_.build(this, PanelKind::Medium);
+    frame_.build(this, PanelKind::Medium);
     eng::Vec2 closeAt{400, 435};
-    eng::RefPtr<eng::Menu> menu =
-        eng::Menu::create({frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 5, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)},
+                           kMenuTag, 5);
     frame_.open();
 }
 
@@ -33,11 +30,7 @@ void ListItemByType::setItemType(int itemType) {
         ENG_LOGW("item list: setItemType needs setPlayer first, and only once");
         return;
     }
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
-    list->setTable(380, 408, 20, 20, 380, 103, true, kListTag, true);
-    panel->addChild(list, 10, kListTag);
-    list_ = list.get();
+    list_ = frame_.addList(delegate_, kListTag, {.width = 380, .height = 408, .cellWidth = 380, .cellHeight = 103});
     int index = 0;
     if (player_) {
         for (const auto& item : player_->store) {

@@ -140,10 +140,7 @@ void LorenView::setPlayer(PlayerClass* player) {
     eng::RefPtr<eng::MenuItem> close = frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt);
     close_ = close.get();
     items.push_back(close);
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create(items);
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 5, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu(items, kMenuTag, 5);
 
     picker_ = OpenBag::embed(panel, delegate_, player_, ItemViewCode::kForgeTabFirst, {430, 360}, {480, 180});
     frame_.open();

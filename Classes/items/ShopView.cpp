@@ -11,6 +11,7 @@
 #include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
 #include "shell/SaveStep.h"
+#include "widgets/Countdown.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -27,11 +28,6 @@ constexpr int kBuyQuest = 4;
 }  // namespace
 
 int ShopView::slotCount(int houseLevel) { return std::clamp(houseLevel + kBaseSlots, kBaseSlots, kMostSlots); }
-
-std::string ShopView::countdown(int64_t s) {
-    if (s < 0) s = 0;
-    return WidgetStyle::line("%02lld:%02lld", static_cast<long long>(s / 60), static_cast<long long>(s % 60));
-}
 
 eng::RefPtr<ShopView> ShopView::create() { return eng::makeRef<ShopView>(); }
 
@@ -82,10 +78,7 @@ void ShopView::setPlayer(PlayerClass* player) {
     refresh_ = refresh.get();
     guide_ = guide.get();
     close_ = close.get();
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create({refresh, guide, close});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 5, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({refresh, guide, close}, kMenuTag, 5);
 
     const HouseObjectOpen* house = player_ ? player_->houses.find(kSlotHouse) : nullptr;
     if (!house) ENG_LOGW("shop: the character has no house %d; the shop keeps %d slots", kSlotHouse, kBaseSlots);
@@ -93,11 +86,10 @@ void ShopView::setPlayer(PlayerClass* player) {
 
     panel->addChild(WidgetStyle::leftLabel("", 20, 40), 1600, kCounterTag);
 
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
-    list->setTable(650, 300, 20, 60, 650, 170, true, kListTag, true);
-    panel->addChild(list, 10, kListTag);
-    list_ = list.get();
+    // 290 high under the header, so the second row of cards shows down to its
+    // price and its buy buttons wait below the edge, whole, for a scroll.
+    list_ = frame_.addList(delegate_, kListTag,
+                           {.y = 70, .width = 650, .height = 290, .cellWidth = 650, .cellHeight = 170});
 
     eng::RefPtr<WidgetLabel> left = WidgetStyle::leftLabel("", 20, 390);
     left->setColor({255, 0, 0});
@@ -128,7 +120,7 @@ void ShopView::showCountdown() {
     auto* left = dynamic_cast<WidgetLabel*>(panel() ? panel()->getChildByTag(kCountdownTag) : nullptr);
     if (!c || !left) return;
     left->setString(
-        WidgetStyle::line("%s: %s", text(kCountdownText).c_str(), countdown(c->shoptime - clock_).c_str()));
+        WidgetStyle::line("%s: %s", text(kCountdownText).c_str(), Countdown::minutes(c->shoptime - clock_).c_str()));
 }
 
 void ShopView::scheduleCountdown() {
@@ -199,9 +191,11 @@ void ShopView::receiveGetShop() {
         entry->isshop = true;
     }
     if (delegate_) {
+        // The new stock and the restock time (and a paid refresh's price) together.
         SaveStep step(delegate_);
         delegate_->actionDelegate(SaveRequest::kItems, 0);
         delegate_->actionDelegate(SaveRequest::kCharacters, 0);
+        delegate_->actionDelegate(SaveRequest::kShopStock, 0);
     }
     openlistmap();
 }
@@ -209,7 +203,6 @@ void ShopView::receiveGetShop() {
 void ShopView::openlistmap() {
     if (!list_ || !player_) return;
     list_->clearRows();
-    list_->rows.clear();
     for (auto& card : cards_) {
         card->removeAllChildren(true);
         card->removeFromParent(true);
@@ -434,6 +427,7 @@ void ShopView::sendBuyItem(int id, int count) {
         SaveStep step(delegate_);
         delegate_->actionDelegate(SaveRequest::kItems, 0);
         delegate_->actionDelegate(SaveRequest::kCharacters, 0);
+        delegate_->actionDelegate(SaveRequest::kShopStock, 0);
         delegate_->actionDelegate(ActionCode::kQuestDone, kBuyQuest);
     }
     settle();

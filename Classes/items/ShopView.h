@@ -2,8 +2,9 @@
 // The shop: a random stock of the item catalogue's boxes, cards and other
 // entries of ItemType above 20, drawn with replacement into as many slots as
 // house 3's level + 8 (at most 40). Each drawn entry gets a stock count and
-// one level rolled in its range, kept in the catalogue's shop fields in
-// memory. The character's restock time `shoptime` (on the wall clock) gives
+// one level rolled in its range, kept in the catalogue's shop fields and
+// saved with every restock and purchase into the item catalogue copy, from
+// which the next start reads it (all characters share one stock). The character's restock time `shoptime` (on the wall clock) gives
 // a free restock every 600 s, when the shop is opened after it or its
 // countdown reaches it; earlier the player may pay 20 money for one after a
 // confirm. An item card's buy button (reported as 301) opens the purchase
@@ -49,8 +50,6 @@ public:
 
     // The slot count for a house-3 level: level + 8, within 8..40.
     static int slotCount(int houseLevel);
-    // The countdown text of s seconds left: "mm:ss" (minutes may pass 59).
-    static std::string countdown(int64_t seconds);
 
     static eng::RefPtr<ShopView> create();
     bool init();

@@ -43,7 +43,6 @@ void ShopViewGo::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    eng::Sprite* panel = frame_.panel();
     eng::Vec2 titleAt{80, 420};
     frame_.addTitle(text(kTitleText), &titleAt, 100);
 
@@ -64,10 +63,7 @@ void ShopViewGo::setPlayer(PlayerClass* player) {
     plus_ = plus.get();
     minus_ = minus.get();
     close_ = close.get();
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create({buy, guide, plus, minus, close});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 0, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({buy, guide, plus, minus, close}, kMenuTag);
 }
 
 bool ShopViewGo::openWorld(int id) {

@@ -57,29 +57,22 @@ void ArchiView::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    eng::Sprite* panel = frame_.panel();
     eng::Vec2 titleAt{100, 420};
     frame_.addTitle(textOf(delegate_, kTitleText), &titleAt, 100);
     eng::Vec2 closeAt{650, 391};
     eng::RefPtr<eng::MenuItem> close = frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt);
     close_ = close.get();
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create({close});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 50, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({close}, kMenuTag, 50);
 
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
-    list->setTable(660, 345, 20, 20, 660, 75, true, kListTag, true);  // ends below the close button
-    panel->addChild(list, 10, kListTag);
-    list_ = list.get();
+    // Four whole rows, ending below the close button: no claim button is cut by the edge.
+    list_ = frame_.addList(delegate_, kListTag,
+                           {.y = 65, .width = 660, .height = 300, .cellWidth = 660, .cellHeight = 75});
     openlistmap();
     frame_.open();
 }
 
 void ArchiView::openlistmap() {
     list_->clearRows();
-    list_->rows.clear();
     if (player_)
         for (const auto& quest : player_->quests)
             if (quest) addShopItem(*quest);

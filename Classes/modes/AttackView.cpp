@@ -9,6 +9,7 @@
 #include "shell/GameServices.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveRequest.h"
+#include "widgets/Countdown.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -65,9 +66,7 @@ void AttackView::placeLeft(int tag, float x) {
 }
 
 std::string AttackView::countdownText(int64_t left) const {
-    left = std::max<int64_t>(left, 0);
-    return WidgetStyle::line("%s: %02d:%02d", text(kCountdownText).c_str(), static_cast<int>(left / 60),
-                             static_cast<int>(left % 60));
+    return WidgetStyle::line("%s: %s", text(kCountdownText).c_str(), Countdown::minutes(left).c_str());
 }
 
 void AttackView::setPlayer(PlayerClass* player) {
@@ -83,9 +82,10 @@ void AttackView::setPlayer(PlayerClass* player) {
 
     eng::RefPtr<WidgetLabel> price = WidgetLabel::create(std::to_string(DuelDraw::kRefreshPrice));
     price->setScale(0.8f);
-    price->setPosition(470, 65);
+    // On the refresh button's upper half, within its face.
+    price->setPosition(470, 58);
     panel->addChild(price, 600, kPriceTag);
-    panel->addChild(picture("mvmoney.png", kStakeX + price->scaledWidth() / 2, 60, 0.5f), 600);
+    panel->addChild(picture("mvmoney.png", kStakeX + price->scaledWidth() / 2, 53, 0.5f), 600);
 
     eng::RefPtr<eng::MenuItem> refresh = WidgetStyle::textButton(
         "btsmall.png", "", text(kRefreshText), 480, 40, [this](eng::MenuItem* s) { menuRefreshCallback(s); });
@@ -98,10 +98,7 @@ void AttackView::setPlayer(PlayerClass* player) {
     refresh_ = refresh.get();
     attack_ = attack.get();
     close_ = close.get();
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create({refresh, attack, close});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 5, kButtonMenuTag);
-    buttonMenu_ = menu.get();
+    buttonMenu_ = frame_.addMenu({refresh, attack, close}, kButtonMenuTag, 5);
 
     iniView();
 
@@ -172,10 +169,7 @@ void AttackView::iniView() {
         heroes_.push_back(b);
         items.push_back(b);
     }
-    eng::RefPtr<eng::Menu> heroMenu = eng::Menu::create(items);
-    heroMenu->setPosition(0, 0);
-    panel->addChild(heroMenu, 100, kHeroMenuTag);
-    heroMenu_ = heroMenu.get();
+    heroMenu_ = frame_.addMenu(items, kHeroMenuTag, 100);
 }
 
 void AttackView::beginLoad() {

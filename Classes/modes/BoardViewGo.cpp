@@ -44,7 +44,7 @@ void BoardViewGo::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    eng::Sprite* panel = frame_.build(this, PanelKind::Medium);
+    frame_.build(this, PanelKind::Medium);
     const eng::Vec2 titleAt{100, 420};
     frame_.addTitle(textOf(delegate_, kTitleText), &titleAt, 96.5f);
 
@@ -55,17 +55,11 @@ void BoardViewGo::setPlayer(PlayerClass* player) {
     eng::RefPtr<eng::MenuItem> close = frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt);
     button_ = button.get();
     close_ = close.get();
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create({button, close});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 30, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({button, close}, kMenuTag, 30);
 
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
     // The list stops below the title plate and the close button.
-    list->setTable(380, 300, 20, 70, 380, 75, true, kListTag, true);
-    panel->addChild(list, 10, kListTag);
-    list_ = list.get();
+    list_ = frame_.addList(delegate_, kListTag,
+                           {.y = 70, .width = 380, .height = 300, .cellWidth = 380, .cellHeight = 75});
     frame_.open();
 }
 

@@ -11,6 +11,7 @@
 #include "shell/PlayerClass.h"
 #include "shell/SaveRequest.h"
 #include "shell/SaveStep.h"
+#include "widgets/Countdown.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -72,10 +73,7 @@ void BossView::setPlayer(PlayerClass* player) {
     claim_ = claim.get();
     attack_ = attack.get();
     close_ = close.get();
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create({attack, claim, ranking, close});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 5, kButtonMenuTag);
-    buttonMenu_ = menu.get();
+    buttonMenu_ = frame_.addMenu({attack, claim, ranking, close}, kButtonMenuTag, 5);
 
     iniView();
     refresh();
@@ -122,10 +120,7 @@ void BossView::iniView() {
         rewards_.push_back(cell);
         items.push_back(cell);
     }
-    eng::RefPtr<eng::Menu> rewards = eng::Menu::create(items);
-    rewards->setPosition(0, 0);
-    panel->addChild(rewards, 100, kRewardMenuTag);
-    rewardMenu_ = rewards.get();
+    rewardMenu_ = frame_.addMenu(items, kRewardMenuTag, 100);
 }
 
 void BossView::updateView() {
@@ -156,10 +151,8 @@ void BossView::refresh() {
     }
     open_ = BossWindow::isOpen(local_.hour);
     left_ = BossWindow::secondsLeft(local_);
-    int h = 0, m = 0, s = 0;
-    BossWindow::split(left_, h, m, s);
     if (WidgetLabel* l = label(kTimeTag)) {
-        l->setString(WidgetStyle::line("%s: %02d:%02d:%02d", text(open_ ? kLeftText : kNextText).c_str(), h, m, s));
+        l->setString(WidgetStyle::line("%s: %s", text(open_ ? kLeftText : kNextText).c_str(), Countdown::hours(left_).c_str()));
         // Centred under the boss, kept clear of the panel's left border.
         l->setScale(kTimeScale);
         if (l->scaledWidth() > kTimeRoom) l->setScale(kTimeScale * kTimeRoom / l->scaledWidth());

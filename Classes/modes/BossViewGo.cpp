@@ -56,7 +56,6 @@ void BossViewGo::setPlayer(PlayerClass* player) {
     }
     player_ = player;
     auto text = [this](int id) { return std::string(textOf(delegate_, id)); };
-    eng::Sprite* panel = frame_.panel();
     eng::Vec2 titleAt{80, 420};
     frame_.addTitle(text(kTitleText), &titleAt, 100);
 
@@ -72,16 +71,10 @@ void BossViewGo::setPlayer(PlayerClass* player) {
     closeText_ = closeText.get();
     guide_ = guide.get();
     close_ = closeButton.get();
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create({closeText, guide, closeButton});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 0, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({closeText, guide, closeButton}, kMenuTag);
 
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
-    list->setTable(380, 300, 20, 80, 380, 75, true, kListTag, true);
-    panel->addChild(list, 10, kListTag);
-    list_ = list.get();
+    list_ = frame_.addList(delegate_, kListTag,
+                           {.y = 80, .width = 380, .height = 300, .cellWidth = 380, .cellHeight = 75});
 }
 
 void BossViewGo::addNameId() {
@@ -168,7 +161,6 @@ void BossViewGo::openWorld(int t) {
     std::stable_sort(ranking.begin(), ranking.end(), [](const auto& a, const auto& b) { return a->score > b->score; });
 
     list_->clearRows();
-    list_->rows.clear();
     int position = 0;
     for (const auto& row : ranking) addShopItem(++position, *row);
     list_->setPro(false);

@@ -38,10 +38,3 @@ bool BossWindow::check(CharObject& c, std::vector<std::shared_ptr<BossObject>>& 
         if (row) row->clear();
     return true;
 }
-
-void BossWindow::split(int seconds, int& hours, int& minutes, int& secs) {
-    seconds = std::max(seconds, 0);
-    hours = seconds / 3600;
-    minutes = (seconds - 3600 * hours) / 60;
-    secs = (seconds - 3600 * hours) % 60;
-}

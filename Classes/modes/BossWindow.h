@@ -33,6 +33,4 @@ public:
     // stores the window and clears every row of the boss ranking (true is
     // returned then); outside every window `isboss` is cleared.
     static bool check(CharObject& c, std::vector<std::shared_ptr<BossObject>>& ranking, const eng::LocalTime& t);
-    // "hh:mm:ss" of a number of seconds.
-    static void split(int seconds, int& hours, int& minutes, int& secs);
 };

@@ -34,7 +34,6 @@ void CupView::setPlayer(PlayerClass* player) {
     }
     player_ = player;
     auto text = [this](int id) { return std::string(textOf(delegate_, id)); };
-    eng::Sprite* panel = frame_.panel();
     eng::Vec2 titleAt{100, 420};
     frame_.addTitle(text(kTitleText), &titleAt, 100);
 
@@ -53,23 +52,16 @@ void CupView::setPlayer(PlayerClass* player) {
     eng::RefPtr<eng::MenuItem> close = frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt);
     duel_ = duel.get();
     close_ = close.get();
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create({duel, close});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 50, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({duel, close}, kMenuTag, 50);
 
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
-    list->setTable(660, 300, 20, 90, 190, 300, false, kListTag, true);
-    panel->addChild(list, 10, kListTag);
-    list_ = list.get();
+    list_ = frame_.addList(delegate_, kListTag,
+                           {.y = 90, .width = 660, .height = 300, .cellWidth = 190, .cellHeight = 300, .vertical = false});
     openlistmap();
     frame_.open();
 }
 
 void CupView::openlistmap() {
     list_->clearRows();
-    list_->rows.clear();
     const int current = CharObject::medalTierOf(player_ && player_->character ? player_->character->thecup : 0);
     for (int t = 1; t <= CharObject::kTopMedalTier; ++t) addShopItem(t, t == current);
     list_->setPro(false);

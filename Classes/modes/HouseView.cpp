@@ -25,7 +25,6 @@ void HouseView::setPlayer(PlayerClass* player) {
     }
     player_ = player;
     auto text = [this](int id) { return std::string(textOf(delegate_, id)); };
-    eng::Sprite* panel = frame_.panel();
     eng::Vec2 titleAt{100, 420};
     frame_.addTitle(text(kTitleText), &titleAt, 96.5f);
 
@@ -36,23 +35,16 @@ void HouseView::setPlayer(PlayerClass* player) {
     eng::RefPtr<eng::MenuItem> closeButton = frame_.makeCloseButton(close, &closeAt);
     cancel_ = cancel.get();
     close_ = closeButton.get();
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create({cancel, closeButton});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 30, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({cancel, closeButton}, kMenuTag, 30);
 
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
-    list->setTable(380, 300, 20, 70, 380, 75, true, kListTag, true);
-    panel->addChild(list, 10, kListTag);
-    list_ = list.get();
+    list_ = frame_.addList(delegate_, kListTag,
+                           {.y = 70, .width = 380, .height = 300, .cellWidth = 380, .cellHeight = 75});
     openWorld();
     frame_.open();
 }
 
 void HouseView::openWorld() {
     list_->clearRows();
-    list_->rows.clear();
     if (player_)
         for (const auto& house : player_->houses) addShopItem(*house);
     list_->setPro(false);

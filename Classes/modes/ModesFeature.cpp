@@ -18,35 +18,23 @@
 #include "shell/ModelNumber.h"
 #include "shell/PanelCode.h"
 #include "shell/PlayerClass.h"
+#include "shell/PopupOf.h"
 #include "shell/PopupTag.h"
 #include "shell/SaveStep.h"
 
 namespace {
 
 void campaign(RouteTable& r) {
-    r.addPopup(PopupTag::kWorldList, {.z = 500, .make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
-                                          eng::RefPtr<WorldView> p = WorldView::create();
-                                          if (!p) return nullptr;
-                                          p->setDelegate(&h.popupDelegate());
-                                          p->setPlayer(h.player());
-                                          return p;
-                                      },
-                                      .samples = PopupRow::noArguments});
+    r.addPopup(PopupTag::kWorldList, PopupOf<WorldView>{.samples = PopupRow::noArguments});
     r.addLead(PopupTag::kWorldList,
               [](PopupHost& h, int world) { return h.openPopup(PopupTag::kStageList, PopupArgs{world}, false, false); });
-    r.addPopup(PopupTag::kStageList, {.z = 500, .make = [](PopupHost& h, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
-                                          eng::RefPtr<WorldViewGo> p = WorldViewGo::create();
-                                          if (!p) return nullptr;
-                                          p->setDelegate(&h.popupDelegate());
-                                          p->setPlayer(h.player());
-                                          if (!p->openWorld(a.a)) return nullptr;
-                                          return p;
-                                      },
-                                      .samples = [](const PlayerClass& m) {
+    r.addPopup(PopupTag::kStageList,
+               PopupOf<WorldViewGo>{.fill = [](WorldViewGo& p, PopupHost&, const PopupArgs& a) { return p.openWorld(a.a); },
+                                    .samples = [](const PlayerClass& m) {
                                           std::vector<PopupArgs> worlds;
-                                          for (const auto& world : m.worlds) worlds.push_back({world->id});
-                                          return worlds;
-                                      }});
+                                        for (const auto& world : m.worlds) worlds.push_back({world->id});
+                                        return worlds;
+                                    }});
     r.addLead(PopupTag::kStageList, [](PopupHost& h, int stage) { return h.startBattle(BattleMode::kCampaign, stage); });
     r.addPanel(PanelCode::kCampaign,
                {.layout = PanelLayout::kAdventure, .normal = "mvisland1.png", .x = 200, .y = 220, .textId = 29,
@@ -55,30 +43,12 @@ void campaign(RouteTable& r) {
 }
 
 void duel(RouteTable& r) {
-    PopupRow ladder;
-    ladder.z = 500;
-    ladder.make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
-        eng::RefPtr<AttackView> p = AttackView::create();
-        if (!p) return nullptr;
-        p->setDelegate(&h.popupDelegate());
-        p->setServices(&h.services());
-        p->setPlayer(h.player());
-        return p;
-    };
-    ladder.confirm = [](eng::Node* p) { static_cast<AttackView*>(p)->sendRefreshOk(); };
-    ladder.enable = [](eng::Node* p, bool on) { static_cast<AttackView*>(p)->setEnable(on); };
-    ladder.samples = PopupRow::noArguments;
-    r.addPopup(PopupTag::kDuel, std::move(ladder));
+    r.addPopup(PopupTag::kDuel, PopupOf<AttackView>{.confirm = [](AttackView& p) { p.sendRefreshOk(); },
+                                                    .enable = [](AttackView& p, bool on) { p.setEnable(on); },
+                                                    .samples = PopupRow::noArguments});
     r.addLead(PopupTag::kDuel, [](PopupHost& h, int) { return h.startBattle(BattleMode::kDuel, 0); });
     r.addAskedDialog(PopupTag::kDuel);
-    r.addPopup(PopupTag::kMedals, {.z = 800, .make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
-                                       eng::RefPtr<CupView> p = CupView::create();
-                                       if (!p) return nullptr;
-                                       p->setDelegate(&h.popupDelegate());
-                                       p->setPlayer(h.player());
-                                       return p;
-                                   },
-                                   .samples = PopupRow::noArguments});
+    r.addPopup(PopupTag::kMedals, PopupOf<CupView>{.z = 800, .samples = PopupRow::noArguments});
     r.addLead(PopupTag::kMedals, [](PopupHost& h, int) { return h.openPopup(PopupTag::kDuel); });
     r.addPanel(PanelCode::kDuel,
                {.layout = PanelLayout::kAdventure, .normal = "mvisland2.png", .disabled = "mvisland2_dis.png", .x = 400,
@@ -87,15 +57,7 @@ void duel(RouteTable& r) {
 }
 
 void boss(RouteTable& r) {
-    r.addPopup(PopupTag::kBoss, {.z = 500, .make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
-                                     eng::RefPtr<BossView> p = BossView::create();
-                                     if (!p) return nullptr;
-                                     p->setDelegate(&h.popupDelegate());
-                                     p->setServices(&h.services());
-                                     p->setPlayer(h.player());
-                                     return p;
-                                 },
-                                 .samples = PopupRow::noArguments});
+    r.addPopup(PopupTag::kBoss, PopupOf<BossView>{.samples = PopupRow::noArguments});
     r.addLead(PopupTag::kBoss, [](PopupHost& h, int boss) { return h.startBattle(BattleMode::kBoss, boss); });
     r.addPanel(PanelCode::kBoss,
                {.layout = PanelLayout::kAdventure, .normal = "mvisland3.png", .disabled = "mvisland3_dis.png", .x = 600,
@@ -104,14 +66,7 @@ void boss(RouteTable& r) {
 }
 
 void ranking(RouteTable& r) {
-    r.addPopup(PopupTag::kRanking, {.z = 500, .make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
-                                        eng::RefPtr<RankView> p = RankView::create();
-                                        if (!p) return nullptr;
-                                        p->setDelegate(&h.popupDelegate());
-                                        p->setPlayer(h.player());
-                                        return p;
-                                    },
-                                    .samples = PopupRow::noArguments});
+    r.addPopup(PopupTag::kRanking, PopupOf<RankView>{.samples = PopupRow::noArguments});
     r.addClose(PopupTag::kRanking);
     r.addPanel(PanelCode::kRanking,
                {.normal = "btoption11.png", .disabled = "btoption11_dis.png", .x = 400, .y = 220, .textId = 28,
@@ -120,38 +75,24 @@ void ranking(RouteTable& r) {
 }
 
 void houses(RouteTable& r) {
-    r.addPopup(PopupTag::kHouseList, {.z = 1000, .make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
-                                          eng::RefPtr<HouseView> p = HouseView::create();
-                                          if (!p) return nullptr;
-                                          p->setDelegate(&h.popupDelegate());
-                                          p->setPlayer(h.player());
-                                          return p;
-                                      },
-                                      .samples = PopupRow::noArguments});
-    PopupRow upgrade;
-    upgrade.z = 500;
-    upgrade.make = [](PopupHost& h, const PopupArgs& a) -> eng::RefPtr<eng::Node> {
-        HouseObjectOpen* house = h.player() ? h.player()->houses.find(a.a) : nullptr;
-        if (!house) {
-            ENG_LOGW("houses: the character has no house %d; no upgrade popup", a.a);
-            return nullptr;
-        }
-        eng::RefPtr<OpenHouseGo> p = OpenHouseGo::create();
-        if (!p) return nullptr;
-        p->setDelegate(&h.popupDelegate());
-        p->setServices(&h.services());
-        p->setPlayer(h.player());
-        if (!p->openHouse(house)) return nullptr;
-        return p;
+    r.addPopup(PopupTag::kHouseList, PopupOf<HouseView>{.z = 1000, .samples = PopupRow::noArguments});
+    PopupOf<OpenHouseGo> upgrade;
+    upgrade.accepts = [](PopupHost& h, const PopupArgs& a) {
+        if (h.player() && h.player()->houses.find(a.a)) return true;
+        ENG_LOGW("houses: the character has no house %d; no upgrade popup", a.a);
+        return false;
     };
-    upgrade.confirm = [](eng::Node* p) { static_cast<OpenHouseGo*>(p)->updateFinishOk(); };
-    upgrade.enable = [](eng::Node* p, bool on) { static_cast<OpenHouseGo*>(p)->setEnable(on); };
+    upgrade.fill = [](OpenHouseGo& p, PopupHost& h, const PopupArgs& a) {
+        return p.openHouse(h.player()->houses.find(a.a));
+    };
+    upgrade.confirm = [](OpenHouseGo& p) { p.updateFinishOk(); };
+    upgrade.enable = [](OpenHouseGo& p, bool on) { p.setEnable(on); };
     upgrade.samples = [](const PlayerClass& m) {
         std::vector<PopupArgs> houses;
         for (const auto& house : m.houses) houses.push_back({house->id});
         return houses;
     };
-    r.addPopup(PopupTag::kHouseUpgrade, std::move(upgrade));
+    r.addPopup(PopupTag::kHouseUpgrade, upgrade);
     r.addLead(PopupTag::kHouseList, [](PopupHost& h, int house) {
         if (h.player()) h.player()->battleTarget = house;
         return h.openPopup(PopupTag::kHouseUpgrade, PopupArgs{house});
@@ -168,18 +109,8 @@ void houses(RouteTable& r) {
 }
 
 void quests(RouteTable& r) {
-    PopupRow list;
-    list.z = 500;
-    list.make = [](PopupHost& h, const PopupArgs&) -> eng::RefPtr<eng::Node> {
-        eng::RefPtr<ArchiView> p = ArchiView::create();
-        if (!p) return nullptr;
-        p->setDelegate(&h.popupDelegate());
-        p->setPlayer(h.player());
-        return p;
-    };
-    list.call = [](eng::Node* p, int quest) { static_cast<ArchiView*>(p)->setUpdateArchi(quest); };
-    list.samples = PopupRow::noArguments;
-    r.addPopup(PopupTag::kQuests, std::move(list));
+    r.addPopup(PopupTag::kQuests, PopupOf<ArchiView>{.call = [](ArchiView& p, int quest) { p.setUpdateArchi(quest); },
+                                                     .samples = PopupRow::noArguments});
     r.addClose(PopupTag::kQuests);
     // The quest file is written after every claim, granted or refused.
     r.addAction(ActionCode::kQuestClaim, [](PopupHost& h, int quest) {

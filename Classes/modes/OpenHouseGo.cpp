@@ -10,6 +10,7 @@
 #include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
 #include "shell/SaveStep.h"
+#include "widgets/Countdown.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -41,14 +42,6 @@ int64_t OpenHouseGo::upgradeTime(int level) {
 int64_t OpenHouseGo::finishPrice(int64_t secondsLeft) {
     if (secondsLeft <= 0) return 0;
     return (secondsLeft + kSecondsPerMoney - 1) / kSecondsPerMoney;
-}
-
-std::string OpenHouseGo::countdown(int64_t s) {
-    if (s < 0) s = 0;
-    const int64_t hours = s / 3600;
-    return WidgetStyle::line("%02lld:%02lld:%02lld", static_cast<long long>(hours),
-                             static_cast<long long>((s - hours * 3600) / 60),
-                             static_cast<long long>((s - hours * 3600) % 60));
 }
 
 eng::RefPtr<OpenHouseGo> OpenHouseGo::create() { return eng::makeRef<OpenHouseGo>(); }
@@ -115,10 +108,7 @@ void OpenHouseGo::setPlayer(PlayerClass* player) {
     upgrade_ = upgrade.get();
     finish_ = finish.get();
     close_ = close.get();
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create({upgrade, finish, close});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 0, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({upgrade, finish, close}, kMenuTag);
     frame_.open();
 }
 
@@ -243,7 +233,7 @@ void OpenHouseGo::updateSecond() {
         return;
     }
     if (WidgetLabel* l = label(kStatusTag)) l->setString(text(kStatusText));
-    if (WidgetLabel* l = label(kCountdownTag)) l->setString(countdown(secondsLeft()));
+    if (WidgetLabel* l = label(kCountdownTag)) l->setString(Countdown::hours(secondsLeft()));
     updateFinishNow();
 }
 

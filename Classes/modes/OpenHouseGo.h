@@ -47,8 +47,6 @@ public:
     static int64_t upgradeTime(int level);
     // The money that finishes an upgrade with that many seconds left: ceil(left / 20), 0 when none is left.
     static int64_t finishPrice(int64_t secondsLeft);
-    // The countdown text of s seconds: "hh:mm:ss".
-    static std::string countdown(int64_t seconds);
 
     static eng::RefPtr<OpenHouseGo> create();
     // Builds the mask and the panel, not yet open.

@@ -14,7 +14,8 @@ namespace {
 
 constexpr eng::Color3B kPlayerColour{255, 0, 255}, kRivalColour{255, 150, 0};
 constexpr eng::Color3B kTabColours[3] = {{0, 139, 178}, {0, 255, 0}, {255, 180, 0}};
-constexpr float kTabX[3] = {325, 450, 575};
+// Evenly spread, the cups tab ending clear of the close button.
+constexpr float kTabX[3] = {317, 442, 567};
 constexpr int kTabTexts[3] = {RankView::kLevelText, RankView::kPowerText, RankView::kCupsText};
 // A row's texts end before its first hero picture.
 constexpr float kTextLeft = 80, kTextRoom = 245;
@@ -76,7 +77,6 @@ void RankView::setPlayer(PlayerClass* player) {
     }
     player_ = player;
     auto text = [this](int id) { return std::string(textOf(delegate_, id)); };
-    eng::Sprite* panel = frame_.panel();
     eng::Vec2 titleAt{100, 420};
     frame_.addTitle(text(kTitleText), &titleAt, 100);
 
@@ -93,16 +93,9 @@ void RankView::setPlayer(PlayerClass* player) {
     eng::RefPtr<eng::MenuItem> close = frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt);
     close_ = close.get();
     items.push_back(close);
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create(items);
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 50, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu(items, kMenuTag, 50);
 
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
-    list->setTable(660, 335, 20, 20, 660, 75, true, kListTag, true);
-    panel->addChild(list, 10, kListTag);
-    list_ = list.get();
+    list_ = frame_.addList(delegate_, kListTag, {.width = 660, .height = 335, .cellWidth = 660, .cellHeight = 75});
     loadData();
     frame_.open();
 }
@@ -122,7 +115,6 @@ void RankView::selectTab(int tab) {
 
 void RankView::openlistmap(int tab) {
     list_->clearRows();
-    list_->rows.clear();
     if (!player_) return;
     auto& ranking = player_->ranking;
     // Highest first; equal keys keep the order they had.

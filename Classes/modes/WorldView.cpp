@@ -23,28 +23,20 @@ void WorldView::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    eng::Sprite* panel = frame_.build(this, PanelKind::Large);
+    frame_.build(this, PanelKind::Large);
     eng::Vec2 titleAt{100, 420};
     frame_.addTitle(textOf(delegate_, kTitleText), &titleAt, 96.5f);
     eng::Vec2 closeAt{650, 391};
-    eng::RefPtr<eng::Menu> menu =
-        eng::Menu::create({frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 50, kCloseMenuTag);
-    closeMenu_ = menu.get();
+    closeMenu_ = frame_.addMenu({frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)},
+                                kCloseMenuTag, 50);
 
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
-    list->setTable(650, 380, 20, 20, 650, 160, true, kListTag, true);
-    panel->addChild(list, 10, kListTag);
-    list_ = list.get();
+    list_ = frame_.addList(delegate_, kListTag, {.width = 650, .height = 380, .cellWidth = 650, .cellHeight = 160});
     openlistmap();
     frame_.open();
 }
 
 void WorldView::openlistmap() {
     list_->clearRows();
-    list_->rows.clear();
     for (auto& cell : cells_) {
         cell->removeAllChildren(true);
         cell->removeFromParent(true);

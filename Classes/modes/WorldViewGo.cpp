@@ -38,15 +38,11 @@ WorldViewGo::State WorldViewGo::stateOf(int stage, int vuotaiid) {
 
 void WorldViewGo::setPlayer(PlayerClass* player) {
     player_ = player;
-    eng::Sprite* panel = frame_.panel();
     eng::Vec2 titleAt{80, 420};
     frame_.addTitle(textOf(delegate_, kTitleText), &titleAt, 100);
     eng::Vec2 closeAt{366, 392};
-    eng::RefPtr<eng::Menu> menu =
-        eng::Menu::create({frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 0, kCloseMenuTag);
-    menus_.push_back(menu.get());
+    menus_.push_back(
+        frame_.addMenu({frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)}, kCloseMenuTag));
 }
 
 eng::RefPtr<eng::Label> WorldViewGo::leftLabel(const std::string& text, float x, float y) const {

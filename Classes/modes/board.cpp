@@ -13,6 +13,8 @@
 #include "shell/GameplayDelegate.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStep.h"
+#include "widgets/BackKey.h"
+#include "widgets/Countdown.h"
 #include "widgets/WidgetStyle.h"
 
 namespace {
@@ -75,11 +77,14 @@ bool board::init(const GameServices& services) {
     services_ = &services;
     selected_ = 0;
     addChild(getSprite(kBackgroundTag, "mapbg0.png", 400, 240), 0, kBackgroundTag);
+    // The league has no back behaviour of its own; its popups close by the key.
+    setKeyboardEnabled(true);
     return true;
 }
 
 board::~board() {
     unscheduleAll();
+    setKeyboardEnabled(false);
     heroCells_.clear();
     rewardCells_.clear();
     rowById_.clear();
@@ -173,7 +178,7 @@ void board::setPlayer(PlayerClass* player) {
 
     eng::RefPtr<ListApp> list = ListApp::create();
     list->setDelegate(this);
-    list->setTable(380, 390, 20, 20, 380, 115, true, kListTag, true);
+    list->setTable({.width = 380, .height = 390, .cellWidth = 380, .cellHeight = 115, .tag = kListTag});
     addChild(list, 10, kListTag);
     list_ = list.get();
 
@@ -318,12 +323,7 @@ void board::relabelRows(int64_t t) {
         const BoardLeague::RowView v = league_->rowState(*e, t);
         const StateLook look = lookOf(v.state);
         std::string text = getText(look.text);
-        if (v.state == BoardLeague::RowState::Countdown) {
-            char clock[32];
-            std::snprintf(clock, sizeof clock, ": %02lld:%02lld", static_cast<long long>(v.secondsLeft / 60),
-                          static_cast<long long>(v.secondsLeft % 60));
-            text += clock;
-        }
+        if (v.state == BoardLeague::RowState::Countdown) text += ": " + Countdown::minutes(v.secondsLeft);
         setText(row->getChildByTag(kRowStateTag), text, look.colour);
     }
 }
@@ -408,6 +408,10 @@ void board::updateHeroSingle(ControlObject* c, int heroId, int level) {
         if (lv) lv->setString("");
         c->setEnabled(false);
     }
+}
+
+void board::onKeyReleased(eng::Key k) {
+    if (k == eng::Key::Back) BackKey::closeFront(this);
 }
 
 void board::setEnable(bool on) {

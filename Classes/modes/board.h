@@ -56,6 +56,8 @@ public:
     // Turns the buttons, the hero cells, the reward cells and the rows' buttons
     // on or off (scrolling stays).
     void setEnable(bool on);
+    // The back key closes the front-most popup of the league, if one is open.
+    void onKeyReleased(eng::Key k) override;
     // Selects an entrant: its side and its opponent's side of the versus panel.
     void updateHero(int id);
     // The one-second pass of the league.

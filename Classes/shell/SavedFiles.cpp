@@ -7,6 +7,7 @@
 #include "shell/QuestFile.h"
 #include "shell/RankFile.h"
 #include "shell/SettingsFile.h"
+#include "shell/ShopStockFile.h"
 #include "shell/SlotsFile.h"
 #include "shell/WarBagFile.h"
 #include "shell/WorldFile.h"
@@ -15,6 +16,7 @@ const std::vector<const SavedFile*>& SavedFiles::all() {
     static const std::vector<const SavedFile*> kFiles = {
         &SettingsFile::kFile, &SlotsFile::kFile,  &HeroFile::kFile,   &ItemFile::kFile,  &HouseFile::kFile,
         &QuestFile::kFile,    &ArenaFile::kFile,  &WarBagFile::kFile, &WorldFile::kFile, &RankFile::kFile,
+        &ShopStockFile::kFile,
     };
     return kFiles;
 }

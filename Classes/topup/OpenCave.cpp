@@ -7,6 +7,7 @@
 #include "shell/DialogType.h"
 #include "shell/GameServices.h"
 #include "shell/PlayerClass.h"
+#include "widgets/Countdown.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -23,14 +24,6 @@ int OpenCave::outcome(float r) {
 }
 
 int OpenCave::goldOf(int outcome) { return outcome == 1 ? 500 : outcome == 2 ? 1000 : 2000; }
-
-std::string OpenCave::countdown(int64_t s) {
-    if (s < 0) s = 0;
-    const int64_t hours = s / 3600;
-    return WidgetStyle::line("%02lld:%02lld:%02lld", static_cast<long long>(hours),
-                             static_cast<long long>((s - 3600 * hours) / 60),
-                             static_cast<long long>((s - 3600 * hours) % 60));
-}
 
 eng::RefPtr<OpenCave> OpenCave::create() { return eng::makeRef<OpenCave>(); }
 
@@ -58,11 +51,11 @@ void OpenCave::setPlayer(PlayerClass* player) {
     eng::Sprite* panel = frame_.build(this, PanelKind::Medium);
     eng::Vec2 titleAt{100, 420};
     frame_.addTitle(text(kTitleText), &titleAt, 96.5f);
-    // Wrapped clear of the close button and above the list.
-    eng::RefPtr<WidgetLabel> header = WidgetLabel::create(text(kHeaderText), WidgetLabel::kButtonFont, 320 / 0.7f);
+    // Wrapped to end clear of the close button (its left edge at x 340), above the list.
+    eng::RefPtr<WidgetLabel> header = WidgetLabel::create(text(kHeaderText), WidgetLabel::kButtonFont, 300 / 0.7f);
     header->setScale(0.7f);
     header->setColor(eng::Color3B(0, 255, 0));
-    header->setPosition(185, 368);
+    header->setPosition(175, 368);
     panel->addChild(header, 10);
     readTime();
 
@@ -93,21 +86,15 @@ void OpenCave::setPlayer(PlayerClass* player) {
     left->setPosition(145, 100);
     panel->addChild(left, 600, kCountdownTag);
     CharObject* c = player_ ? player_->character.get() : nullptr;
-    if (c && now_ < static_cast<int64_t>(c->timebuysilver)) left->setString(countdown(c->timebuysilver - now_));
+    if (c && now_ < static_cast<int64_t>(c->timebuysilver)) left->setString(Countdown::hours(c->timebuysilver - now_));
 
     eng::Vec2 closeAt{365, 392};
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create(
-        {single, ten, frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 50, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({single, ten, frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)},
+                           kMenuTag, 50);
 
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
     // The list ends below the header's three lines.
-    list->setTable(380, 215, 20, 115, 380, 30, true, 3, true);
-    panel->addChild(list, 10, kListTag);
-    list_ = list.get();
+    list_ = frame_.addList(delegate_, kListTag,
+                           {.y = 115, .width = 380, .height = 215, .cellWidth = 380, .cellHeight = 30, .tag = 3});
 
     schedule("updateSecond", 1.0, [this](float) { updateSecond(); });
     frame_.open();
@@ -119,7 +106,7 @@ void OpenCave::updateSecond() {
     WidgetLabel* left = countdownLabel();
     if (!c || !left) return;
     if (now_ < static_cast<int64_t>(c->timebuysilver)) {
-        left->setString(countdown(c->timebuysilver - now_));
+        left->setString(Countdown::hours(c->timebuysilver - now_));
         return;
     }
     left->setString("");
@@ -178,7 +165,6 @@ void OpenCave::receiveBuySilver(int mode) {
         if (WidgetLabel* l = caption()) l->setString(textOf(delegate_, kSingleText));
     }
     list_->clearRows();
-    list_->rows.clear();
     for (int i = 0; i < draws; ++i) {
         const int o = outcome(services_ ? services_->random.uniform() : 0.0f);
         c->gold += goldOf(o);

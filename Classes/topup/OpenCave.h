@@ -33,8 +33,6 @@ public:
     static int outcome(float r);
     // The gold of an outcome.
     static int goldOf(int outcome);
-    // The countdown text of s seconds left, "hh:mm:ss".
-    static std::string countdown(int64_t seconds);
 
     static eng::RefPtr<OpenCave> create();
     bool init();

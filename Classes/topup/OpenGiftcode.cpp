@@ -45,11 +45,8 @@ void OpenGiftcode::setPlayer(PlayerClass* player) {
         if (delegate_) delegate_->openMessage(delegate_->getText(kGuideText));
     });
     guide->setPosition(365, 40);
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create(
-        {ok, share, guide, frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); })});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 0, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({ok, share, guide, frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); })},
+                           kMenuTag);
     ok_ = ok.get();
     share_ = share.get();
 

@@ -17,6 +17,19 @@ const int kAmounts[] = {10000, 20000, 50000, 100000, 200000, 500000};
 
 int OpenGold::amount(int index) { return index >= 0 && index < kCardValues ? kAmounts[index] : 0; }
 
+std::string OpenGold::grouped(int amount, int language) {
+    const char mark = language == 1 ? '.' : ',';
+    const std::string digits = std::to_string(amount < 0 ? -static_cast<long long>(amount) : amount);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += mark;
+        out += digits[i];
+    }
+    return amount < 0 ? "-" + out : out;
+}
+
+std::string OpenGold::amountText(int amount, int language) { return grouped(amount, language) + " VND"; }
+
 bool* OpenGold::doubleFlag(CharObject& c, int index) {
     bool* flags[] = {&c.isnap1, &c.isnap2, &c.isnap3, &c.isnap4, &c.isnap5, &c.isnap6};
     return index >= 0 && index < kCardValues ? flags[index] : nullptr;
@@ -39,17 +52,10 @@ void OpenGold::setPlayer(PlayerClass* player) {
     eng::RefPtr<eng::MenuItem> claim = vip_.build(panel, delegate_, player_, VipPanel::Style{false, 132},
                                                   [this](bool on) { setEnable(on); });
     eng::Vec2 closeAt{650, 391};
-    eng::RefPtr<eng::Menu> menu =
-        eng::Menu::create({claim, frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 5, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({claim, frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)},
+                           kMenuTag, 5);
 
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
-    list->setTable(490, 375, 20, 20, 490, 170, true, kListTag, true);
-    panel->addChild(list, 10, kListTag);
-    list_ = list.get();
+    list_ = frame_.addList(delegate_, kListTag, {.width = 490, .height = 375, .cellWidth = 490, .cellHeight = 170});
     openlistmap();
     vip_.refresh();
     frame_.open();
@@ -57,7 +63,6 @@ void OpenGold::setPlayer(PlayerClass* player) {
 
 void OpenGold::openlistmap() {
     list_->clearRows();
-    list_->rows.clear();
     for (auto& cell : cells_) {
         cell->removeAllChildren(true);
         cell->removeFromParent(true);
@@ -80,8 +85,9 @@ void OpenGold::addShopItem(AppObject* row, int index, float x, float y) {
     cell->setAnchorPoint({0.5f, 0.5f});
     cell->id = index;
     cell->value2 = amount(index);
-    eng::RefPtr<WidgetLabel> label = WidgetLabel::create(WidgetStyle::line("%dVND", amount(index)));
-    label->setScale(0.8f);
+    eng::RefPtr<WidgetLabel> label = WidgetLabel::create(amountText(amount(index), player_ ? player_->languge : 0));
+    // Made smaller when needed, to keep a margin on the card's light face.
+    WidgetStyle::fitWidth(label.get(), kAmountRoom, 0.8f);
     label->setColor(eng::Color3B(0, 255, 0));
     label->setPosition(75, 45);
     cell->addChild(label, 100, 11);

@@ -10,6 +10,7 @@
 // PopupTag::kCardTopUp; it reports (ActionCode::kCardTopUpRow, index) for a
 // card value and (kCardTopUp, 0) when closed.
 
+#include <string>
 #include <vector>
 
 #include "scene/Menu.h"
@@ -37,9 +38,15 @@ public:
     // The toast's pieces: "Nạp thẻ ", "VND thành công.", "Nhận ", " x2 vàng", " vàng".
     static constexpr int kToastTopUp = 287, kToastDone = 288, kToastGot = 289, kToastDoubled = 290, kToastPlain = 291;
     static constexpr int kCardValues = 6;
+    static constexpr float kAmountRoom = 110;  // of the card's 150
 
     // The amount in VND of card value index 0 to 5, 0 for any other.
     static int amount(int index);
+    // An amount as the player reads money: thousands grouped by a dot in
+    // Vietnamese (language 1) and a comma in English ("500.000", "500,000").
+    static std::string grouped(int amount, int language);
+    // The same with its currency: "500.000 VND", "500,000 VND".
+    static std::string amountText(int amount, int language);
     // The double-bonus flag of card value index 0 to 5, or null.
     static bool* doubleFlag(CharObject& c, int index);
 

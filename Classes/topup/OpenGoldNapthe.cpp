@@ -48,7 +48,6 @@ void OpenGoldNapthe::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    eng::Sprite* panel = frame_.panel();
     auto text = [this](int id) { return textOf(delegate_, id); };
     eng::Vec2 titleAt{80, 420};
     frame_.addTitle(text(kTitleText), &titleAt);
@@ -69,10 +68,7 @@ void OpenGoldNapthe::setPlayer(PlayerClass* player) {
     items.push_back(pay);
     eng::Vec2 closeAt{366, 392};
     items.push_back(frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt));
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create(items);
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 0, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu(items, kMenuTag);
     openList();
 }
 
@@ -111,13 +107,15 @@ void OpenGoldNapthe::setValue(int index) {
         WidgetStyle::getSprite(kPictureTag, WidgetStyle::line("napthe%d.png", index + 1), 120, 375);
     picture->setScale(0.75f);
     panel->addChild(picture, 5, kPictureTag);
-    eng::RefPtr<WidgetLabel> label = WidgetLabel::create(WidgetStyle::line("%dVND", amount));
+    const int language = player_ ? player_->languge : 0;
+    // Right of the picture, made smaller when needed to end short of the close button.
+    eng::RefPtr<WidgetLabel> label =
+        WidgetStyle::leftLabelWithin(OpenGold::amountText(amount, language), kAmountLeft, 380, kAmountRoom, 1.0f);
     label->setColor(eng::Color3B(0, 255, 0));
-    label->setPosition(265, 380);
     panel->addChild(label, 400, kAmountTag);
     auto text = [this](int id) { return std::string(textOf(delegate_, id)); };
     if (doubled) panel->addChild(WidgetStyle::getSprite(kBadgeTag, "mvx2.png", 40, 375), 15, kBadgeTag);
-    displayTip(text(kTitleText) + std::to_string(amount) + text(kTipValueText) + std::to_string(amount / 100) +
+    displayTip(text(kTitleText) + OpenGold::grouped(amount, language) + text(kTipValueText) + std::to_string(amount / 100) +
                text(doubled ? kTipDoubledText : kTipPlainText));
 }
 

@@ -28,6 +28,7 @@ class OpenGoldNapthe : public eng::Sprite {
 public:
     static constexpr int kMenuTag = 110, kTipTag = 70, kPinTag = 71, kSerialTag = 72, kSpinnerTag = 333;
     static constexpr int kPictureTag = 11, kAmountTag = 1, kBadgeTag = 0;
+    static constexpr float kAmountLeft = 172, kAmountRoom = 160;  // from the picture to the close button
     static constexpr int kTitleText = 71, kTipValueText = 72, kTipDoubledText = 73, kTipPlainText = 74;
     static constexpr int kPinPlaceholder = 69, kSerialPlaceholder = 70, kBadPinText = 78, kBadSerialText = 79;
     static constexpr int kCarriers = 6;

@@ -8,6 +8,8 @@
 #include "widgets/WidgetStyle.h"
 
 namespace {
+// The diamonds' line at the card's top and the picture under it, apart.
+constexpr float kTopLineY = 131, kPictureY = 88;
 
 const int kPrices[] = {1, 2, 5, 10, 20, 50, 1};
 const char* const kNumberFont = "fnt_font_white_33.fnt";
@@ -46,17 +48,10 @@ void OpenGoldPurchace::setPlayer(PlayerClass* player) {
     eng::Vec2 closeAt{650, 391};
     eng::RefPtr<eng::MenuItem> card = WidgetStyle::textButton(
         "btsmall.png", "btsmall_dis.png", text(kCardText), 270, 420, [this](eng::MenuItem* s) { menuNapthe2Callback(s); });
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create(
-        {claim, card, frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 5, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({claim, card, frame_.makeCloseButton([this](eng::MenuItem* s) { menuCloseCallback(s); }, &closeAt)},
+                           kMenuTag, 5);
 
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
-    list->setTable(490, 375, 20, 20, 490, 170, true, kListTag, true);
-    panel->addChild(list, 10, kListTag);
-    list_ = list.get();
+    list_ = frame_.addList(delegate_, kListTag, {.width = 490, .height = 375, .cellWidth = 490, .cellHeight = 170});
     openlistmap();
     vip_.refresh();
     frame_.open();
@@ -64,7 +59,6 @@ void OpenGoldPurchace::setPlayer(PlayerClass* player) {
 
 void OpenGoldPurchace::openlistmap() {
     list_->clearRows();
-    list_->rows.clear();
     for (auto& cell : cells_) {
         cell->removeAllChildren(true);
         cell->removeFromParent(true);
@@ -104,14 +98,16 @@ void OpenGoldPurchace::addShopItem(AppObject* row, int package, float x, float y
     if (package != kAdsPackage) {
         eng::RefPtr<WidgetLabel> money = WidgetLabel::create(moneyText(package, doubled), kNumberFont);
         money->setScale(0.5f);
-        money->setPosition(115 - money->contentSize().width * 0.25f, 125);
+        // The top line of the card, above the picture's highest gem.
+        money->setPosition(115 - money->contentSize().width * 0.25f, kTopLineY);
         cell->addChild(money, 100, kMoneyLabelTag);
-        eng::RefPtr<eng::Sprite> icon = WidgetStyle::getSprite(kPictureTag, "mvmoney.png", 128, 125);
+        eng::RefPtr<eng::Sprite> icon = WidgetStyle::getSprite(kPictureTag, "mvmoney.png", 128, kTopLineY);
         icon->setScale(0.5f);
         cell->addChild(icon, 10, kPictureTag);
-        if (doubled) cell->addChild(WidgetStyle::getSprite(kBadgeTag, "mvx2.png", 25, 125), 12, kBadgeTag);
+        if (doubled) cell->addChild(WidgetStyle::getSprite(kBadgeTag, "mvx2.png", 25, kTopLineY), 12, kBadgeTag);
     }
-    eng::RefPtr<eng::Sprite> picture = WidgetStyle::getSprite(kPictureTag, WidgetStyle::line("napthe%d.png", package), 75, 90);
+    eng::RefPtr<eng::Sprite> picture =
+        WidgetStyle::getSprite(kPictureTag, WidgetStyle::line("napthe%d.png", package), 75, kPictureY);
     cell->addChild(picture, 10, kPictureTag);
     cell->extra = picture.get();
 

@@ -132,7 +132,8 @@ void ItemView::setItem(ItemObject* item, bool showButtons, int viewCode) {
             items.push_back(WidgetStyle::textButton("btsmall.png", "", text(b.textId), 475, y,
                                                     [this, code](eng::MenuItem*) { answer(code, item_); }));
             WidgetStyle::fitCaption(items.back().get(), 104, 0.8f);
-            y += 55;
+            // A button's drawn part is 62 high: 64 apart, they stand clear of each other.
+            y += 64;
         }
         eng::RefPtr<eng::Menu> menu = eng::Menu::create(items);
         panel->addChild(menu, 5, kMenuTag);
@@ -153,11 +154,8 @@ void ItemView::addDescription(ItemObjectOpen* entry) {
 }
 
 void ItemView::addAppItem(ItemObject* item, ItemObjectOpen* entry) {
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
-    list->setTable(380, 300, 20, 50, 380, 30, true, 3, true);
-    frame_.panel()->addChild(list, 10, kListTag);
-    list_ = list.get();
+    list_ = frame_.addList(delegate_, kListTag,
+                           {.y = 50, .width = 380, .height = 300, .cellWidth = 380, .cellHeight = 30, .tag = 3});
 
     const int type = entry->type;
     if (isEquipment(type)) {
@@ -171,7 +169,7 @@ void ItemView::addAppItem(ItemObject* item, ItemObjectOpen* entry) {
         addDescription(entry);
         addRecipe(item);
     } else if (type == 19) {
-        list_->updateTable(380, 240, 20, 50, 380, 30);
+        list_->updateTable(380, 240, 380, 30);
         addDescription(entry);
         addGem(item);
     } else if (type >= 12 && type <= 17) {
@@ -329,6 +327,13 @@ float ItemView::openItemType(int, int id, int level, float x, float y, eng::Node
 void ItemView::onTouchesEnded(const std::vector<eng::Touch>&) {
     if (!isTouchEnabled()) return;
     answer(ItemAction::kClose, nullptr);
+}
+
+bool ItemView::pressBack() {
+    if (!isTouchEnabled()) return false;
+    eng::RefPtr<ItemView> keep(this);
+    answer(ItemAction::kClose, nullptr);
+    return true;
 }
 
 void ItemView::answer(int code, ItemObject* item) {

@@ -15,6 +15,7 @@
 #include "scene/Layer.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
+#include "widgets/BackKey.h"
 #include "widgets/ListApp.h"
 #include "widgets/PopupFrame.h"
 
@@ -32,7 +33,7 @@ struct ItemButton {
     bool operator==(const ItemButton&) const = default;
 };
 
-class ItemView : public eng::Layer {
+class ItemView : public eng::Layer, public BackTarget {
 public:
     static constexpr int kListTag = 5;
     static constexpr int kMenuTag = 22;
@@ -74,6 +75,8 @@ public:
 
     // A touch no button or list took has ended: answers viewItem(0, null, false) once.
     void onTouchesEnded(const std::vector<eng::Touch>& touches) override;
+    // The back key: answers as a tap anywhere would.
+    bool pressBack() override;
 
 protected:
     ~ItemView() override;

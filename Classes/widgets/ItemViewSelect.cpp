@@ -31,7 +31,6 @@ void ItemViewSelect::setPlayer(PlayerClass* player) {
         return;
     }
     player_ = player;
-    eng::Sprite* panel = frame_.panel();
     eng::Vec2 titleAt{100, 420};
     frame_.addTitle(WidgetStyle::clip(text(kTitleText)), &titleAt);
 
@@ -56,10 +55,7 @@ void ItemViewSelect::setPlayer(PlayerClass* player) {
     add_ = add.get();
     down_ = down.get();
     close_ = close.get();
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create({ok, guide, add, down, close});
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 150, kMenuTag);
-    menu_ = menu.get();
+    menu_ = frame_.addMenu({ok, guide, add, down, close}, kMenuTag, 150);
 }
 
 bool ItemViewSelect::listed(const ItemObject& item, const ItemObjectOpen* entry, int itemType) {
@@ -76,7 +72,8 @@ void ItemViewSelect::openWorld(int itemType) {
     slotMenu->setPosition(0, 0);
     for (int i = 0; i < kSlotCount; ++i) {
         float x = 75.0f + 65.0f * float(i % kPerRow);
-        float y = 350.0f - 65.0f * float(i / kPerRow);
+        // The top row stands just below the close button in the corner.
+        float y = 338.0f - 65.0f * float(i / kPerRow);
         eng::RefPtr<ControlObject> slot = ItemSlot::make(i, "mvitem1.png", "mvitem0.png", ItemSlot::kEmptyFrame, x, y,
                                                          55, [this](eng::MenuItem* s) { menuItemCallback(s); });
         eng::RefPtr<eng::Sprite> mark = WidgetStyle::getSprite(eng::Node::kNoTag, "mvitem0select.png", 30, 30);

@@ -19,21 +19,20 @@ ListApp::~ListApp() {
     ENG_LOGI("REMOVE LIST APP INFO");
 }
 
-void ListApp::setTable(int viewW, int viewH, int x, int y, int cellW, int cellH, bool vertical, int tag,
-                       bool noTouch) {
-    tag_ = tag;
-    noTouch_ = noTouch;
-    cellW_ = cellW;
-    cellH_ = cellH;
+void ListApp::setTable(const Table& t) {
+    tag_ = t.tag;
+    noTouch_ = !t.reportsTouch;
+    cellW_ = t.cellWidth;
+    cellH_ = t.cellHeight;
     if (table_) {
-        ENG_LOGW("list %d: the table is already built", tag);
+        ENG_LOGW("list %d: the table is already built", t.tag);
         return;
     }
     eng::Size window(800, 480);
     if (eng::Director* d = eng::Director::current()) window = d->windowSize();
     float sx = window.width / 800.0f, sy = window.height / 480.0f;
     if (sx <= 0 || sy <= 0) {
-        ENG_LOGW("list %d: window size %gx%g, using the design size", tag, window.width, window.height);
+        ENG_LOGW("list %d: window size %gx%g, using the design size", t.tag, window.width, window.height);
         sx = sy = 1;
     }
 
@@ -41,21 +40,21 @@ void ListApp::setTable(int viewW, int viewH, int x, int y, int cellW, int cellH,
     holder->setScale(1 / sx, 1 / sy);
     addChild(holder, kHolderZ, kHolderTag);
 
-    float w = float(viewW), h = float(viewH);
+    float w = float(t.width), h = float(t.height);
     eng::RefPtr<eng::TableView> table = eng::TableView::create(this, {w, h});
     table->setScale(sx, sy);
     table->setAnchorPoint({0.5f, 0.5f});
-    table->setPosition((w * sx - w) / 2 + float(x) * sx, (h * sy - h) / 2 + float(y) * sy);
-    table->setDirection(vertical ? eng::TableView::Direction::Vertical : eng::TableView::Direction::Horizontal);
+    table->setPosition((w * sx - w) / 2 + float(t.x) * sx, (h * sy - h) / 2 + float(t.y) * sy);
+    table->setDirection(t.vertical ? eng::TableView::Direction::Vertical : eng::TableView::Direction::Horizontal);
     table->setDelegate(this);
     table->setBounceable(true);
-    table->setCellTouchReporting(!noTouch);
+    table->setCellTouchReporting(t.reportsTouch);
     table->setTouchEnabled(enabled_);
     holder->addChild(table, kHolderZ, 0);
     table_ = table.get();
 }
 
-void ListApp::updateTable(int viewW, int viewH, int, int, int cellW, int cellH) {
+void ListApp::updateTable(int viewW, int viewH, int cellW, int cellH) {
     cellW_ = cellW;
     cellH_ = cellH;
     if (!table_) return;

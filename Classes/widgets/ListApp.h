@@ -24,6 +24,16 @@ public:
     static constexpr int kHolderTag = 0;
     static constexpr int kHolderZ = 200;
 
+    // The table's figures, in the list's parent's coordinates.
+    struct Table {
+        int x = 20, y = 20;                // the visible area's bottom-left corner
+        int width = 0, height = 0;         // the visible area
+        int cellWidth = 0, cellHeight = 0;
+        bool vertical = true;
+        int tag = 0;                       // the tag of the touched-row report
+        bool reportsTouch = false;         // whether a touched row is reported
+    };
+
     // An enabled list with no rows; setTable must come before it is shown.
     static eng::RefPtr<ListApp> create();
     // Initialises it.
@@ -32,12 +42,10 @@ public:
 
     // Stores the delegate of the row-touch report.
     void setDelegate(ActionDelegate* delegate) { delegate_ = delegate; }
-    // Builds the table: visible area viewW × viewH with its bottom-left at (x, y) in
-    // the list's parent, cells cellW × cellH, vertical or horizontal, the report's tag,
-    // and whether touched rows go unreported.
-    void setTable(int viewW, int viewH, int x, int y, int cellW, int cellH, bool vertical, int tag, bool noTouch);
-    // Gives the table a new view size and cell size; its bottom-left corner stays.
-    void updateTable(int viewW, int viewH, int x, int y, int cellW, int cellH);
+    // Builds the table of those figures (once: a second call keeps the table built).
+    void setTable(const Table& table);
+    // Gives the table a new visible area and cell size; its bottom-left corner stays.
+    void updateTable(int viewW, int viewH, int cellW, int cellH);
     // Reloads from the rows; with selectFirst on an enabled, non-empty list reports row 0.
     void setPro(bool selectFirst);
     // Switches scrolling and every row's flagged button.

@@ -15,8 +15,10 @@ bool OpenBag::init() { return eng::Sprite::init(); }
 
 eng::Sprite* OpenBag::buildHostPanel(PopupFrame& frame, eng::Sprite* popup, const std::string& title) {
     eng::Sprite* panel = frame.build(popup, PanelKind::Large);
-    eng::RefPtr<eng::Sprite> back = WidgetStyle::getSprite(eng::Node::kNoTag, "formviewct.png", 483, 185);
-    back->setScaleX(1.05f);
+    // 400 wide between the host's left-hand slots and the panel's right rim;
+    // the picker's tabs and slots (x 290 to 673) stand on it.
+    eng::RefPtr<eng::Sprite> back = WidgetStyle::getSprite(eng::Node::kNoTag, "formviewct.png", 480, 185);
+    back->setScaleX(400.0f / 430.0f);
     panel->addChild(back, 0);
     eng::Vec2 titleAt{100, 420};
     frame.addTitle(WidgetStyle::clip(title), &titleAt);

@@ -9,6 +9,7 @@
 #include "shell/ActionDelegate.h"
 #include "shell/DialogDelegate.h"
 #include "shell/NaptheDelegate.h"
+#include "widgets/CloseButton.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 
@@ -118,9 +119,28 @@ void PopupFrame::showBanner(ActionDelegate* scene, const PlayerClass* player, Ad
 
 eng::RefPtr<eng::MenuItem> PopupFrame::makeCloseButton(eng::MenuItem::Callback callback, const eng::Vec2* at) const {
     eng::Vec2 place = at ? *at : spec(kind_).closeAt;
-    eng::RefPtr<eng::MenuItem> item = eng::MenuItem::createWithFrames("close.png", "", "", std::move(callback));
+    eng::RefPtr<eng::MenuItem> item = CloseButton::create("close.png", "", std::move(callback));
     item->setPosition(place);
     return item;
+}
+
+eng::Menu* PopupFrame::addMenu(std::vector<eng::RefPtr<eng::MenuItem>> items, int tag, int z) {
+    if (!panel_) return nullptr;
+    eng::RefPtr<eng::Menu> menu = eng::Menu::create(std::move(items));
+    menu->setPosition(0, 0);
+    panel_->addChild(menu, z, tag);
+    return menu.get();
+}
+
+ListApp* PopupFrame::addList(ActionDelegate* delegate, int tag, const ListApp::Table& table, int z) {
+    if (!panel_) return nullptr;
+    eng::RefPtr<ListApp> list = ListApp::create();
+    list->setDelegate(delegate);
+    ListApp::Table t = table;
+    if (t.tag == 0) t.tag = tag;
+    list->setTable(t);
+    panel_->addChild(list, z, tag);
+    return list.get();
 }
 
 void PopupFrame::open() {

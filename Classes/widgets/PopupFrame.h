@@ -18,11 +18,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/Geometry.h"
+#include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
 #include "widgets/AdBanner.h"
+#include "widgets/ListApp.h"
 
 class ActionDelegate;
 class DialogDelegate;
@@ -71,6 +74,7 @@ public:
     static constexpr float kOvershoot = 1.3f;
     static constexpr eng::Vec2 kCentre{400, 240};
     static constexpr float kBelowScreen = -240;
+    static constexpr int kListZ = 10;
 
     // A frame with nothing built yet.
     PopupFrame() = default;
@@ -103,8 +107,15 @@ public:
     // Asks the scene's platform door for the banner while the player's ads
     // flag is set; the removal is asked for when the popup goes.
     void showBanner(ActionDelegate* scene, const PlayerClass* player, AdBanner::Kind kind = AdBanner::Kind::Banner);
-    // A close button of "close.png" alone at the panel's close place (or at `at`).
+    // A close button of "close.png" alone at the panel's close place (or at
+    // `at`); the back key presses it while it is the front-most close.
     eng::RefPtr<eng::MenuItem> makeCloseButton(eng::MenuItem::Callback callback, const eng::Vec2* at = nullptr) const;
+    // Puts a menu of the items, at (0, 0), on the panel under the tag (null before building).
+    eng::Menu* addMenu(std::vector<eng::RefPtr<eng::MenuItem>> items, int tag, int z = 0);
+    // Puts a list of the table's figures on the panel under the tag, its
+    // touched rows reported to the delegate under the table's tag, or the
+    // list's own when the table names none (null before building).
+    ListApp* addList(ActionDelegate* delegate, int tag, const ListApp::Table& table, int z = kListZ);
 
     // Starts the opening (springing form: 0.4 s; mask-only: the 0.35 s fade).
     void open();

@@ -75,11 +75,8 @@ void SkillView::addAppItem(SkillObject* skill, int level, int bonus, int) {
     // A long description would leave the list no room: it shrinks to nothing, never below.
     int listH = std::max(0, int(300 - des->scaledHeight()));
 
-    eng::RefPtr<ListApp> list = ListApp::create();
-    list->setDelegate(delegate_);
-    list->setTable(380, listH, 20, 50, 380, 30, true, 3, true);
-    panel->addChild(list, 10, kListTag);
-    list_ = list.get();
+    list_ = frame_.addList(delegate_, kListTag,
+                           {.y = 50, .width = 380, .height = listH, .cellWidth = 380, .cellHeight = 30, .tag = 3});
 
     const int upc[5] = {skill->upc1, skill->upc2, skill->upc3, skill->upc4, skill->upc5};
     const int now = level + bonus;
@@ -127,6 +124,13 @@ void SkillView::menuType1Callback(eng::MenuItem*) {
 void SkillView::onTouchesEnded(const std::vector<eng::Touch>&) {
     if (!isTouchEnabled()) return;
     answer(SkillAction::kClose, nullptr);
+}
+
+bool SkillView::pressBack() {
+    if (!isTouchEnabled()) return false;
+    eng::RefPtr<SkillView> keep(this);
+    answer(SkillAction::kClose, nullptr);
+    return true;
 }
 
 void SkillView::answer(int code, SkillObject* skill) {

@@ -11,6 +11,7 @@
 #include "scene/Layer.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
+#include "widgets/BackKey.h"
 #include "widgets/ListApp.h"
 #include "widgets/PopupFrame.h"
 
@@ -18,7 +19,7 @@ class ActionDelegate;
 class PlayerClass;
 struct SkillObject;
 
-class SkillView : public eng::Layer {
+class SkillView : public eng::Layer, public BackTarget {
 public:
     static constexpr int kListTag = 5;
     static constexpr int kMenuTag = 22;
@@ -52,6 +53,8 @@ public:
 
     // A touch no button or list took has ended: answers viewSkill(0, …) once.
     void onTouchesEnded(const std::vector<eng::Touch>& touches) override;
+    // The back key: answers as a tap anywhere would.
+    bool pressBack() override;
 
 protected:
     ~SkillView() override;

@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "widgets/CloseButton.h"
+
 eng::RefPtr<eng::Sprite> WidgetStyle::getSprite(int tag, const std::string& frame, float x, float y) {
     eng::RefPtr<eng::Sprite> s = eng::Sprite::create(frame);
     s->setTag(tag);
@@ -15,14 +17,26 @@ eng::RefPtr<eng::MenuItem> WidgetStyle::textButton(const std::string& normal, co
                                                    eng::MenuItem::Callback callback, float captionScale,
                                                    int captionZ, int captionTag) {
     eng::RefPtr<eng::MenuItem> item = eng::MenuItem::createWithFrames(normal, "", disabled, std::move(callback));
-    item->setPosition(x, y);
-    if (!caption.empty()) {
-        eng::RefPtr<WidgetLabel> label = WidgetLabel::create(caption);
-        label->setScale(captionScale);
-        label->setPosition(kCaptionX, kCaptionY);
-        item->addChild(label, captionZ, captionTag);
-    }
+    addCaption(item.get(), caption, x, y, captionScale, captionZ, captionTag);
     return item;
+}
+
+eng::RefPtr<eng::MenuItem> WidgetStyle::closeTextButton(const std::string& normal, const std::string& disabled,
+                                                        const std::string& caption, float x, float y,
+                                                        eng::MenuItem::Callback callback) {
+    eng::RefPtr<eng::MenuItem> item = CloseButton::create(normal, disabled, std::move(callback));
+    if (item) addCaption(item.get(), caption, x, y, 0.8f, 0, kCaptionTag);
+    return item;
+}
+
+void WidgetStyle::addCaption(eng::MenuItem* item, const std::string& caption, float x, float y, float scale, int z,
+                             int tag) {
+    item->setPosition(x, y);
+    if (caption.empty()) return;
+    eng::RefPtr<WidgetLabel> label = WidgetLabel::create(caption);
+    label->setScale(scale);
+    label->setPosition(kCaptionX, kCaptionY);
+    item->addChild(label, z, tag);
 }
 
 eng::RefPtr<WidgetLabel> WidgetStyle::leftLabel(const std::string& text, float x, float y, float s) {

@@ -29,6 +29,10 @@ public:
                                                  const std::string& caption, float x, float y,
                                                  eng::MenuItem::Callback callback, float captionScale = 0.8f,
                                                  int captionZ = 0, int captionTag = kCaptionTag);
+    // The same, as a close button that the back key presses too.
+    static eng::RefPtr<eng::MenuItem> closeTextButton(const std::string& normal, const std::string& disabled,
+                                                      const std::string& caption, float x, float y,
+                                                      eng::MenuItem::Callback callback);
     // A label of the button font, scale s, whose left edge is at x and centre at y.
     static eng::RefPtr<WidgetLabel> leftLabel(const std::string& text, float x, float y, float s = 0.8f);
     // A label of the button font, scale s, whose right edge is at x and centre at y.
@@ -51,4 +55,9 @@ public:
     static void fitWidth(eng::Node* label, float room, float scale);
     // The same for the caption (tag kCaptionTag) of a button, if it has one.
     static void fitCaption(eng::Node* button, float room, float scale);
+
+private:
+    // Places a button at (x, y) and gives it its caption (none when empty).
+    static void addCaption(eng::MenuItem* item, const std::string& caption, float x, float y, float scale, int z,
+                           int tag);
 };

@@ -9,7 +9,9 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "assets/AnimJson.h"
@@ -400,10 +402,60 @@ TEST(AnimAssets, GenerationIsReproducibleAndMatchesTheBuiltTree) {
     ASSERT_EQ(second.exitCode, 0) << second.errors;
     auto a = treeBytes(scratch + "/a");
     auto b = treeBytes(scratch + "/b");
-    EXPECT_EQ(a.size(), 20u * 3 + 15u * 3 + 1);
+    // Twenty skeletons and fifteen armatures of three files, the tileset, the portraits' sheet and list.
+    EXPECT_EQ(a.size(), 20u * 3 + 15u * 3 + 1 + 2);
     EXPECT_TRUE(a == b) << "two runs made different bytes";
     for (const auto& [rel, bytes] : a)
         EXPECT_TRUE(readFile(builtAssets() + "/" + rel) == bytes) << rel << " in the build is stale";
+    std::filesystem::remove_all(scratch);
+}
+
+// A hero's portrait is cut from its figure: the same hero drawn with a
+// bare head shows its face's skin in the portrait, drawn hooded shows the
+// hood's colour there and no skin; either stands on its element's ground.
+TEST(AnimAssets, APortraitShowsItsHerosFigure) {
+    const std::string scratch = scratchDir("animgen-portrait");
+    const std::string src = sourceDir() + "/assets/src/anim/";
+    struct Case {
+        const char* head;
+        bool skinShows;
+    };
+    for (const Case& c : {Case{"hair", true}, Case{"hood", false}}) {
+        SCOPED_TRACE(c.head);
+        const std::string list = scratch + "/" + c.head + ".txt";
+        // Magenta skin, green costume, on a blue ground.
+        std::ofstream(list) << "creature dir=monter name=1 body=slim head=" << c.head
+                            << " weapon=spear main=00c000 second=006000 skin=ff00ff accent=ffffff portrait=1 "
+                               "back=3e96f0-123e7a\n";
+        const std::string out = scratch + "/" + c.head;
+        RunResult r = runTool("animgen", {"--out", out, "--skeletons", list, "--armatures", src + "armatures.txt"}, scratch);
+        ASSERT_EQ(r.exitCode, 0) << r.errors;
+        const std::string plist = readFile(out + "/player/heroass.plist").value_or("");
+        const size_t key = plist.find("<key>heroicon1.png</key>");
+        ASSERT_NE(key, std::string::npos) << "no portrait for hero 1";
+        int x = 0, y = 0, w = 0, h = 0;
+        ASSERT_EQ(std::sscanf(plist.c_str() + plist.find("{{", key), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h), 4);
+        ASSERT_EQ(w, 56);
+        SDL_Surface* loaded = IMG_Load((out + "/player/heroass.png").c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* page = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(page, nullptr);
+        auto at = [&](int px, int py) { return static_cast<const uint8_t*>(page->pixels) + py * page->pitch + px * 4; };
+        int skin = 0, costume = 0;
+        for (int py = y; py < y + h; ++py)
+            for (int px = x; px < x + w; ++px) {
+                const uint8_t* p = at(px, py);
+                skin += p[0] > 120 && p[2] > 120 && p[1] < 90;
+                costume += p[1] > 90 && p[0] < 60 && p[2] < 60;
+            }
+        const int area = w * h;
+        EXPECT_EQ(skin > area / 20, c.skinShows) << skin << " of " << area << " pixels are the face's skin";
+        EXPECT_GT(costume, area / 20) << "the figure's costume does not show";
+        const uint8_t* corner = at(x + 4, y + 4);
+        EXPECT_GT(corner[2], corner[0] + 40) << "the ground is the element's blue";
+        SDL_FreeSurface(page);
+    }
     std::filesystem::remove_all(scratch);
 }
 
@@ -444,6 +496,10 @@ TEST(AnimAssets, GeneratorRefusesDamagedDescriptionsAndWritesNothing) {
          write("a2.txt", "armature name=x dir=spine/x picture=x.png list=x.plist effect=pulse size=64 frames=0 "
                          "loop=1 color=ffffff color2=ffffff\n"),
          "frames"},
+        {"portrait on a malformed ground", write("s8.txt", "creature dir=monter name=1 body=knight head=helmet "
+                                                            "weapon=sword main=102030 second=102030 skin=102030 "
+                                                            "accent=102030 portrait=1 back=c0cad6\n"),
+         src + "armatures.txt", "portrait"},
         {"missing description file", scratch + "/none.txt", src + "armatures.txt", "none.txt"},
     };
     for (const Case& c : cases) {

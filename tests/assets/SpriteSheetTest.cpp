@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -224,6 +225,7 @@ const Family kFamilies[] = {
     {"component/component", "mvattackstatus.png", 0, 0, 40, 24},
     {"component/component", "mvruouct.png", 0, 0, 110, 150},
     {"component/component", "mvruouct_open.png", 0, 0, 110, 150},
+    {"component/component", "mvruouctvang.png", 0, 0, 110, 150},
     {"component/component", "mvexpicon.png", 0, 0, 48, 28},
     {"component/component", "mvlencap.png", 0, 0, 60, 40},
     {"component/component", "mvvs.png", 0, 0, 80, 60},
@@ -336,6 +338,10 @@ std::set<std::string> expectedSheets() {
     for (const auto& f : kFamilies) s.insert(f.sheet);
     return s;
 }
+
+// The sheets the animation generator draws (the portraits, cut from the
+// hero figures); artgen draws every other one.
+const std::set<std::string> kAnimgenSheets = {"player/heroass"};
 
 // Every property list under a folder, keyed by its path relative to it (without ".plist").
 std::map<std::string, SheetFile> loadAll(const std::string& root) {
@@ -525,11 +531,25 @@ TEST_F(SpriteSheets, PixelsTheGameReliesOn) {
     }
 }
 
+// The hero figures of spine/monter, in catalog-id order, as their fields.
+std::vector<std::map<std::string, std::string>> heroFigures() {
+    std::vector<std::map<std::string, std::string>> figures;
+    std::istringstream anim(readFile(std::string(BELQ_SOURCE_DIR) + "/assets/src/anim/skeletons.txt"));
+    for (std::string line; std::getline(anim, line);) {
+        if (line.rfind("creature dir=monter ", 0) != 0) continue;
+        std::map<std::string, std::string> f;
+        std::istringstream words(line);
+        for (std::string w; words >> w;)
+            if (auto eq = w.find('='); eq != std::string::npos) f[w.substr(0, eq)] = w.substr(eq + 1);
+        figures.push_back(f);
+    }
+    return figures;
+}
+
 // One element, one look. The palette names the element of each hero type
 // (as the text table does) and its one sign; the badge of a type is drawn
 // in that type's colour, every portrait on its hero's element colour, and
-// every hero's figure wears its portrait's costume, in a colour nearest its
-// own element's.
+// every hero's figure wears a costume in a colour nearest its own element's.
 std::vector<std::string> paletteList(const std::string& name) {
     std::istringstream in(readFile(kArtSrc + "/00-palette.art"));
     std::string line;
@@ -600,42 +620,52 @@ TEST_F(SpriteSheets, EachHeroTypeHasOneElementSignAndColourEverywhere) {
         EXPECT_EQ(nearest(colours, {px[0], px[1], px[2]}, 8), t) << badge;
     }
 
-    // Portraits and figures, by hero catalog id.
+    // Portraits, by hero catalog id: each on its hero's element colour.
     pugi::xml_document heroes;
     ASSERT_TRUE(heroes.load_file((std::string(BELQ_SOURCE_DIR) + "/assets/belqorin5hero.xml").c_str()));
     const auto heroType = paletteList("heroType");
-    const auto coats = paletteList("heroCoat");
-    const auto heads = paletteList("heroHead");
-    const std::map<std::string, std::string> kHeadgear = {
-        {"hair", "0"}, {"helmet", "1"}, {"hood", "2"}, {"crown", "3"}, {"horned", "4"}};
-    std::vector<std::map<std::string, std::string>> figures;  // spine/monter entries in catalog-id order
-    std::istringstream anim(readFile(std::string(BELQ_SOURCE_DIR) + "/assets/src/anim/skeletons.txt"));
-    for (std::string line; std::getline(anim, line);) {
-        if (line.rfind("creature dir=monter ", 0) != 0) continue;
-        std::map<std::string, std::string> f;
-        std::istringstream words(line);
-        for (std::string w; words >> w;)
-            if (auto eq = w.find('='); eq != std::string::npos) f[w.substr(0, eq)] = w.substr(eq + 1);
-        figures.push_back(f);
-    }
+    const auto figures = heroFigures();
     for (pugi::xml_node a : heroes.child("at").children("a")) {
         const int id = a.attribute("id").as_int();
         const int type = a.attribute("type").as_int();
         ASSERT_GE(id, 1);
-        ASSERT_LE(static_cast<size_t>(id), std::min({heroType.size(), coats.size(), heads.size(), figures.size()}));
+        ASSERT_LE(static_cast<size_t>(id), std::min(heroType.size(), figures.size()));
         EXPECT_EQ(heroType[id - 1], std::to_string(type)) << "hero " << id;
         const std::string icon = "heroicon" + std::to_string(id) + ".png";
         Picture tex;
         FrameRect r;
         ASSERT_TRUE(framePixels(*sheets_, icon, &tex, &r)) << icon;
-        const uint8_t* px = &tex.rgba[(static_cast<size_t>(r.y + 4) * tex.w + r.x + 4) * 4];
+        // The ground shows at the left edge, half-way down, beside the figure.
+        const uint8_t* px = &tex.rgba[(static_cast<size_t>(r.y + r.h / 2) * tex.w + r.x + 2) * 4];
         EXPECT_EQ(nearest(colours, {px[0], px[1], px[2]}, 5), type) << icon << " stands on another element's colour";
-        const auto& fig = figures[id - 1];
-        EXPECT_EQ("#" + fig.at("main"), coats[id - 1]) << "hero " << id << ": figure and portrait wear different costumes";
-        ASSERT_TRUE(kHeadgear.count(fig.at("head"))) << "hero " << id << " has a head no portrait can wear";
-        EXPECT_EQ(kHeadgear.at(fig.at("head")), heads[id - 1]) << "hero " << id;
-        EXPECT_EQ(nearest(colours, hexColour(fig.at("main")), 5), type) << "hero " << id << "'s costume";
+        EXPECT_EQ(nearest(colours, hexColour(figures[id - 1].at("main")), 5), type) << "hero " << id << "'s costume";
     }
+}
+
+TEST_F(SpriteSheets, TheTwoRecruitJarsTellApart) {
+    auto meanColour = [&](const std::string& name) {
+        Picture tex;
+        FrameRect r;
+        EXPECT_TRUE(framePixels(*sheets_, name, &tex, &r)) << name;
+        double sum[3] = {0, 0, 0};
+        long n = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                if (tex.rgba.empty() || tex.alpha(x, y) < 128) continue;
+                const uint8_t* px = &tex.rgba[(static_cast<size_t>(y) * tex.w + x) * 4];
+                for (int k = 0; k < 3; ++k) sum[k] += px[k];
+                ++n;
+            }
+        EXPECT_GT(n, 0) << name;
+        return Rgb{static_cast<int>(sum[0] / std::max(n, 1L)), static_cast<int>(sum[1] / std::max(n, 1L)),
+                   static_cast<int>(sum[2] / std::max(n, 1L))};
+    };
+    const Rgb diamond = meanColour("mvruouct.png"), gold = meanColour("mvruouctvang.png");
+    const double apart = std::sqrt(double((diamond.r - gold.r) * (diamond.r - gold.r) +
+                                          (diamond.g - gold.g) * (diamond.g - gold.g) +
+                                          (diamond.b - gold.b) * (diamond.b - gold.b)));
+    EXPECT_GE(apart, 90) << "the diamond jar (" << diamond.r << ", " << diamond.g << ", " << diamond.b
+                         << ") and the gold jar (" << gold.r << ", " << gold.g << ", " << gold.b << ") look alike";
 }
 
 TEST_F(SpriteSheets, NoFrameIsBlank) {
@@ -668,7 +698,7 @@ TEST(ArtGenerator, TwoRunsGiveTheSameBytesAsTheBuild) {
     ASSERT_EQ(run(quote(kArtgen) + " --src " + quote(kArtSrc) + " --out " + quote(a), &log), 0) << log;
     ASSERT_EQ(run(quote(kArtgen) + " --src " + quote(kArtSrc) + " --out " + quote(b), &log), 0) << log;
     auto first = filesUnder(a), second = filesUnder(b);
-    EXPECT_EQ(first.size(), 2 * expectedSheets().size());
+    EXPECT_EQ(first.size(), 2 * (expectedSheets().size() - kAnimgenSheets.size()));
     for (const auto& [rel, bytes] : first) {
         ASSERT_TRUE(second.count(rel)) << rel << " missing from the second run";
         EXPECT_TRUE(bytes == second[rel]) << rel << " differs between two runs";

@@ -5,8 +5,11 @@
 #include "BattleFlowFixture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <vector>
 
+#include "battle/BattleFieldSceneView.h"
 #include "battle/MonterObject.h"
 #include "city/city.h"
 #include "scene/DrawList.h"
@@ -281,6 +284,66 @@ TEST_F(BattleFlow, RisingTurnBarIconsNeverCoverTheYourTurnPrompt) {
     EXPECT_GT(iconsAcross, 0) << "no icon rose across the prompt's place, so nothing was shown";
 }
 
+// The unit whose turn it is shows it by a short pulse that stays within a
+// fifth of its size, so it never covers its own row or its name plate, and
+// every unit is back at the size it stands at when the pulse ends.
+TEST_F(BattleFlow, TheActingUnitPulsesByAtMostAFifthOfItsSize) {
+    addHero(1, 1, 60, 3000);
+    addHero(2, 5, 60, 3000);
+    startBattle(BattleMode::kCampaign, 6);
+    h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.05);
+    playgame* b = battle();
+    ASSERT_NE(b, nullptr);
+    // The skeleton slot of every unit on the field (held: a fallen unit's
+    // goes), with the scale it stands at and the largest it reached.
+    struct Slot {
+        eng::RefPtr<eng::Node> node;
+        float rest, largest;
+    };
+    std::vector<Slot> slots;
+    std::function<void(eng::Node*)> find = [&](eng::Node* n) {
+        for (const auto& c : n->children()) {
+            if (c->frameName() == "mvherostand.png")
+                if (eng::Node* slot = c->getChildByTag(BattleFieldSceneView::kSkeletonTag))
+                    slots.push_back({eng::RefPtr<eng::Node>(slot), std::fabs(slot->scaleY()), std::fabs(slot->scaleY())});
+            find(c.get());
+        }
+    };
+    find(b);
+    ASSERT_GE(slots.size(), 2u);
+    int actors = 0;
+    const MonterObject* last = nullptr;
+    for (int frame = 0; frame < 60 * 30 && battle() && !battle()->ended(); ++frame) {
+        h->advance(1.0 / 60);
+        if (battle()->acting() != last) ++actors, last = battle()->acting();
+        for (Slot& slot : slots) slot.largest = std::max(slot.largest, std::fabs(slot.node->scaleY()));
+    }
+    EXPECT_GT(actors, 2) << "the turns went round";
+    bool grew = false;
+    for (const Slot& slot : slots) {
+        EXPECT_LE(slot.largest, slot.rest * 1.2f + 1e-4f) << "a unit grew from " << slot.rest << " to " << slot.largest;
+        grew = grew || slot.largest > slot.rest + 1e-4f;
+    }
+    EXPECT_TRUE(grew) << "no unit showed its turn";
+}
+
+// With the result shown the back key leaves for the city, as the result's
+// close button does.
+TEST_F(BattleFlow, TheBackKeyOnTheResultLeavesAsItsCloseButtonDoes) {
+    addHero(1, 1, 60, 3000);
+    startBattle(BattleMode::kCampaign, 1);
+    h->advance(11 * playload::kStepSeconds + playgame::kMaskSeconds + 0.05);
+    ASSERT_NE(battle(), nullptr);
+    runUntilEnd();
+    ASSERT_NE(result(), nullptr);
+    h->advance(1.0);
+    h->back();
+    h->advance(0.05);
+    EXPECT_EQ(battle(), nullptr) << "the back key closes the result, which leaves the battle";
+    h->advance(11 * playload::kStepSeconds + 0.05);
+    EXPECT_EQ(root->currentModel(), ModelNumber::kCity);
+}
+
 TEST_F(BattleFlow, TheClockRunningOutIsALossWithGradeOne) {
     PlayerClass& m = model();
     // Neither side can finish the other in time.
@@ -337,10 +400,6 @@ TEST_F(BattleFlow, TheBackKeyPausesContinueResumesASecondLaterAndLeaveKeepsTheBo
     EXPECT_FALSE(b->isScheduled(playgame::kTickKey));
     h->advance(5.0);
     EXPECT_EQ(clockText(), "03:58") << "the clock stands while paused";
-    h->back();
-    int popups = 0;
-    for (const auto& c : b->children()) popups += c->tag() == playgame::kPauseTag;
-    EXPECT_EQ(popups, 1) << "the back key does nothing while paused";
 
     // Continue: the popup goes and the next tick comes a full second later.
     auto items = pause()->menu()->children();
@@ -352,6 +411,16 @@ TEST_F(BattleFlow, TheBackKeyPausesContinueResumesASecondLaterAndLeaveKeepsTheBo
     EXPECT_EQ(clockText(), "03:58");
     h->advance(0.1);
     EXPECT_EQ(clockText(), "03:57");
+
+    // With the popup open the back key continues, as its close button does,
+    // and never opens a second popup.
+    h->back();
+    ASSERT_NE(pause(), nullptr);
+    h->back();
+    h->advance(0.05);
+    int popups = 0;
+    for (const auto& c : b->children()) popups += c->tag() == playgame::kPauseTag;
+    EXPECT_EQ(popups, 0) << "the back key continues while paused";
 
     // Leave: straight back through the transition, nothing granted.
     const CharObject before = character();

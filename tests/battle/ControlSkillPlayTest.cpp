@@ -13,25 +13,16 @@
 #include "shell/ActionDelegate.h"
 #include "shell/BattleMode.h"
 #include "shell/PlayerClass.h"
+#include "support/QuietDelegate.h"
 
 namespace {
 
 using Report = std::pair<int, int>;
 
-class Recorder : public ActionDelegate {
+class Recorder : public testsupport::QuietDelegate {
 public:
     void actionDelegate(int code, int value) override { reports.emplace_back(code, value); }
     const char* getText(int id) override { return id == 188 ? "Your turn" : ""; }
-    void openMessage(const char*) override {}
-    int getExp(int) override { return 0; }
-    eng::Node* getAnimationDelegate(int, int, float, float) override { return nullptr; }
-    void viewDialog(int, int, const char*, bool) override {}
-    HeroObject* newHero(HeroObjectOpen*) override { return nullptr; }
-    ItemObject* newItem(ItemObjectOpen*, int, int, int, int) override { return nullptr; }
-    bool checkCountItem(int, int, int) override { return false; }
-    bool checkCountHero(int, int) override { return false; }
-    void viewSkill(int, SkillObject*, int, int, int, bool) override {}
-    void viewItem(int, ItemObject*, bool) override {}
     std::vector<Report> reports;
 };
 

@@ -4,14 +4,13 @@
 // settings and rename screens, at 800x480 and 1600x960 in both
 // languages. On every screen no text may stand half on a plate: a label
 // that touches a plate's drawn part must lie within its text area
-// (support/TextPlates.h). Boxes are measured, not pixels.
+// (support/TextPlates.h), a text on a button within the button, and no
+// text runs under a button it is not on.
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,12 +18,11 @@
 #include "audio/RecordingAudioEngine.h"
 #include "battle/playgame.h"
 #include "harness/Harness.h"
-#include "scene/Label.h"
 #include "shell/GameControl.h"
 #include "shell/ModelNumber.h"
 #include "shell/PopupTag.h"
+#include "support/ScreenChecks.h"
 #include "support/TempDir.h"
-#include "support/TextPlates.h"
 #include "topup/RecordingPlatformBridge.h"
 
 namespace {
@@ -36,11 +34,6 @@ struct Setting {
 std::string nameOf(const Setting& s) {
     return std::to_string(s.width) + "x" + std::to_string(s.height) + (s.language == 1 ? "_vi" : "_en");
 }
-
-struct Shown {
-    eng::Node* node;
-    eng::Rect box;
-};
 
 class MainRoad : public ::testing::TestWithParam<Setting> {
 protected:
@@ -71,61 +64,15 @@ protected:
         harness_->advance(settle);
     }
 
-    // The visible labels with text and the visible plates under a node.
-    void collect(eng::Node* n, bool shown, std::vector<Shown>* labels, std::vector<Shown>* plates) {
-        const eng::NodeInfo info = harness_->info(n);
-        shown = shown && info.visible && info.opacity > 0;
-        if (!shown) return;
-        if (dynamic_cast<eng::Label*>(n) && !info.text.empty() && info.text.find_first_not_of(' ') != std::string::npos)
-            labels->push_back({n, info.worldBox});
-        else if (textplates::plate(info.frameName))
-            plates->push_back({n, info.worldBox});
-        for (const auto& c : n->children()) collect(c.get(), shown, labels, plates);
-    }
-
-    // The part of the screen in front: the last popup mask shown (or the
-    // notice that holds a bare mask), or the whole scene.
-    eng::Node* front(eng::Node* n) {
-        eng::Node* found = nullptr;
-        for (const auto& c : n->children()) {
-            const eng::NodeInfo info = harness_->info(c.get());
-            if (!info.visible) continue;
-            if (info.frameName == "bgmask.png" && info.opacity > 0) found = c->children().empty() ? n : c.get();
-            if (eng::Node* deeper = front(c.get())) found = deeper;
-        }
-        return found;
-    }
-
-    // Every label that touches a plate's drawn part lies within its text area.
+    // Every label that touches a plate's drawn part lies within its text
+    // area, a text on a button within its pictures, and none runs under a
+    // button it is not on (support/ScreenChecks.h).
     void checkScreen(const std::string& screen, bool hasText = true) {
         SCOPED_TRACE(screen);
-        eng::Node* top = front(harness_->scene());
-        std::vector<Shown> labels, plates;
-        collect(top ? top : harness_->scene(), true, &labels, &plates);
-        EXPECT_EQ(labels.empty(), !hasText) << (top ? harness_->info(top).type : std::string("the scene"));
-        for (const Shown& p : plates) {
-            const textplates::Plate& plate = *textplates::plate(harness_->info(p.node).frameName);
-            const float sx = p.box.size.width / plate.width, sy = p.box.size.height / plate.height;
-            // Frame pixels run downward from the box's top edge.
-            auto area = [&](float l, float t, float r, float b) {
-                return eng::Rect(p.box.minX() + l * sx, p.box.maxY() - b * sy, (r - l) * sx, (b - t) * sy);
-            };
-            const eng::Rect ink = area(plate.inkLeft, plate.inkTop, plate.inkRight, plate.inkBottom);
-            const eng::Rect room = area(plate.textLeft, plate.textTop, plate.textRight, plate.textBottom);
-            for (const Shown& l : labels) {
-                // The letters fill the middle of a label's line box.
-                const float h = l.box.size.height;
-                const eng::Rect letters(l.box.minX(), l.box.minY() + 0.15f * h, l.box.size.width, 0.7f * h);
-                const eng::Rect touch = letters.intersect(ink);
-                if (touch.size.width < 0.5f || touch.size.height < 0.5f) continue;
-                const bool inside = letters.minX() >= room.minX() - 0.5f && letters.maxX() <= room.maxX() + 0.5f &&
-                                    letters.minY() >= room.minY() - 0.5f && letters.maxY() <= room.maxY() + 0.5f;
-                EXPECT_TRUE(inside) << "\"" << harness_->info(l.node).text << "\" (" << letters.minX() << ".."
-                                    << letters.maxX() << ", " << letters.minY() << ".." << letters.maxY()
-                                    << ") stands half on " << plate.frame << " (" << room.minX() << ".."
-                                    << room.maxX() << ", " << room.minY() << ".." << room.maxY() << ")";
-            }
-        }
+        screencheck::Screen shown(*harness_, BELQ_BUILD_ASSETS);
+        eng::Node* top = shown.front();
+        EXPECT_EQ(shown.labelsUnder(top).empty(), !hasText) << harness_->info(top).type;
+        for (const std::string& fault : shown.texts(top)) ADD_FAILURE() << screen << ": " << fault;
     }
 
     TempDir saves_;

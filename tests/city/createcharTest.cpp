@@ -154,6 +154,25 @@ TEST(createchar, CloseAndTheBackKeyReturnToTheTitle) {
     }
 }
 
+// With the element chart open the back key closes the chart, as its close
+// button does, and the slots stay; the next back key returns to the title.
+TEST(createchar, TheBackKeyClosesTheElementChartFirst) {
+    NEED_ASSETS();
+    World w;
+    w.toTitle();
+    createchar* s = openSlots(w, {1, 1, 1, 1, 1});
+    ASSERT_NE(s, nullptr);
+    s->menuGuideCallback(nullptr);
+    w.harness().advance(0.6);
+    ASSERT_NE(s->getChildByTag(createchar::kPopupTag), nullptr);
+    w.harness().back();
+    w.harness().advance(0.6);
+    EXPECT_EQ(s->getChildByTag(createchar::kPopupTag), nullptr);
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kCharacterSlots) << "the slots stay";
+    w.harness().back();
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kTitle);
+}
+
 TEST(createchar, TheMusicSwitchPlaysAudiblyAndSavesAtOnce) {
     NEED_ASSETS();
     World w;

@@ -104,36 +104,44 @@ TEST_P(menuMusic, TheSwitchTogglesPictureAndMusicAndSavesAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Start, menuMusic, ::testing::Values(MusicCase{false}, MusicCase{true}));
 
-TEST(OpenLanguge, TheCurrentLanguageIsDisabledAndCloseChangesNothing) {
+// The popup closes by its close button or by the back key alike: the title
+// does not leave meanwhile, nothing changes, and afterwards the back key
+// leaves again.
+TEST(OpenLanguge, TheCurrentLanguageIsDisabledAndCloseOrTheBackKeyChangesNothing) {
     NEED_ASSETS();
-    World w;
-    w.writeSettings(false, false, 0);
-    GameControl& root = w.toTitle();
-    const std::string settingsBefore = w.saved("\\belqorin5cf.xml").value_or("");
-    ASSERT_TRUE(w.harness().tap(w.title()->langugeButton())) << w.harness().lastError();
-    auto* popup = dynamic_cast<OpenLanguge*>(w.title()->getChildByTag(menu::kPopupTag));
-    ASSERT_NE(popup, nullptr);
-    w.harness().advance(0.5);
-    EXPECT_FALSE(popup->languageButton(0)->isEnabled());
-    EXPECT_TRUE(popup->languageButton(1)->isEnabled());
-    EXPECT_EQ(World::pictureOf(popup->languageButton(0)), "btlanguge0.png");
-    EXPECT_EQ(World::pictureOf(popup->languageButton(1)), "btlanguge1_dis.png");
+    for (bool useBackKey : {false, true}) {
+        SCOPED_TRACE(useBackKey ? "back key" : "close button");
+        World w;
+        w.writeSettings(false, false, 0);
+        GameControl& root = w.toTitle();
+        const std::string settingsBefore = w.saved("\\belqorin5cf.xml").value_or("");
+        ASSERT_TRUE(w.harness().tap(w.title()->langugeButton())) << w.harness().lastError();
+        auto* popup = dynamic_cast<OpenLanguge*>(w.title()->getChildByTag(menu::kPopupTag));
+        ASSERT_NE(popup, nullptr);
+        w.harness().advance(0.5);
+        EXPECT_FALSE(popup->languageButton(0)->isEnabled());
+        EXPECT_TRUE(popup->languageButton(1)->isEnabled());
+        EXPECT_EQ(World::pictureOf(popup->languageButton(0)), "btlanguge0.png");
+        EXPECT_EQ(World::pictureOf(popup->languageButton(1)), "btlanguge1_dis.png");
+        // While the popup is open the title takes no taps.
+        EXPECT_FALSE(w.title()->buttonMenu()->isEnabled());
 
-    // While the popup is open the title neither leaves nor takes taps.
-    w.harness().back();
-    EXPECT_EQ(w.bridge().count("addExit"), 0);
-    EXPECT_FALSE(w.title()->buttonMenu()->isEnabled());
-
-    eng::Node* close = popup->getChildByTag(552)->getChildByTag(OpenLanguge::kMenuTag)->children().back().get();
-    ASSERT_TRUE(w.harness().tap(close)) << w.harness().lastError();
-    EXPECT_NE(w.title()->getChildByTag(menu::kPopupTag), nullptr) << "the popup closes with its animation";
-    w.harness().advance(0.6);
-    EXPECT_EQ(w.title()->getChildByTag(menu::kPopupTag), nullptr);
-    EXPECT_TRUE(w.title()->buttonMenu()->isEnabled());
-    EXPECT_EQ(root.model().languge, 0);
-    EXPECT_EQ(w.saved("\\belqorin5cf.xml").value_or(""), settingsBefore);
-    w.harness().back();
-    EXPECT_EQ(w.bridge().count("addExit"), 1) << "the back key works again";
+        if (useBackKey) {
+            w.harness().back();
+        } else {
+            eng::Node* close = popup->getChildByTag(552)->getChildByTag(OpenLanguge::kMenuTag)->children().back().get();
+            ASSERT_TRUE(w.harness().tap(close)) << w.harness().lastError();
+        }
+        EXPECT_EQ(w.bridge().count("addExit"), 0) << "the title does not leave while the popup is open";
+        EXPECT_NE(w.title()->getChildByTag(menu::kPopupTag), nullptr) << "the popup closes with its animation";
+        w.harness().advance(0.6);
+        EXPECT_EQ(w.title()->getChildByTag(menu::kPopupTag), nullptr);
+        EXPECT_TRUE(w.title()->buttonMenu()->isEnabled());
+        EXPECT_EQ(root.model().languge, 0);
+        EXPECT_EQ(w.saved("\\belqorin5cf.xml").value_or(""), settingsBefore);
+        w.harness().back();
+        EXPECT_EQ(w.bridge().count("addExit"), 1) << "the back key leaves again";
+    }
 }
 
 TEST(OpenLanguge, ChoosingTheOtherLanguageReloadsTextsAndCatalogsAndHoldsAfterARestart) {

@@ -17,6 +17,7 @@
 #include "shell/ModelNumber.h"
 #include "shell/PanelCode.h"
 #include "support/CityWorld.h"
+#include "support/ScreenChecks.h"
 #include "widgets/ControlObject.h"
 #include "widgets/WidgetLabel.h"
 
@@ -147,6 +148,35 @@ TEST(Formation, ADraggedHeroStandsOnItsPlaceAndATapOnThePlaceOrTheCellTakesItOff
         EXPECT_EQ(f.label(team::kPowerTag), "0");
         f.expectConsistent();
     }
+}
+
+// Heroes on the back row stand in front of the scene's banner: wherever a
+// hero's figure and the banner (its cloth or its pole) meet, the hero shows.
+TEST(Formation, HeroesOnTheBackRowStandInFrontOfTheBanner) {
+    NEED_ASSETS();
+    Formation f(Character{.lv = 10, .heroes = {{1, 1}, {2, 2}, {3, 3}}});
+    ASSERT_NE(f.t, nullptr);
+    f.w.harness().advance(1.0);
+    eng::Node* banner = nullptr;
+    for (const auto& child : f.t->children())
+        if (child->position() == eng::Vec2(600, 360)) banner = child.get();
+    ASSERT_NE(banner, nullptr);
+    screencheck::Screen screen(f.w.harness(), testsupport::builtAssets());
+    int met = 0;
+    for (int number = 1; number <= 3; ++number) {
+        eng::Node* figure = f.t->places().at(static_cast<size_t>(number - 1))->getChildByTag(team::kFigureTag);
+        ASSERT_NE(figure, nullptr) << "place " << number;
+        const eng::Rect box = screen.picturesOf(figure);
+        for (int i = 0; i < 24; ++i)
+            for (int j = 0; j < 24; ++j) {
+                const eng::Vec2 p(box.minX() + box.size.width * (i + 0.5f) / 24, box.minY() + box.size.height * (j + 0.5f) / 24);
+                if (!screen.drawsAt(figure, p) || !screen.drawsAt(banner, p)) continue;
+                ++met;
+                EXPECT_TRUE(screencheck::within(screen.shownAt(p), figure))
+                    << "the banner covers the hero on place " << number << " at " << p.x << ", " << p.y;
+            }
+    }
+    EXPECT_GT(met, 0) << "no hero of the back row meets the banner, so nothing was checked";
 }
 
 TEST(Formation, WithFivePlacedAnEmptyPlaceRefusesAndAnOccupiedPlaceSwaps) {

@@ -48,7 +48,7 @@ TEST(ListHero, NineHeroesMakeRowsOfFourFourAndOneInOwnedOrderAndEachTypeTabFilte
         SCOPED_TRACE(i);
         AppObject* card = list->cards()[i].get();
         EXPECT_EQ(card->id, w.model().heroes[i]->idrd);
-        EXPECT_FLOAT_EQ(card->position().x, 80.0f + 160.0f * float(i % 4));
+        EXPECT_FLOAT_EQ(card->position().x, ListHero::kCardX + ListHero::kCardPitch * float(i % 4)) << "four to a row";
         EXPECT_EQ(card->parent(), list->list()->rows[i / 4].get());
         EXPECT_TRUE(herotest::texts(card).front() == std::to_string(i + 1)) << "the level";
     }

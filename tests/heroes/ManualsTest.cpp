@@ -22,6 +22,7 @@
 #include "shell/ManualRule.h"
 #include "shell/PanelCode.h"
 #include "shell/PopupTag.h"
+#include "support/QuietDelegate.h"
 #include "widgets/ItemLists.h"
 #include "widgets/ItemViewSelect.h"
 
@@ -71,20 +72,11 @@ TEST(ManualRule, OnlyWholePeriodsAreCredited) {
 // ---- the popup's rows against the battle ----
 
 // Texts read "T<id>"; every report is kept.
-class Probe : public ActionDelegate {
+class Probe : public testsupport::QuietDelegate {
 public:
     void actionDelegate(int code, int value) override { reports.emplace_back(code, value); }
     const char* getText(int id) override { return texts.emplace(id, "T" + std::to_string(id)).first->second.c_str(); }
     void openMessage(const char* t) override { toasts.emplace_back(t); }
-    int getExp(int) override { return 0; }
-    eng::Node* getAnimationDelegate(int, int, float, float) override { return nullptr; }
-    void viewDialog(int, int, const char*, bool) override {}
-    HeroObject* newHero(HeroObjectOpen*) override { return nullptr; }
-    ItemObject* newItem(ItemObjectOpen*, int, int, int, int) override { return nullptr; }
-    bool checkCountItem(int, int, int) override { return false; }
-    bool checkCountHero(int, int) override { return false; }
-    void viewSkill(int, SkillObject*, int, int, int, bool) override {}
-    void viewItem(int, ItemObject*, bool) override {}
     std::map<int, std::string> texts;
     std::vector<std::pair<int, int>> reports;
     std::vector<std::string> toasts;

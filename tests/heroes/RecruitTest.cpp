@@ -18,6 +18,7 @@
 #include "shell/PanelCode.h"
 #include "shell/PopupTag.h"
 #include "widgets/ItemLists.h"
+#include "widgets/Countdown.h"
 
 using recruittest::RecruitWorld;
 
@@ -173,8 +174,8 @@ TEST_F(Recruit, CountdownsTickWithTheClockAndSurviveARestart) {
     h().advance(1.0);
     EXPECT_EQ(r->goldCountdown()->string(), "");
     EXPECT_EQ(r->caption(r->goldSingle())->string(), text(20));
-    EXPECT_EQ(OpenHero::countdown(3600, false), "60:00");
-    EXPECT_EQ(OpenHero::countdown(86400, true), "24:00:00");
+    EXPECT_EQ(Countdown::minutes(3600), "60:00");
+    EXPECT_EQ(Countdown::hours(86400), "24:00:00");
 }
 
 TEST_F(Recruit, APaidGoldDrawOfExactlyItsPriceGivesOneToFiveHeroesAllWritten) {
@@ -309,6 +310,21 @@ TEST_F(Recruit, ADrawThatCouldMakeNoHeroGivesItsChargeBackAndWritesNothing) {
     EXPECT_EQ(after->heroes.size(), before->heroes.size());
 }
 
+// Each side of the popup shows its own jar: the diamond jar over the
+// diamond draws, the gold jar over the gold draws.
+TEST_F(Recruit, EachSideShowsItsOwnJar) {
+    ASSERT_NE(open(0, 0), nullptr);
+    OpenHero* r = openRecruit();
+    ASSERT_NE(r, nullptr);
+    std::vector<std::pair<float, std::string>> jars;
+    for (const auto& child : r->panel()->children())
+        if (child->frameName().rfind("mvruouct", 0) == 0) jars.push_back({child->position().x, child->frameName()});
+    std::sort(jars.begin(), jars.end());
+    ASSERT_EQ(jars.size(), 2u);
+    EXPECT_EQ(jars[0].second, "mvruouct.png") << "the diamond side, on the left";
+    EXPECT_EQ(jars[1].second, "mvruouctvang.png") << "the gold side, on the right";
+}
+
 TEST_F(Recruit, ClosingReportsOnlyAfterTheAnimationAndTurnsTheCityOn) {
     ASSERT_NE(open(0, 0), nullptr);
     OpenHero* r = openRecruit();
@@ -352,6 +368,27 @@ TEST_F(Recruit, TenCardsLieInTwoRowsAndOpenAllStaggersThemUntilBothButtonsWake) 
     for (const auto& card : d->cards()) EXPECT_FLOAT_EQ(card->scaleX(), 1.0f);
 
     ASSERT_TRUE(h().tap(d->closeButton()));
+    EXPECT_EQ(result(), nullptr);
+    EXPECT_TRUE(c->isEnable());
+}
+
+// The draw result's close button wakes once every jar is open; the back
+// key presses it from then on, and does nothing before.
+TEST_F(Recruit, TheBackKeyClosesTheDrawResultOnceItsCloseButtonIsOn) {
+    ASSERT_NE(open(500, 0), nullptr);
+    OpenHero* r = openRecruit();
+    ASSERT_TRUE(h().tap(r->moneyTen()));
+    OpenHeroReceive* d = result();
+    ASSERT_NE(d, nullptr);
+    h().advance(0.5);
+    h().back();
+    h().advance(0.5);
+    EXPECT_EQ(result(), d) << "nothing closes while jars are shut";
+    EXPECT_EQ(popup<OpenHero>(PopupTag::kRecruit), nullptr);
+    ASSERT_TRUE(h().tap(d->openAllButton()));
+    h().advance(2.0);
+    h().back();
+    h().advance(0.5);
     EXPECT_EQ(result(), nullptr);
     EXPECT_TRUE(c->isEnable());
 }

@@ -19,24 +19,15 @@
 #include "scene/Label.h"
 #include "shell/ActionDelegate.h"
 #include "shell/NaptheDelegate.h"
+#include "support/QuietDelegate.h"
 
 namespace {
 
 // Texts read "T<id>"; the curve is the game's.
-class TextProbe : public ActionDelegate, public NaptheDelegate {
+class TextProbe : public testsupport::QuietDelegate, public NaptheDelegate {
 public:
-    void actionDelegate(int, int) override {}
     const char* getText(int id) override { return texts.emplace(id, "T" + std::to_string(id)).first->second.c_str(); }
-    void openMessage(const char*) override {}
     int getExp(int n) override { return 30 * n * (n + 1) + 200; }
-    eng::Node* getAnimationDelegate(int, int, float, float) override { return nullptr; }
-    void viewDialog(int, int, const char*, bool) override {}
-    HeroObject* newHero(HeroObjectOpen*) override { return nullptr; }
-    ItemObject* newItem(ItemObjectOpen*, int, int, int, int) override { return nullptr; }
-    bool checkCountItem(int, int, int) override { return false; }
-    bool checkCountHero(int, int) override { return false; }
-    void viewSkill(int, SkillObject*, int, int, int, bool) override {}
-    void viewItem(int, ItemObject*, bool) override {}
     void OkNap(int, int) override {}
     void OpenMess(const char*) override {}
     void CancelNap() override {}

@@ -297,3 +297,34 @@ TEST(BagView, TheGuideShowsHouseFoursDescription) {
         }
     }
 }
+
+// The slots stand on the panel's field, clear of its rim (16 px of gold rim
+// and wood), and clear of the picker's backdrop beside them; the backdrop
+// itself stays between the slots and the panel's right rim.
+TEST(BagView, TheSlotsStandOnTheFieldClearOfTheRimAndOfThePickersBackdrop) {
+    World w;
+    catalog(w);
+    w.house4(16);
+    BagView* bag = w.openBag();
+    eng::Sprite* panel = bag->panel();
+    ASSERT_NE(panel, nullptr);
+    const eng::Size size = panel->contentSize();
+    constexpr float kRim = 16, kClear = 4;
+    const eng::Rect field(kRim + kClear, kRim + kClear, size.width - 2 * (kRim + kClear),
+                          size.height - 2 * (kRim + kClear));
+    eng::Node* backdrop = nullptr;
+    for (const auto& child : panel->children())
+        if (child->frameName() == "formviewct.png") backdrop = child.get();
+    ASSERT_NE(backdrop, nullptr);
+    const eng::Rect back = backdrop->boxInParent();
+    EXPECT_LE(back.maxX(), field.maxX()) << "the backdrop crosses the panel's right rim";
+    for (const auto& slot : bag->slots()) {
+        // The slot menu stands at the panel's origin: its children's boxes are in panel space.
+        const eng::Rect box = slot->boxInParent();
+        SCOPED_TRACE("slot " + std::to_string(slot->kind));
+        EXPECT_GE(box.minX(), field.minX());
+        EXPECT_GE(box.minY(), field.minY()) << "the slot sits on the panel's bottom rim";
+        EXPECT_LE(box.maxY(), field.maxY());
+        EXPECT_LE(box.maxX(), back.minX() - kClear) << "the slot runs under the picker's backdrop";
+    }
+}

@@ -7,17 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 
 #include "items/ShopView.h"
 #include "items/ShopViewGo.h"
 #include "scene/Label.h"
+#include "shell/LoadClass.h"
 #include "shell/ModelNumber.h"
 #include "shell/PopupTag.h"
 #include "support/CityWorld.h"
 #include "shell/QuestFile.h"
 #include "shell/SlotsFile.h"
+#include "widgets/Countdown.h"
 
 namespace {
 
@@ -99,9 +102,9 @@ ShopViewGo* openPurchase(World& w, ShopView& shop, int id) {
 TEST(Shop, SlotCountAndCountdownByTheRules) {
     const std::pair<int, int> slots[] = {{-3, 8}, {0, 8}, {1, 9}, {31, 39}, {32, 40}, {90, 40}};
     for (auto [level, expected] : slots) EXPECT_EQ(ShopView::slotCount(level), expected) << level;
-    EXPECT_EQ(ShopView::countdown(599), "09:59");
-    EXPECT_EQ(ShopView::countdown(61), "01:01");
-    EXPECT_EQ(ShopView::countdown(-4), "00:00");
+    EXPECT_EQ(Countdown::minutes(599), "09:59");
+    EXPECT_EQ(Countdown::minutes(61), "01:01");
+    EXPECT_EQ(Countdown::minutes(-4), "00:00");
 }
 
 TEST(Shop, OpeningAfterTheRestockTimeWaitsThenRestocksForFreeAndSaves) {
@@ -511,7 +514,7 @@ TEST(Shop, ClosingReopeningAndARestartLeaveTheCountdownWhereItWas) {
     EXPECT_EQ(m.character->shoptime, restock) << "no new restock on reopening";
     EXPECT_EQ(m.character->money, 100);
     EXPECT_EQ(labelText(shop->panel(), ShopView::kCountdownTag),
-              text(w, ShopView::kCountdownText) + ": " + ShopView::countdown(restock - w.now()));
+              text(w, ShopView::kCountdownText) + ": " + Countdown::minutes(restock - w.now()));
     EXPECT_EQ(w.reread()->character->shoptime, restock) << "a restart reads the same restock time";
 
     // Past the restock time while closed: the next opening restocks for free.
@@ -522,6 +525,58 @@ TEST(Shop, ClosingReopeningAndARestartLeaveTheCountdownWhereItWas) {
     ASSERT_NE(shop, nullptr);
     EXPECT_GE(m.character->shoptime, w.now() + 599);
     EXPECT_EQ(m.character->money, 100);
+}
+
+TEST(Shop, ARestartFindsTheStockItsRestockAndPurchasesLeft) {
+    NEED_ASSETS();
+    World w;
+    city* c = w.open(Character{.money = 100000, .gold = 100000});
+    ASSERT_NE(c, nullptr);
+    PlayerClass& m = w.model();
+    m.character->shoptime = 0;
+    ShopView* shop = openShop(w, *c, 1.0);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_FALSE(shop->cards().empty());
+    const int bought = shop->cards().front()->id;
+    ShopViewGo* go = openPurchase(w, *shop, bought);
+    ASSERT_NE(go, nullptr);
+    ASSERT_TRUE(w.harness().tap(go->buyButton()));
+    c->removeChildByTag(city::kDialogTag, true);
+    struct Stock {
+        int id, count, level;
+        bool operator==(const Stock&) const = default;
+    };
+    auto stockOf = [](const PlayerClass& p) {
+        std::vector<Stock> out;
+        for (const auto& e : p.itemCatalog)
+            if (e->isshop) out.push_back({e->id, e->countshop, e->lvshop});
+        return out;
+    };
+    const std::vector<Stock> before = stockOf(m);
+    ASSERT_FALSE(before.empty());
+    const int total = shop->stockTotal();
+    EXPECT_EQ(total, 7) << "eight drawn, one bought";
+    const uint32_t restock = m.character->shoptime;
+    const int money = m.character->money;
+    ASSERT_TRUE(w.harness().tap(shop->closeButton()));
+    w.harness().advance(1.0);
+
+    // A restart reads the catalogue again from its copy, as every start does.
+    LoadClass(w.harness().files()).setPlayer(nullptr, &m);
+    EXPECT_EQ(stockOf(m), before) << "entries, counts and levels as they were";
+    w.harness().clock().advance(60);
+    shop = openShop(w, *c, 1.0);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(m.character->shoptime, restock) << "no redraw before the restock time";
+    EXPECT_EQ(m.character->money, money);
+    EXPECT_EQ(shop->stockTotal(), total);
+    EXPECT_EQ(labelText(shop->panel(), ShopView::kCounterTag), text(w, ShopView::kStockText) + ": 7/8");
+    EXPECT_EQ(shop->cards().size(), before.size());
+    AppObject* card = shop->cardOf(bought);
+    ASSERT_NE(card, nullptr);
+    const auto it = std::find_if(before.begin(), before.end(), [bought](const Stock& s) { return s.id == bought; });
+    ASSERT_NE(it, before.end());
+    if (it->count > 0) EXPECT_EQ(labelText(card, ShopView::kStockTag), std::to_string(it->count));
 }
 
 }  // namespace

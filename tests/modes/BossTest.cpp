@@ -24,6 +24,7 @@
 #include "shell/CharObject.h"
 #include "support/CityWorld.h"
 #include "widgets/WidgetLabel.h"
+#include "widgets/Countdown.h"
 
 namespace {
 
@@ -61,9 +62,7 @@ TEST(BossWindow, SecondsLeftInAWindowOrUntilTheNext) {
         EXPECT_EQ(BossWindow::isOpen(t.h), t.open);
         EXPECT_EQ(BossWindow::secondsLeft(local(0, t.h, t.m, t.s)), t.left);
     }
-    int h = 0, m = 0, s = 0;
-    BossWindow::split(44999, h, m, s);
-    EXPECT_EQ((std::array<int, 3>{h, m, s}), (std::array<int, 3>{12, 29, 59}));
+    EXPECT_EQ(Countdown::hours(44999), "12:29:59");
 }
 
 TEST(BossWindow, EachWindowIsResetOnceWhateverTheChecksBetween) {

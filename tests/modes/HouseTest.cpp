@@ -20,6 +20,7 @@
 #include "support/CityWorld.h"
 #include "support/TextPlates.h"
 #include "widgets/WidgetLabel.h"
+#include "widgets/Countdown.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ constexpr eng::Color3B kGreen{0, 255, 0}, kRed{255, 0, 0};
 
 // Whether a countdown shown at the last tick (now, or the second before) counts down to the end time.
 bool countsDownTo(World& w, const std::string& shown, uint32_t end) {
-    return shown == OpenHouseGo::countdown(end - w.now()) || shown == OpenHouseGo::countdown(end - w.now() + 1);
+    return shown == Countdown::hours(end - w.now()) || shown == Countdown::hours(end - w.now() + 1);
 }
 
 HouseObjectOpen& house(PlayerClass& m, int id) {
@@ -78,8 +79,8 @@ TEST(Houses, PriceDurationFinishPriceAndCountdownByTheRules) {
     }
     const std::pair<int64_t, int64_t> finish[] = {{-5, 0}, {0, 0}, {1, 1}, {20, 1}, {21, 2}, {3600, 180}, {72000, 3600}};
     for (auto [left, money] : finish) EXPECT_EQ(OpenHouseGo::finishPrice(left), money) << left;
-    EXPECT_EQ(OpenHouseGo::countdown(4000), "01:06:40");
-    EXPECT_EQ(OpenHouseGo::countdown(72000), "20:00:00");
+    EXPECT_EQ(Countdown::hours(4000), "01:06:40");
+    EXPECT_EQ(Countdown::hours(72000), "20:00:00");
 }
 
 TEST(Houses, TheListShowsEveryHouseInFileOrderAndARowLeadsToItsUpgrade) {

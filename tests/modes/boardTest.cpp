@@ -344,6 +344,23 @@ TEST_F(Arena, RowsSelectEntrantsAndTheRoundsPopupListsTheSelectedEntrantsRounds)
     EXPECT_FALSE(a->viewButton()->isEnabled());
 }
 
+// The league has no back behaviour of its own; with the rounds popup open
+// the back key closes it, as its close button does.
+TEST_F(Arena, TheBackKeyClosesTheRoundsPopupAndOtherwiseLeavesTheLeagueAlone) {
+    board* a = open();
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(h().tap(a->roundsButton()));
+    ASSERT_NE(a->getChildByTag(board::kRoundsPopupTag), nullptr);
+    h().advance(0.5);
+    h().back();
+    h().advance(0.5);
+    EXPECT_EQ(a->getChildByTag(board::kRoundsPopupTag), nullptr);
+    EXPECT_TRUE(dynamic_cast<eng::Menu*>(a->getChildByTag(board::kButtonMenuTag))->isEnabled());
+    h().back();
+    h().advance(0.5);
+    EXPECT_EQ(w->root().currentModel(), board::kModel) << "the back key does not leave the league";
+}
+
 TEST_F(Arena, ThePlayersAttackFightsTheRoundAndTheNewArenaShowsItsScore) {
     Character c;
     c.heroes = {{1, 5}};

@@ -5,7 +5,9 @@
 #include "base/Log.h"
 #include "shell/LoadClass.h"
 #include "shell/PlayerClass.h"
+#include "shell/SaveStore.h"
 #include "shell/ShellFixture.h"
+#include "shell/ShopStockFile.h"
 
 namespace {
 
@@ -56,6 +58,53 @@ TEST_F(Tables, ItemCopyCarriesRewrittenPrices) {
     EXPECT_FALSE(bare.attribute("ismoney"));
     EXPECT_EQ(bare.attribute("pricem").as_int(), 330);
     EXPECT_EQ(player.itemCatalog.find(40)->pricesell, 0);
+}
+
+TEST_F(Tables, TheShopsStockIsWrittenIntoTheItemCopyAndReadBackByTheNextStart) {
+    PlayerClass player;
+    SaveStore store(fs);
+    store.iniPlayer(player);
+    pugi::xml_document before;
+    savedRoot("belqorin5item.xml", before);
+    ItemObjectOpen* armour = player.itemCatalog.find(5);
+    ItemObjectOpen* stone = player.itemCatalog.find(20);
+    ASSERT_TRUE(armour && stone);
+    armour->isshop = true, armour->countshop = 3, armour->lvshop = 4;
+    stone->isshop = false, stone->countshop = 0, stone->lvshop = 2;  // sold out earlier: its level stays
+    ASSERT_TRUE(store.save(ShopStockFile::kFile, player));
+
+    // Only the three stock fields changed; names, prices and the rest are the copy's.
+    pugi::xml_document after;
+    pugi::xml_node at = savedRoot("belqorin5item.xml", after);
+    for (pugi::xml_node a : at.children("a")) {
+        pugi::xml_node old = before.child("at").find_child_by_attribute("a", "id", a.attribute("id").value());
+        ASSERT_TRUE(old);
+        for (pugi::xml_attribute attr : old.attributes()) {
+            const std::string name = attr.name();
+            if (name == "countshop" || name == "lvshop" || name == "isshop") continue;
+            EXPECT_STREQ(a.attribute(attr.name()).value(), attr.value()) << name;
+        }
+    }
+    PlayerClass next;
+    SaveStore(fs).iniPlayer(next);
+    for (int id : {5, 20}) {
+        SCOPED_TRACE(id);
+        const ItemObjectOpen* was = player.itemCatalog.find(id);
+        const ItemObjectOpen* now = next.itemCatalog.find(id);
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->isshop, was->isshop);
+        EXPECT_EQ(now->countshop, was->countshop);
+        EXPECT_EQ(now->lvshop, was->lvshop);
+        EXPECT_EQ(now->pricem, was->pricem);
+    }
+
+    // A copy lost since the start is made again, as the loader makes it, with the stock.
+    tmp.remove(saveName("belqorin5item.xml"));
+    ASSERT_TRUE(SaveStore(fs).save(ShopStockFile::kFile, player));
+    PlayerClass third;
+    load(third);
+    EXPECT_EQ(third.itemCatalog.find(5)->countshop, 3);
+    EXPECT_EQ(third.itemCatalog.find(5)->pricem, armour->pricem) << "the prices rewritten as a first start does";
 }
 
 TEST_F(Tables, CopiesAreMadeOnceAndAMissingOneAlone) {

@@ -71,7 +71,7 @@ TEST_F(SavedFilesTable, ASaveRequestNamesOneKindAndItsFile) {
         {SaveRequest::kCharacters, "\\belqorin5data.xml"},  {SaveRequest::kHeroes, "\\belqorin5hero_3.xml"},
         {SaveRequest::kItems, "\\belqorin5item_3.xml"},     {SaveRequest::kSettings, "\\belqorin5cf.xml"},
         {SaveRequest::kHouses, "\\belqorin5house_3.xml"},   {SaveRequest::kArena, "\\belqorin5board_3.xml"},
-        {SaveRequest::kWarBag, "\\belqorin5iteminbag_3.xml"},
+        {SaveRequest::kWarBag, "\\belqorin5iteminbag_3.xml"}, {SaveRequest::kShopStock, "\\belqorin5item.xml"},
     };
     for (const Case& c : cases) {
         const SavedFile* file = SavedFiles::byRequest(c.code);

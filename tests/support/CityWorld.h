@@ -87,15 +87,16 @@ using testsupport::builtAssets;
 class World {
 public:
     // A world whose game sends over that HTTP client (none: nothing is sent)
-    // to that gateway address (empty: the setting's). It launches the game
+    // to that gateway address (empty: the setting's) and keeps its files on
+    // that file system (none: the harness's, on disk). It launches the game
     // and runs the loading scene; without built assets nothing is launched
     // (the test skips itself with NEED_ASSETS).
-    explicit World(eng::HttpClient* http = nullptr, std::string gateway = "") : harness_(options()) {
+    explicit World(eng::HttpClient* http = nullptr, std::string gateway = "", eng::FileSystem* files = nullptr)
+        : harness_(options()), files_(files ? files : &harness_.files()) {
         audio_.setTimeSource([this] { return harness_.director().elapsedTime(); });
         if (!assetsBuilt()) return;
         app_ = std::make_unique<AppDelegate>(
-            GameServices{harness_.files(), harness_.random(), harness_.clock(), audio_, http, std::move(gateway)},
-            &bridge_);
+            GameServices{*files_, harness_.random(), harness_.clock(), audio_, http, std::move(gateway)}, &bridge_);
         EXPECT_TRUE(app_->launch(harness_.director()));
         harness_.advance(5.0);
     }
@@ -158,7 +159,7 @@ public:
     // A fresh read of the save files as a new start would see them (slot 1 opened).
     std::unique_ptr<PlayerClass> reread() {
         auto p = std::make_unique<PlayerClass>();
-        SaveStore store(harness_.files());
+        SaveStore store(*files_);
         store.read(SlotsFile::kFile, *p);
         p->beginCharacter(p->slots.at(0));
         store.readKinds(ReadAt::PlayedStart, *p);
@@ -166,7 +167,9 @@ public:
         return p;
     }
     // Whether a save file of the writable directory exists.
-    bool saved(const std::string& name) { return harness_.files().exists(harness_.files().writablePathFor(name)); }
+    bool saved(const std::string& name) { return files_->exists(files_->writablePathFor(name)); }
+    // The file system the game keeps its files on.
+    eng::FileSystem& files() { return *files_; }
     // Clicks played so far.
     int clicks() const { return audio_.count(eng::AudioOp::PlayEffect, city::kClick); }
 
@@ -177,6 +180,7 @@ private:
         return o;
     }
     eng::Harness harness_;
+    eng::FileSystem* files_;
     eng::RecordingAudioEngine audio_;
     ProbeBridge bridge_;
     std::unique_ptr<AppDelegate> app_;

@@ -4,13 +4,24 @@
 
 MemoryFileSystem::MemoryFileSystem() : eng::FileSystem("/assets", "/save/") {}
 
-bool MemoryFileSystem::exists(const std::string& path) const { return files_.count(path) != 0; }
+MemoryFileSystem::MemoryFileSystem(std::string diskAssets)
+    : eng::FileSystem(std::move(diskAssets), "/save/"), diskAssets_(true) {}
+
+bool MemoryFileSystem::fromDisk(const std::string& path) const {
+    return diskAssets_ && !inWritable(path) && files_.count(path) == 0;
+}
+
+bool MemoryFileSystem::exists(const std::string& path) const {
+    return fromDisk(path) ? eng::FileSystem::exists(path) : files_.count(path) != 0;
+}
 
 eng::FileSystem::Entry MemoryFileSystem::entry(const std::string& path) const {
+    if (fromDisk(path)) return eng::FileSystem::entry(path);
     return files_.count(path) != 0 ? Entry::File : Entry::None;
 }
 
 std::optional<std::string> MemoryFileSystem::readWhole(const std::string& path) const {
+    if (fromDisk(path)) return eng::FileSystem::readWhole(path);
     auto it = files_.find(path);
     if (it == files_.end()) return std::nullopt;
     return it->second;

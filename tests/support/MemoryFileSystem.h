@@ -2,8 +2,9 @@
 // A file system held in memory: the asset root and the writable directory
 // are prefixes of one map from full path to bytes. Writes replace a file at
 // once (there is no disk to tear), so fuzzers and tests run thousands of
-// store operations a second without touching /tmp. Lives as long as the
-// test or fuzz run that made it.
+// store operations a second without touching /tmp. It may also read the
+// assets straight from a folder on disk (a whole game's worth) while the
+// saves stay in memory. Lives as long as the test or fuzz run that made it.
 
 #include <map>
 #include <optional>
@@ -17,6 +18,8 @@ class MemoryFileSystem : public eng::FileSystem {
 public:
     // Assets live under /assets/, saves under /save/.
     MemoryFileSystem();
+    // Assets are read from that folder on disk (unless put in memory), saves live under /save/.
+    explicit MemoryFileSystem(std::string diskAssets);
 
     bool exists(const std::string& path) const override;
     Entry entry(const std::string& path) const override;
@@ -38,6 +41,10 @@ public:
     const std::map<std::string, std::string>& files() const { return files_; }
 
 private:
+    // Whether an asset missing from memory is read from the disk.
+    bool fromDisk(const std::string& path) const;
+
     std::map<std::string, std::string> files_;
     unsigned counter_ = 0;
+    bool diskAssets_ = false;
 };

@@ -10,6 +10,7 @@
 
 #include "shell/PlayerClass.h"
 #include "shell/PopupHost.h"
+#include "shell/PopupTag.h"
 #include "shell/RouteTable.h"
 
 namespace popupwalk {
@@ -26,6 +27,23 @@ inline const std::vector<Exemption>& exemptions() {
     return kExemptions;
 }
 
+
+// Registered popups that the walk opens and checks but leaves to their own
+// tests to close, and why.
+inline const std::vector<Exemption>& closingExemptions() {
+    static const std::vector<Exemption> kExemptions = {
+        {PopupTag::kDrawResult,
+         "its close button turns on once every jar is open; the recruit tests open them and close it by the back "
+         "key and by the button"},
+    };
+    return kExemptions;
+}
+
+inline const Exemption* closingExemption(int tag) {
+    for (const Exemption& e : closingExemptions())
+        if (e.tag == tag) return &e;
+    return nullptr;
+}
 
 // One opening of the walk.
 struct Visit {

@@ -12,6 +12,7 @@
 
 class StoppingFileSystem : public MemoryFileSystem {
 public:
+    using MemoryFileSystem::MemoryFileSystem;
     // Stops after n more changing operations (negative: never).
     void stopAfter(int n) { left_ = n; }
     // Changing operations carried out so far.

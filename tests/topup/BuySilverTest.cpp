@@ -6,6 +6,7 @@
 
 #include "topup/OpenCave.h"
 #include "topup/TopupWorld.h"
+#include "widgets/Countdown.h"
 
 using namespace topuptest;
 
@@ -29,8 +30,8 @@ TEST(BuySilver, OutcomeGoldAndCountdownByTheRules) {
         EXPECT_EQ(OpenCave::outcome(k.r), k.outcome) << k.r;
         EXPECT_EQ(OpenCave::goldOf(OpenCave::outcome(k.r)), k.gold) << k.r;
     }
-    EXPECT_EQ(OpenCave::countdown(1799), "00:29:59");
-    EXPECT_EQ(OpenCave::countdown(3 * 3600 + 61), "03:01:01");
+    EXPECT_EQ(Countdown::hours(1799), "00:29:59");
+    EXPECT_EQ(Countdown::hours(3 * 3600 + 61), "03:01:01");
 }
 
 TEST(BuySilver, TheFreeDrawNeedsNoMoneyAndComesBackAfterHalfAnHour) {
@@ -83,7 +84,6 @@ TEST(BuySilver, PaidDrawsChargeTheirPriceAndRefuseBelowIt) {
         SCOPED_TRACE(k.money);
         ch.money = k.money;
         cave->list()->clearRows();
-        cave->list()->rows.clear();
         c->removeChildByTag(city::kDialogTag);
         const int gold = ch.gold;
         ASSERT_TRUE(w.harness().tap(k.ten ? cave->tenButton() : cave->singleButton())) << w.harness().lastError();

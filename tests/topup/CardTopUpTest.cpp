@@ -395,3 +395,33 @@ TEST(CardTopUp, AnAnswerAfterThePopupsWentStillCreditsExactlyOnce) {
 }
 
 }  // namespace
+
+// The card values read as the player reads money: thousands grouped with a
+// dot in Vietnamese and a comma in English, a space before the currency; on
+// the cards, in the card entry popup and in its tip.
+TEST(CardTopUp, CardValuesAreWrittenAsMoneyInEachLanguage) {
+    NEED_ASSETS();
+    struct Case {
+        int language;
+        std::vector<std::string> cards;
+    };
+    const Case cases[] = {
+        {1, {"10.000 VND", "20.000 VND", "50.000 VND", "100.000 VND", "200.000 VND", "500.000 VND"}},
+        {0, {"10,000 VND", "20,000 VND", "50,000 VND", "100,000 VND", "200,000 VND", "500,000 VND"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.language);
+        FakeCard f;
+        CardWorld& g = f.g;
+        g.w.model().languge = k.language;
+        OpenGoldNapthe* entry = g.enter(TopUp{}, 5);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_EQ(g.gold->cells().size(), k.cards.size());
+        for (size_t i = 0; i < k.cards.size(); ++i)
+            EXPECT_EQ(citytest::labelText(g.gold->cells()[i].get(), 11), k.cards[i]);
+        EXPECT_EQ(citytest::labelText(entry->panel(), OpenGoldNapthe::kAmountTag), k.cards[5]);
+        auto* tip = dynamic_cast<eng::Label*>(entry->panel()->getChildByTag(OpenGoldNapthe::kTipTag));
+        ASSERT_NE(tip, nullptr);
+        EXPECT_NE(tip->getString().find(k.cards[5].substr(0, 7)), std::string::npos) << tip->getString();
+    }
+}

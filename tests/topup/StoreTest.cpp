@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/SaveStore.h"
+#include "support/ScreenChecks.h"
 #include "topup/OpenGold.h"
 #include "topup/OpenGoldPurchace.h"
 #include "topup/TopupWorld.h"
@@ -22,6 +23,34 @@ OpenGoldPurchace* openStore(World& w, city& c) {
     c.menuNaptheCallback(nullptr);
     w.harness().advance(0.5);
     return dynamic_cast<OpenGoldPurchace*>(c.getChildByTag(OpenGoldPurchace::kTag));
+}
+
+// Each package's diamonds ("1000X2") and its price stand clear of its
+// picture, doubled or not: the letters and the drawn part of the picture
+// share no pixel row and column.
+TEST(Store, EachPackagesDiamondsAndPriceStandClearOfItsPicture) {
+    NEED_ASSETS();
+    for (bool doubles : {true, false}) {
+        World w;
+        city* c = openWith(w, TopUp{.countnap = 5, .doubles = doubles});
+        ASSERT_NE(c, nullptr);
+        OpenGoldPurchace* store = openStore(w, *c);
+        ASSERT_NE(store, nullptr);
+        w.harness().advance(1.0);
+        screencheck::Screen screen(w.harness(), testsupport::builtAssets());
+        for (const auto& cell : store->cells()) {
+            ASSERT_NE(cell->extra, nullptr);
+            const eng::Rect picture = screen.inkOf(cell->extra);
+            for (const auto& child : cell->children()) {
+                auto* label = dynamic_cast<eng::Label*>(child.get());
+                if (!label || label->getString().empty()) continue;
+                const eng::Rect both = screen.lettersOf(label).intersect(picture);
+                EXPECT_TRUE(both.empty()) << "package " << cell->id << " (" << cell->extra->frameName() << "): \""
+                                          << label->getString() << "\" overlaps its picture by " << both.size.width
+                                          << " x " << both.size.height;
+            }
+        }
+    }
 }
 
 TEST(Store, ListsSixPackagesAndTheAdRemovalOnlyWhileAdsAreShown) {

@@ -116,7 +116,7 @@ TEST(ItemViewSelect, OnlyTheFirstTenStacksCanBeChosen) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(c.view->slots()[i]->id, ids[i]) << i;
     // Two rows of five.
     EXPECT_FLOAT_EQ(c.view->slots()[6]->position().x, 75 + 65);
-    EXPECT_FLOAT_EQ(c.view->slots()[6]->position().y, 350 - 65);
+    EXPECT_FLOAT_EQ(c.view->slots()[6]->position().y, 338 - 65);
 }
 
 TEST(ItemViewSelect, WithNothingToChooseOkAndCloseBothCancel) {

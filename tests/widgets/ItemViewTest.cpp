@@ -113,7 +113,7 @@ TEST_P(ItemViewAtSize, ButtonsStandInAColumnAndReportOnceBeforeTheHostRemovesThe
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_FLOAT_EQ(buttons[i]->position().x, 475);
-        EXPECT_FLOAT_EQ(buttons[i]->position().y, 40 + 55 * float(i));
+        EXPECT_FLOAT_EQ(buttons[i]->position().y, 40 + 64 * float(i));
         EXPECT_EQ(labelTexts(buttons[i].get()), std::vector<std::string>{captions[i]});
     }
     ASSERT_TRUE(w.harness.tap(buttons[1].get())) << w.harness.lastError();

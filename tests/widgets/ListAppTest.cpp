@@ -23,7 +23,8 @@ struct ListWorld {
         w.host->addChild(parent);
         list = ListApp::create();
         list->setDelegate(w.host.get());
-        list->setTable(380, 300, 20, 50, 380, 30, true, kListTag, noTouch);
+        list->setTable({.y = 50, .width = 380, .height = 300, .cellWidth = 380, .cellHeight = 30, .tag = kListTag,
+                        .reportsTouch = !noTouch});
         parent->addChild(list, 10, 5);
         fill(rowCount, 1, flagged);
     }
@@ -85,7 +86,7 @@ TEST_P(ListAppAtSize, VisibleAreaIsExactlyTheRectangleInTheParent) {
     EXPECT_NEAR(lw.w.box(first).minX(), 20, 0.01);
 
     // updateTable keeps the bottom-left corner.
-    lw.list->updateTable(380, 240, 0, 0, 380, 30);
+    lw.list->updateTable(380, 240, 380, 30);
     area = lw.w.box(lw.list->table());
     EXPECT_NEAR(area.minX(), 20, 0.01);
     EXPECT_NEAR(area.minY(), 50, 0.01);

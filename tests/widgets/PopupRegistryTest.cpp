@@ -20,6 +20,7 @@
 #include "city/SinhkhacView.h"
 #include "city/city.h"
 #include "harness/Harness.h"
+#include "scene/MenuItem.h"
 #include "heroes/HeroView.h"
 #include "items/ListItemByType.h"
 #include "items/ShopView.h"
@@ -38,7 +39,10 @@
 #include "shell/SkillObject.h"
 #include "support/BuiltAssets.h"
 #include "support/PopupWalk.h"
+#include "support/ScreenChecks.h"
+#include "topup/OpenGold.h"
 #include "topup/RecordingPlatformBridge.h"
+#include "widgets/BackKey.h"
 #include "widgets/ItemView.h"
 #include "widgets/ItemViewSelect.h"
 
@@ -166,6 +170,27 @@ protected:
                   c->addChild(p, 3000, kTag);
               },
               [&] { c->removeChildByTag(kTag, true); });
+    }
+
+    // A stack of every catalog item in the store, so that lists and pickers are filled.
+    void giveEveryItem() {
+        for (const auto& entry : model().itemCatalog) ASSERT_NE(root->newItem(entry.get(), 1, 2, 1, 1), nullptr);
+        h->advance(6.0);  // the received toasts go
+    }
+
+    // Reports every fault the screen checks find on the popup.
+    static void expectClean(const screencheck::Screen& screen, eng::Node* popup, const std::string& name) {
+        for (const std::string& f : screen.texts(popup)) ADD_FAILURE() << name << ": " << f;
+        for (const std::string& f : screen.buttons(popup)) ADD_FAILURE() << name << ": " << f;
+    }
+
+    // The close control the player sees on a popup: its front-most live
+    // button that is a back-key target.
+    static eng::MenuItem* closeControl(const screencheck::Screen& screen, eng::Node* popup) {
+        eng::MenuItem* found = nullptr;
+        for (eng::MenuItem* b : screen.buttonsUnder(popup))
+            if (dynamic_cast<BackTarget*>(b) && screencheck::Screen::live(b)) found = b;
+        return found;
     }
 
     RecordingPlatformBridge bridge;
@@ -339,6 +364,154 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
     check("arena rounds popup", [&] { arena->menuBoardCallback(); },
           [&] { arena->actionDelegate(board::kRoundsPopupTag, 0); });
     EXPECT_GT(built, 0);
+}
+
+// What the player sees of every registered popup, opened with each of its
+// row's samples on a character with a stack of every item: no text stands
+// off its plate or button or under another button, every enabled button
+// shows at its centre, none overlaps another, is cut by its list or crosses
+// its panel's rim. Each popup then closes by the back key, and again by the
+// close control the player sees, and the city is on again after either.
+TEST_P(PopupRegistry, EveryRegisteredPopupIsCleanAndClosesByTheBackKeyAndByItsCloseControl) {
+    PlayerClass& m = model();
+    giveEveryItem();
+    const popupwalk::Walk walk = popupwalk::walk(c->routes(), m);
+    ASSERT_FALSE(walk.visits.empty());
+    for (const popupwalk::Visit& v : walk.visits) {
+        SCOPED_TRACE(v.name());
+        for (bool byBackKey : {true, false}) {
+            ASSERT_TRUE(c->openPopup(v.tag, v.args, false, true));
+            h->advance(1.5);
+            eng::Node* popup = c->getChildByTag(v.tag);
+            ASSERT_NE(popup, nullptr);
+            screencheck::Screen screen(*h, BELQ_BUILD_ASSETS);
+            if (byBackKey) expectClean(screen, popup, v.name());
+            if (const popupwalk::Exemption* e = popupwalk::closingExemption(v.tag)) {
+                SCOPED_TRACE(e->reason);
+                c->removePopup(v.tag);
+                c->setEnable(true);
+                break;
+            }
+            if (byBackKey) {
+                h->back();
+            } else {
+                eng::MenuItem* control = closeControl(screen, popup);
+                EXPECT_NE(control, nullptr) << v.name() << " shows no close control";
+                if (control) {
+                    EXPECT_TRUE(h->tap(control)) << v.name() << ": " << h->lastError();
+                }
+            }
+            h->advance(1.0);
+            EXPECT_EQ(c->getChildByTag(v.tag), nullptr) << v.name() << (byBackKey ? " stays open on the back key" : " stays open on its close control");
+            EXPECT_TRUE(c->isEnable()) << v.name();
+            if (c->getChildByTag(v.tag)) c->removePopup(v.tag);
+            c->setEnable(true);
+            h->advance(0.1);
+        }
+    }
+}
+
+// The popups the city opens itself over its feature popups: the item
+// popup from every place it opens from with its buttons (the first item of
+// each type), the skill popup and both dialogs; clean, and closed by the
+// back key as by a tap anywhere or their buttons.
+TEST_P(PopupRegistry, TheCitysItemSkillAndDialogPopupsAreCleanAndCloseByTheBackKey) {
+    PlayerClass& m = model();
+    giveEveryItem();
+    struct Open {
+        std::string name;
+        std::function<void()> open;
+        int tag;
+    };
+    std::vector<Open> opens;
+    std::set<int> types;
+    for (const auto& item : m.store) {
+        const ItemObjectOpen* entry = m.itemCatalog.find(item->id);
+        if (!entry || !types.insert(entry->type).second) continue;
+        std::vector<int> codes = {ItemViewCode::kWarBagSlot, ItemViewCode::kStoreBesideBag, ItemViewCode::kForgeSlot};
+        for (int code = ItemViewCode::kHeroItemTab; code <= ItemViewCode::kForgeTabLast; ++code) codes.push_back(code);
+        for (int code : codes) {
+            ItemObject* it = item.get();
+            opens.push_back({"item " + std::to_string(item->id) + " view " + std::to_string(code),
+                             [this, code, it] { c->viewItem(code, it, true); }, city::kItemTag});
+        }
+    }
+    SkillObject* skill = m.skillCatalog.empty() ? nullptr : m.skillCatalog.begin()->get();
+    ASSERT_NE(skill, nullptr);
+    opens.push_back({"skill popup", [this, skill] { c->viewSkill(10000, skill, 1, 2, 10, true); }, city::kSkillTag});
+    for (bool two : {false, true})
+        opens.push_back({two ? "confirm dialog" : "message dialog",
+                         [this, two] { c->viewDialog(1, 0, model().getText(1), two); }, city::kDialogTag});
+    for (const Open& o : opens) {
+        SCOPED_TRACE(o.name);
+        c->setEnable(false);
+        o.open();
+        h->advance(1.0);
+        eng::Node* popup = c->getChildByTag(o.tag);
+        ASSERT_NE(popup, nullptr);
+        screencheck::Screen screen(*h, BELQ_BUILD_ASSETS);
+        expectClean(screen, popup, o.name);
+        h->back();
+        h->advance(1.0);
+        EXPECT_EQ(c->getChildByTag(o.tag), nullptr) << o.name << " stays open on the back key";
+        c->removeChildByTag(o.tag, true);
+        c->setEnable(true);
+    }
+}
+
+// The popups that registered popups open over themselves: the card entry
+// of every card value, the shop's purchase popup and the hero screen's item
+// chooser of each kind. Each is clean, and the back key closes it alone,
+// leaving the popup under it open.
+TEST_P(PopupRegistry, ChildPopupsAreCleanAndTheBackKeyClosesOnlyThem) {
+    PlayerClass& m = model();
+    giveEveryItem();
+    struct Child {
+        std::string name;
+        int parent;
+        PopupArgs args;
+        std::function<void(eng::Node* parent)> open;
+        int tag;
+    };
+    std::vector<Child> children;
+    for (int index = 0; index < OpenGold::kCardValues; ++index)
+        children.push_back({"card entry " + std::to_string(index), PopupTag::kCardTopUp, {},
+                            [this, index](eng::Node*) { c->callPopup(PopupTag::kCardTopUp, index); }, OpenGold::kEntryTag});
+    children.push_back({"shop purchase", PopupTag::kShop, {},
+                        [this](eng::Node*) {
+                            for (const auto& entry : model().itemCatalog)
+                                if (entry->isshop && entry->countshop > 0) {
+                                    c->callPopup(PopupTag::kShop, entry->id);
+                                    return;
+                                }
+                        },
+                        ShopView::kChildTag});
+    for (int type : {11, 12, 13, 14})
+        children.push_back({"item chooser " + std::to_string(type), PopupTag::kHeroScreen, {m.heroes.front()->idrd},
+                            [type](eng::Node* parent) {
+                                if (auto* screen = dynamic_cast<HeroView*>(parent)) screen->OkNap(0, type);
+                            },
+                            HeroView::kChooserTag});
+    for (const Child& k : children) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(c->openPopup(k.parent, k.args, false, true));
+        h->advance(1.5);
+        eng::Node* parent = c->getChildByTag(k.parent);
+        ASSERT_NE(parent, nullptr);
+        k.open(parent);
+        h->advance(1.0);
+        eng::Node* child = parent->getChildByTag(k.tag);
+        ASSERT_NE(child, nullptr) << k.name << " did not open";
+        screencheck::Screen screen(*h, BELQ_BUILD_ASSETS);
+        expectClean(screen, child, k.name);
+        h->back();
+        h->advance(1.0);
+        EXPECT_EQ(parent->getChildByTag(k.tag), nullptr) << k.name << " stays open on the back key";
+        EXPECT_EQ(c->getChildByTag(k.parent), parent) << "the popup under " << k.name << " stays";
+        c->removePopup(k.parent);
+        c->setEnable(true);
+        h->advance(0.1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, PopupRegistry,

@@ -25,6 +25,12 @@ void Skeleton::addRegion(const std::string& region, const Canvas& picture) {
     regions_.insert_or_assign(region, picture.cropped(2));
 }
 
+const PartPose* Skeleton::setupOf(const std::string& part) const {
+    for (size_t i = 0; i < parts_.size() && i < setup_.size(); ++i)
+        if (parts_[i].name == part) return &setup_[i];
+    return nullptr;
+}
+
 int Skeleton::addPart(const std::string& name, const std::string& region) {
     parts_.push_back({name, region});
     return static_cast<int>(parts_.size()) - 1;

@@ -59,6 +59,8 @@ public:
     const std::string& name() const { return name_; }
     const std::vector<Clip>& clips() const { return clips_; }
     const std::vector<PartPose>& setup() const { return setup_; }
+    // The setup pose of the part with the name, or null.
+    const PartPose* setupOf(const std::string& part) const;
 
 private:
     std::string json() const;

@@ -1,5 +1,5 @@
-// animgen: builds the game's skeletal and armature animations and the
-// battle map's tileset picture. Usage:
+// animgen: builds the game's skeletal and armature animations, the heroes'
+// portraits cut from their figures and the battle map's tileset picture. Usage:
 //   animgen --out DIR --skeletons FILE --armatures FILE [--preview FILE.png]
 // Each description file has one entry per line (see assets/src/anim/). The
 // preview is a contact sheet of every skeleton's setup pose and clips and of
@@ -23,6 +23,7 @@
 #include "Fields.h"
 #include "DecorMaker.h"
 #include "EffectMaker.h"
+#include "PortraitMaker.h"
 #include "SheetWriter.h"
 #include "Skeleton.h"
 #include "base/FileSystem.h"
@@ -130,6 +131,10 @@ int main(int argc, char** argv) {
         if (e.kind == "creature") good = animgen::CreatureMaker(e.fields).valid() && good;
         else if (e.kind == "scenery") good = animgen::DecorMaker(e.fields).valid() && good;
         else good = false;
+        if (e.kind == "creature" && e.fields.count("portrait"))
+            good = animgen::PortraitMaker::valid(e.fields.at("portrait"), animgen::field(e.fields, "back"),
+                                                 animgen::field(e.fields, "name")) &&
+                   good;
         if (!good) ENG_LOGE("animgen: %s:%d: bad entry", skeletons.c_str(), e.line);
         ok = ok && good;
     }
@@ -148,6 +153,7 @@ int main(int argc, char** argv) {
     }
     TTF_Font* label = preview.empty() ? nullptr : TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 13);
     animgen::ContactSheet sheet(label);
+    animgen::PortraitMaker portraits;
     int status = 0;
     for (const Entry& e : skel) {
         animgen::Skeleton sk = e.kind == "creature" ? animgen::CreatureMaker(e.fields).build()
@@ -157,6 +163,11 @@ int main(int argc, char** argv) {
             ENG_LOGE("animgen: cannot write the skeleton %s", sk.name().c_str());
             status = 1;
             continue;
+        }
+        if (e.kind == "creature" && e.fields.count("portrait")) {
+            const std::string size = animgen::field(e.fields, "size");
+            portraits.add(std::stoi(e.fields.at("portrait")), sk, size.empty() ? 1.f : std::stof(size),
+                          e.fields.at("back"));
         }
         if (!preview.empty()) {
             std::string title = "spine/" + e.fields.at("dir") + "/" + sk.name() + ": setup";
@@ -183,6 +194,10 @@ int main(int argc, char** argv) {
                          std::move(cells));
         }
     }
+
+    // The portraits' sheet, beside the other hero pictures the game loads.
+    if (!portraits.empty() && (!eng::makeDirectories(outDir + "/player") || !portraits.write(outDir + "/player", "heroass")))
+        status = 1;
 
     // The battle map's tileset: ten fully transparent 40 x 40 tiles (the
     // places are drawn by sprites, the map itself draws nothing).

@@ -10,10 +10,19 @@
 #include "city/city.h"
 #include "city/createchar.h"
 #include "heroes/HeroGrowth.h"
+#include "heroes/BikipView.h"
+#include "heroes/HeroDraw.h"
 #include "heroes/HeroView.h"
+#include "heroes/OpenHero.h"
+#include "heroes/OpenHeroReceive.h"
 #include "items/ItemProcess.h"
+#include "items/LorenView.h"
+#include "modes/OpenHouseGo.h"
 #include "modes/board.h"
 #include "shell/BattleMode.h"
+#include "shell/DrawMode.h"
+#include "shell/HouseObjectOpen.h"
+#include "shell/ManualRule.h"
 #include "shell/GameControl.h"
 #include "shell/HeroObjectOpen.h"
 #include "shell/ItemAction.h"
@@ -169,6 +178,12 @@ void BalanceGame::restore(const CharacterSnapshot& s) {
     for (const auto& item : s.store) m.store.push_back(std::make_shared<ItemObject>(item));
 }
 
+void BalanceGame::restoreHeroes(const CharacterSnapshot& s) {
+    PlayerClass& m = model();
+    m.heroes.clear();
+    for (const auto& hero : s.heroes) m.heroes.push_back(std::make_shared<HeroObject>(hero));
+}
+
 HeroObject* BalanceGame::heroOfGrade(int grade) {
     PlayerClass& m = model();
     std::vector<HeroObjectOpen*> pool;
@@ -193,7 +208,17 @@ int BalanceGame::openHeroCards() {
             ++i;
             continue;
         }
-        for (int u = 0; u < item.count; ++u) made += heroOfGrade(item.lv) != nullptr;
+        // Beyond the game's hero room a card stays for later.
+        int used = 0;
+        while (used < item.count && static_cast<int>(m.heroes.size()) < HeroDraw::kHeroRoom) {
+            made += heroOfGrade(item.lv) != nullptr;
+            ++used;
+        }
+        if (used < item.count) {
+            item.count -= used;
+            ++i;
+            continue;
+        }
         m.store.erase(m.store.begin() + static_cast<long>(i));
     }
     return made;
@@ -449,4 +474,168 @@ HeroScreenGrowth BalanceGame::growOnHeroScreen() {
     ENG_LOGI("balance: hero screen: %d boxes, %d levels, %d stars, %d skill levels, %d skills learnt, %d items worn",
              out.boxes, out.levels, out.stars, out.skillLevels, out.learnt, out.worn);
     return out;
+}
+
+namespace {
+constexpr int kStoneType = 15;
+constexpr int kForgeLevel = 10, kHouseLevel = 12, kManualLevel = 15;
+// The houses that help in battle, in the order a player raises them: the
+// Main House (it caps the others and the manuals), the Training Hall, the Temple of Life.
+constexpr int kHouseOrder[] = {1, 2, 5};
+}  // namespace
+
+int BalanceGame::recruit(int maxHeroes, int keepGold) {
+    eng::Harness& h = *harness_;
+    auto* town = dynamic_cast<city*>(root_->getChildByTag(city::kModel));
+    if (!town) return 0;
+    PlayerClass& m = model();
+    const size_t before = m.heroes.size();
+    // One draw from a fresh recruit popup; false when none was made.
+    auto draw = [&](bool money, bool ten) {
+        if (!town->openPopup(PopupTag::kRecruit)) return false;
+        h.advance(0.6);
+        auto* jar = dynamic_cast<OpenHero*>(town->getChildByTag(PopupTag::kRecruit));
+        if (!jar) return false;
+        const size_t heroes = m.heroes.size();
+        if (money) jar->menuHero1Callback();
+        else if (ten) jar->menuHero2_10Callback();
+        else jar->menuHero2Callback();
+        h.advance(0.6);
+        if (auto* result = dynamic_cast<OpenHeroReceive*>(town->getChildByTag(PopupTag::kDrawResult))) {
+            result->menuCloseCallback();
+        } else if (auto* still = dynamic_cast<OpenHero*>(town->getChildByTag(PopupTag::kRecruit))) {
+            still->menuCloseCallback();  // refused: the popup stays
+        }
+        h.advance(1.0);
+        town->removeChildByTag(city::kDialogTag, true);
+        town->setEnable(true);
+        return m.heroes.size() > heroes;
+    };
+    auto room = [&](int n) { return static_cast<int>(m.heroes.size()) + n <= std::min(maxHeroes, HeroDraw::kHeroRoom); };
+    const int64_t now = h.clock().now();
+    if (room(1) && static_cast<int64_t>(character().timesummond1) <= now) draw(true, false);
+    if (room(1) && static_cast<int64_t>(character().timesummond2) <= now) draw(false, false);
+    for (int guard = 0; guard < 20; ++guard) {
+        const HeroDraw::Kind* ten = HeroDraw::kind(DrawMode::kGoldTen);
+        const HeroDraw::Kind* single = HeroDraw::kind(DrawMode::kGoldSingle);
+        if (room(ten->room) && character().gold - ten->price >= keepGold) {
+            if (!draw(false, true)) break;
+        } else if (room(single->room) && character().gold - single->price >= keepGold) {
+            if (!draw(false, false)) break;
+        } else {
+            break;
+        }
+    }
+    return static_cast<int>(m.heroes.size() - before);
+}
+
+int BalanceGame::forgeUpgrades() {
+    if (character().lv < kForgeLevel) return 0;
+    eng::Harness& h = *harness_;
+    auto* town = dynamic_cast<city*>(root_->getChildByTag(city::kModel));
+    if (!town) return 0;
+    PlayerClass& m = model();
+    int took = 0;
+    for (int type = 1; type <= 6; ++type) {
+        for (int guard = 0; guard < 10; ++guard) {
+            ItemObject* best = nullptr;
+            for (const auto& item : m.store)
+                if (item->status == 0 && item->count > 0 && itemType(*item) == type && (!best || item->lc > best->lc))
+                    best = item.get();
+            if (!best || !freeStack(kStoneType)) break;
+            // The stones, strongest first, until the chance is full or the six slots are.
+            std::vector<ItemObject*> stones;
+            for (const auto& item : m.store)
+                if (item->status == 0 && item->count > 0 && itemType(*item) == kStoneType) stones.push_back(item.get());
+            std::stable_sort(stones.begin(), stones.end(), [](auto* a, auto* b) { return a->upc1 > b->upc1; });
+            if (!town->openPopup(PopupTag::kForge, PopupArgs{1})) break;
+            h.advance(0.6);
+            auto* forge = dynamic_cast<LorenView*>(town->getChildByTag(PopupTag::kForge));
+            if (!forge) break;
+            forge->updateItemStatus(best, 9);
+            int placed = 0;
+            for (ItemObject* stone : stones) {
+                while (stone->count > 0 && placed < LorenView::kMaterialSlots && forge->calUpItem() < 100) {
+                    forge->updateItemStatus(stone, 9);
+                    ++placed;
+                }
+            }
+            const int chance = forge->calUpItem();
+            const int up = best->up;
+            bool tried = false;
+            if (chance >= 100 || (placed == LorenView::kMaterialSlots && chance >= 50)) {
+                tried = forge->receiveItemUp();
+                took += best->up > up;
+            }
+            forge->menuCloseCallback();
+            h.advance(1.0);
+            town->setEnable(true);
+            if (!tried) break;
+        }
+    }
+    return took;
+}
+
+int BalanceGame::trainManuals() {
+    if (character().lv < kManualLevel) return 0;
+    eng::Harness& h = *harness_;
+    auto* town = dynamic_cast<city*>(root_->getChildByTag(city::kModel));
+    if (!town || !town->openPopup(PopupTag::kManuals)) return 0;
+    h.advance(0.6);
+    auto* manuals = dynamic_cast<BikipView*>(town->getChildByTag(PopupTag::kManuals));
+    if (!manuals) return 0;
+    CharObject& c = character();
+    while (ItemObject* scroll = freeStack(HeroGrowth::kSkillExpItem)) {
+        if (scroll->upc1 <= 0 || c.bkexp + scroll->upc1 > ManualRule::kPoolCap) break;
+        const int n = std::min(scroll->count, (ManualRule::kPoolCap - c.bkexp) / scroll->upc1);
+        const int left = units(HeroGrowth::kSkillExpItem);
+        manuals->setItemSelected(scroll->idrd, n);
+        if (units(HeroGrowth::kSkillExpItem) == left) break;
+    }
+    int trained = 0;
+    for (int guard = 0; guard < 4 * ManualRule::kTopLevel; ++guard) {
+        bool any = false;
+        for (const auto& button : manuals->manualButtons()) {
+            manuals->menuHeroCallback(button.get());
+            if (!manuals->trainButton()->isEnabled()) continue;
+            manuals->menuAttackCallback();
+            ++trained;
+            any = true;
+        }
+        if (!any) break;
+    }
+    manuals->menuCloseCallback();
+    h.advance(1.0);
+    town->setEnable(true);
+    return trained;
+}
+
+int BalanceGame::upgradeHouses(int keepGold) {
+    if (character().lv < kHouseLevel) return 0;
+    eng::Harness& h = *harness_;
+    auto* town = dynamic_cast<city*>(root_->getChildByTag(city::kModel));
+    if (!town) return 0;
+    PlayerClass& m = model();
+    int completed = 0;
+    for (int id : kHouseOrder) {
+        HouseObjectOpen* house = m.houses.find(id);
+        if (!house) continue;
+        const int level = house->lv;
+        if (!town->openPopup(PopupTag::kHouseUpgrade, PopupArgs{id})) continue;
+        h.advance(0.6);
+        auto* popup = dynamic_cast<OpenHouseGo*>(town->getChildByTag(PopupTag::kHouseUpgrade));
+        if (popup) {
+            completed += house->lv - level;  // an upgrade whose time had passed
+            const int64_t price = OpenHouseGo::upgradePrice(id, house->lv);
+            if (!house->isup && house->lv < popup->levelCap() && character().gold - price >= keepGold &&
+                popup->upgradeButton()->isEnabled())
+                h.tap(popup->upgradeButton());
+            h.advance(0.2);
+            h.tap(popup->closeButton());
+            h.advance(1.0);
+        }
+        town->removeChildByTag(city::kDialogTag, true);
+        town->setEnable(true);
+    }
+    return completed;
 }

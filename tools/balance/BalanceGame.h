@@ -34,6 +34,14 @@ struct HeroScreenGrowth {
     int worn = 0;    // items put on
 };
 
+// What one round of the other between-battle steps gave.
+struct Upkeep {
+    int recruited = 0;     // heroes the recruit popup's draws made
+    int upgrades = 0;      // forge upgrades that took
+    int manualLevels = 0;  // manual levels trained
+    int houseLevels = 0;   // house levels completed
+};
+
 // What one battle gave.
 struct BattleOutcome {
     bool ran = false;   // false: the battle could not be started or did not end
@@ -85,6 +93,8 @@ public:
     CharacterSnapshot snapshot() const;
     // Puts a snapshot back (same heroes and items, same values).
     void restore(const CharacterSnapshot& s);
+    // Puts the snapshot's heroes back alone (the character and the store stay).
+    void restoreHeroes(const CharacterSnapshot& s);
 
     // Opens every hero card in the store: each unit gives a hero of the card's grade.
     int openHeroCards();
@@ -113,6 +123,26 @@ public:
     // the best free item (by combat power) for each of its six slots, and
     // closes the screen.
     HeroScreenGrowth growOnHeroScreen();
+
+    // The recruit popup's own draws, as a player spends what it earns:
+    // every free draw that is due, then gold tens and singles while the gold
+    // (above `keepGold`) and the room up to `maxHeroes` last. The heroes made.
+    int recruit(int maxHeroes, int keepGold);
+    // From character level 10, the forge's upgrade tab on the best free
+    // item of each equipment type (the one a hero would wear next) with the
+    // upgrade stones of the store, strongest first, taken while the chance
+    // reaches 100 % (or at least half with every slot filled). The upgrades that took.
+    int forgeUpgrades();
+    // From character level 15, the manuals popup: skill scrolls the hero
+    // screen left are poured into the pool, then each manual, first to
+    // last, is trained while its train button is on. The levels trained.
+    int trainManuals();
+    // From character level 12, each house's upgrade popup: opening it
+    // completes an upgrade whose time has passed; an idle house below its
+    // cap starts the next level while the gold (above `keepGold`) pays it,
+    // the Main House first, then the Training Hall and the Temple of Life.
+    // The levels completed.
+    int upgradeHouses(int keepGold);
 
     // The model of the running game.
     PlayerClass& model();

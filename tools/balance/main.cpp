@@ -20,12 +20,25 @@
 //      a hero gains, in a battle result too, adds its type's growth row, as
 //      the hero screen's level-up does: --level-growth names what the game
 //      itself does and is kept so that command lines naming it still run.
-//      --hero-screen also grows the placed heroes on the hero screen
-//      between battles, as a player would: the store's boxes opened, then
-//      for each placed hero its potions up to the character's level, star
-//      crystals, skill books into empty slots, skill scrolls, and the best
-//      free equipment of each slot worn, all through the screen's own
-//      operations; then the strongest five are placed again.
+//      --hero-screen plays the persistent player between battles instead,
+//      each step through the game's own popups: the houses' upgrade popups
+//      (from level 12: a finished upgrade completes, the Main House, the
+//      Training Hall and the Temple of Life start their next level), the
+//      manuals popup (from level 15: leftover skill scrolls poured into the
+//      pool, every manual trained while it can be), the recruit popup (the
+//      free draws when due, then gold tens and singles with the gold it
+//      earned, up to the game's 24 heroes, keeping 5000 gold), the hero
+//      screen (the store's boxes opened, then for each placed hero its
+//      potions up to the character's level, star crystals, skill books into
+//      empty slots, skill scrolls, and the best free equipment of each slot
+//      worn), the forge (from level 10: the best free item of each
+//      equipment type upgraded with the stones it owns at a full chance)
+//      and the hero screen again for what the forge raised; then the
+//      strongest five are placed again.
+//      --no-growth instead keeps the team as it is: after every battle its
+//      heroes are put back as they were before it (no levels, stats or
+//      items kept), and between battles it only opens hero cards and
+//      re-picks; it shows what the stages ask of a team that does not grow.
 //   3. After a win: next stage. After a loss: it replays the highest stage
 //      won up to --grind times (the rewards stay), opens cards, draws with
 //      the gold, re-picks the team and tries again; after --tries losses
@@ -47,7 +60,7 @@
 // attempt leaves and the battle seconds, by level and team.
 //
 // Usage: balance [--assets DIR] [--stages N] [--seeds N] [--first-seed S]
-//                [--jobs N] [--grind N] [--tries N] [--team N] [--level-growth] [--hero-screen]
+//                [--jobs N] [--grind N] [--tries N] [--team N] [--level-growth] [--hero-screen | --no-growth]
 //                [--slot 1-5] [--no-fresh] [--arena | --boss [--attempts N]] [--levels L,L,...]
 // Log lines go to stderr; the table to stdout.
 
@@ -65,6 +78,7 @@
 #include "BalanceGame.h"
 #include "BalanceTable.h"
 #include "BossTable.h"
+#include "base/Log.h"
 #include "shell/CharObject.h"
 #include "shell/PlayerClass.h"
 
@@ -81,6 +95,7 @@ struct Options {
     int team = 5;
     int slot = 1;
     bool heroScreen = false;
+    bool noGrowth = false;
     bool fresh = true;
     bool arena = false;
     bool boss = false;
@@ -90,6 +105,9 @@ struct Options {
 
 constexpr int kDrawPrice = 6000;
 constexpr int kMaxHeroes = 20;
+// The persistent player recruits up to the game's room and keeps some gold for the next house or manual.
+constexpr int kRecruitRoom = 24;
+constexpr int kGoldKept = 5000;
 
 bool number(const char* text, int low, int& out) {
     char* end = nullptr;
@@ -146,6 +164,7 @@ bool parse(int argc, char** argv, Options& o) {
         }
         else if (a == "--level-growth") {}  // the game's own rule now
         else if (a == "--hero-screen") o.heroScreen = true;
+        else if (a == "--no-growth") o.noGrowth = true;
         else if (a == "--no-fresh") o.fresh = false;
         else if (a == "--arena") o.arena = true;
         else if (a == "--boss") o.boss = true;
@@ -159,7 +178,8 @@ bool parse(int argc, char** argv, Options& o) {
         else {
             std::fprintf(stderr,
                          "usage: balance [--assets DIR] [--stages N] [--seeds N] [--first-seed S] [--jobs N]\n"
-                         "               [--grind N] [--tries N] [--team N] [--level-growth] [--hero-screen] [--slot 1-5]\n"
+                         "               [--grind N] [--tries N] [--team N] [--level-growth] [--hero-screen | --no-growth]\n"
+                         "               [--slot 1-5]\n"
                          "               [--no-fresh] [--arena | --boss [--attempts N]] [--levels L,L,...]\n");
             return false;
         }
@@ -167,20 +187,45 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-// Opens cards, pays draws and re-picks the team; the draws paid.
+// Opens cards, pays draws and re-picks the team; the draws paid. With the
+// hero screen, the persistent player's whole round between battles: houses,
+// manuals, the recruit popup's draws with the gold it earned, the hero
+// screen, the forge with the stones it owns, the hero screen again for what
+// the forge raised, and the team.
 int strengthen(BalanceGame& g, const Options& o) {
     g.openHeroCards();
-    const int draws = g.goldDraws(kDrawPrice, kMaxHeroes);
-    g.pickTeam(o.team);
-    if (o.heroScreen) {
-        g.growOnHeroScreen();
+    if (o.noGrowth) {
         g.pickTeam(o.team);
+        return 0;
     }
-    return draws;
+    if (!o.heroScreen) {
+        const int draws = g.goldDraws(kDrawPrice, kMaxHeroes);
+        g.pickTeam(o.team);
+        return draws;
+    }
+    Upkeep u;
+    u.houseLevels = g.upgradeHouses(0);
+    u.manualLevels = g.trainManuals();
+    u.recruited = g.recruit(kRecruitRoom, kGoldKept);
+    g.pickTeam(o.team);
+    g.growOnHeroScreen();
+    u.upgrades = g.forgeUpgrades();
+    if (u.upgrades > 0) g.growOnHeroScreen();
+    g.pickTeam(o.team);
+    ENG_LOGI("balance: upkeep: %d heroes recruited, %d upgrades, %d manual levels, %d house levels", u.recruited,
+             u.upgrades, u.manualLevels, u.houseLevels);
+    return u.recruited;
 }
 
-// A battle whose rewards stay (the levels it gives bring their growth in the game itself).
-BattleOutcome progressedFight(BalanceGame& g, const Options&, int stage) { return g.fight(stage); }
+// A battle whose rewards stay (the levels it gives bring their growth in the
+// game itself); without growth the heroes are put back as they were.
+BattleOutcome progressedFight(BalanceGame& g, const Options& o, int stage) {
+    if (!o.noGrowth) return g.fight(stage);
+    const CharacterSnapshot before = g.snapshot();
+    BattleOutcome r = g.fight(stage);
+    g.restoreHeroes(before);
+    return r;
+}
 
 // One seed: the fresh starter's battles, then the progression. False when the game could not run.
 bool runSeed(const Options& o, uint32_t seed, BalanceTable& table) {
@@ -366,6 +411,10 @@ bool runAll(const Options& o, Table& table, const Table& empty) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) return 2;
+    if (o.heroScreen && o.noGrowth) {
+        std::fprintf(stderr, "balance: --hero-screen and --no-growth exclude each other\n");
+        return 2;
+    }
     if (o.jobs > o.seeds) o.jobs = o.seeds;
     if (!std::filesystem::exists(std::filesystem::path(o.assets) / "belqorin5hero.xml")) {
         std::fprintf(stderr, "balance: %s holds no built game assets (build the project first or pass --assets)\n",
@@ -392,9 +441,9 @@ int main(int argc, char** argv) {
     }
     BalanceTable table(o.stages);
     const bool ok = runAll(o, table, BalanceTable(o.stages));
-    std::printf("balance: stages 1..%d, seeds %d..%d, slot %d, team %d, grind %d, tries %d, hero screen %s\n",
-                o.stages, o.firstSeed, o.firstSeed + o.seeds - 1, o.slot, o.team, o.grind, o.tries,
-                o.heroScreen ? "on" : "off");
+    std::printf("balance: stages 1..%d, seeds %d..%d, slot %d, team %d, grind %d, tries %d, %s\n", o.stages,
+                o.firstSeed, o.firstSeed + o.seeds - 1, o.slot, o.team, o.grind, o.tries,
+                o.noGrowth ? "no growth" : o.heroScreen ? "persistent player" : "cards and draws");
     table.print(stdout);
     return ok ? 0 : 1;
 }
