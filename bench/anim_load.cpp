@@ -1,6 +1,7 @@
-// Animation descriptions: every shipped skeleton (atlas and JSON) and every
-// armature (sheet and JSON) read and built the way the loading scene does,
-// one file at a time, with the median time per file and the throughput;
+// Animation descriptions: every shipped skeleton (atlas and JSON, then
+// atlas and the compact form the game reads) and every armature (sheet and
+// JSON) read and built the way the loading scene does, one file at a time,
+// with the median time per file and the throughput;
 // and the share of a headless boot and first battle spent reading the
 // skeletons that run asks for (they are read at their first figure), in
 // time and, with the armatures, in instructions.
@@ -67,12 +68,16 @@ void benchAnimations() {
     eng::FileSystem files(BELQ_BENCH_ASSETS, "/tmp/");
     eng::LogSink previous = eng::log::setSink([](eng::LogLevel, const std::string&) {});
     size_t sink = 0;
-    std::vector<double> perSkeleton, perArmature;
+    std::vector<double> perSkeleton, perCompact, perArmature;
     const int rounds = 15;
     for (int r = 0; r < rounds + 1; ++r) {
-        double skeletons = 0, armatures = 0;
-        for (const std::string& s : list.skeletons)
+        double skeletons = 0, compact = 0, armatures = 0;
+        for (const std::string& s : list.skeletons) {
             skeletons += bench::microsOf([&] { sink += eng::SkeletonData::load(files, s + ".atlas", s + ".json") ? 1 : 0; });
+            compact += bench::microsOf([&] {
+                sink += eng::SkeletonData::load(files, s + ".atlas", s + eng::SkeletonData::kCompactExtension) ? 1 : 0;
+            });
+        }
         for (const auto& a : list.armatures) {
             armatures += bench::microsOf([&] {
                 eng::ArmatureStore store(&files);
@@ -81,6 +86,7 @@ void benchAnimations() {
         }
         if (r == 0) continue;  // warm-up
         perSkeleton.push_back(skeletons / list.skeletons.size());
+        perCompact.push_back(compact / list.skeletons.size());
         if (!list.armatures.empty()) perArmature.push_back(armatures / list.armatures.size());
     }
     eng::log::setSink(previous);
@@ -88,6 +94,9 @@ void benchAnimations() {
     const double sMB = list.skeletonBytes / (s * list.skeletons.size());  // bytes per us = MB/s
     std::printf("skeleton JSON load: %zu files, %.0f us per file (%.0f MB/s), all of them %.1f ms\n",
                 list.skeletons.size(), s, sMB, s * list.skeletons.size() / 1000);
+    const double c = bench::median(perCompact);
+    std::printf("skeleton compact load (what the game reads): %.0f us per file, all of them %.1f ms\n", c,
+                c * list.skeletons.size() / 1000);
     if (!list.armatures.empty())
         std::printf("armature JSON load: %zu files, %.0f us per file (%.0f MB/s) (checksum %zu)\n",
                     list.armatures.size(), a, list.armatureBytes / (a * list.armatures.size()), sink);
@@ -119,7 +128,8 @@ void benchBootAndBattle() {
         eng::FileSystem files(BELQ_BENCH_ASSETS, "/tmp/");
         eng::LogSink previous = eng::log::setSink([](eng::LogLevel, const std::string&) {});
         const double again = bench::microsOf([&] {
-            for (const std::string& p : paths) (void)eng::SkeletonData::load(files, p + ".atlas", p + ".json");
+            for (const std::string& p : paths)
+                (void)eng::SkeletonData::load(files, p + ".atlas", p + eng::SkeletonData::kCompactExtension);
         });
         eng::log::setSink(previous);
         roads.push_back(road);

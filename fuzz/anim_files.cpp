@@ -1,7 +1,8 @@
 // Fuzzes the animation readers. The first byte picks the reader: a
 // skeleton (atlas and description, split at the first NUL byte), an
-// armature description on a small sheet, or a sprite sheet. What parses is
-// then posed and looked up as the nodes that play it would.
+// armature description on a small sheet, a sprite sheet, or a skeleton's
+// compact form on a small atlas. What parses is then posed and looked up as
+// the nodes that play it would.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "FuzzSupport.h"
 #include "anim/ArmatureData.h"
+#include "anim/SkeletonBinary.h"
 #include "anim/SkeletonData.h"
 #include "scene/SpriteFrameCache.h"
 
@@ -21,6 +23,13 @@ const char kSheet[] =
     "</dict><key>metadata</key><dict><key>textureFileName</key><string>fx.png</string>"
     "<key>size</key><string>{16,8}</string></dict></dict></plist>";
 
+const char kAtlas[] =
+    "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+    "<key>a.png</key><dict><key>frame</key><string>{{2,2},{10,20}}</string></dict>"
+    "<key>b.png</key><dict><key>frame</key><string>{{14,2},{4,4}}</string></dict>"
+    "</dict><key>metadata</key><dict><key>textureFileName</key><string>1.png</string>"
+    "<key>size</key><string>{32,32}</string></dict></dict></plist>";
+
 void pose(const eng::SkeletonData& skeleton) {
     for (const auto& clip : skeleton.clips()) {
         for (float t : {-1.0f, 0.0f, 0.01f, 0.5f, 1e9f}) (void)skeleton.poseAt(clip, t);
@@ -32,7 +41,7 @@ void pose(const eng::SkeletonData& skeleton) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::silenceLog();
-    const fuzz::Split in = fuzz::split(data, size, 3);
+    const fuzz::Split in = fuzz::split(data, size, 4);
     const std::string payload(in.payload);
     switch (in.choice) {
         case 0: {
@@ -52,12 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             break;
         }
-        default: {
+        case 2: {
             eng::SpriteFrameCache cache;
             if (cache.addSheetFromText("component/fuzz.plist", payload)) {
                 for (const std::string& name : cache.names()) (void)cache.frame(name);
                 cache.removeSheet("component/fuzz.plist");
             }
+            break;
+        }
+        case 3: {
+            if (auto skeleton = eng::SkeletonBinary::read(kAtlas, "spine/fuzz/1.atlas", payload, "spine/fuzz/1.skb"))
+                pose(*skeleton);
             break;
         }
     }

@@ -27,6 +27,9 @@ constexpr const char* kBossSkeletons[5] = {"3171600", "3601000", "23053", "23017
 constexpr const char* kMonsterSkeletons[15] = {"3173000", "3170700", "3500300", "3500400", "3171200",
                                                "3171300", "3171400", "3171500", "3171700", "3171800",
                                                "3171900", "3500500", "3172200", "3172400", "3172800"};
+// What the game reads of a skeleton besides its atlas: the compact form
+// animgen makes of its JSON at build time.
+constexpr const char* kSkeletonDescription = eng::SkeletonData::kCompactExtension;
 // Armatures: folder under spine/ui, sheet base name and description name, added in this order.
 struct ArmatureFiles {
     const char* folder;
@@ -244,7 +247,7 @@ std::vector<std::string> loading::requiredAssets() {
     names.push_back(kRivalFile);
     auto skeleton = [&names](const char* dir, const char* name) {
         const std::string path = std::string("spine/") + dir + "/" + name;
-        for (const char* ext : {".json", ".atlas", ".png"}) names.push_back(path + ext);
+        for (const char* ext : {kSkeletonDescription, ".atlas", ".png"}) names.push_back(path + ext);
     };
     for (const char* boss : kBossSkeletons) skeleton("boss", boss);
     for (const char* monster : kMonsterSkeletons) skeleton("monter", monster);
@@ -258,7 +261,7 @@ void loading::addAniCache(const std::string& dir, const char* name, int listFlag
     // keeps its place (null data), so the ids of the ones after it still
     // find theirs.
     std::string path = "spine/" + dir + "/" + name;
-    eng::LazySkeleton data(services_->files, path + ".atlas", path + ".json");
+    eng::LazySkeleton data(services_->files, path + ".atlas", path + kSkeletonDescription);
     if (listFlag == 0) {
         player_->monsterSkeletons.push_back(path);
         player_->monsterSkeletonData.push_back(std::move(data));

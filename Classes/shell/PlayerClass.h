@@ -92,7 +92,7 @@ public:
     List<WorldObject> worlds;
     std::vector<std::string> rivalNames;
     // The skeletal animations listed at start: their asset paths (without
-    // ".atlas"/".json") and their data at the same places, each read at its
+    // ".atlas"/".skb"/".json") and their data at the same places, each read at its
     // first use (null where one does not load). Heroes and monsters by
     // catalog id − 1, then bosses.
     std::vector<std::string> monsterSkeletons;

@@ -29,16 +29,11 @@ bool ArmatureStore::addFromText(const std::string& imagePath, const std::string&
                                 const std::string& plistText, const std::string& jsonPath,
                                 const std::string& jsonText) {
     if (nameOfDescription_.count(jsonPath)) return true;
-    SpriteFrameCache sheet;
-    if (!sheet.addSheetFromText(plistPath, plistText)) {
-        ENG_LOGE("armature %s: sheet %s cannot be read", jsonPath.c_str(), plistPath.c_str());
-        return false;
-    }
     // The caller names the picture; the frames are cut from it.
     SpriteFrameCache frames;
-    for (const std::string& name : sheet.names()) {
-        RefPtr<SpriteFrame> f = sheet.frame(name);
-        frames.addFrame(name, SpriteFrame::create(imagePath, f->rect(), f->textureSize()));
+    if (!frames.addSheetFromText(plistPath, plistText, imagePath)) {
+        ENG_LOGE("armature %s: sheet %s cannot be read", jsonPath.c_str(), plistPath.c_str());
+        return false;
     }
     auto data = ArmatureData::parse(jsonText, jsonPath, frames);
     if (!data) return false;

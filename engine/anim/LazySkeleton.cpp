@@ -2,13 +2,13 @@
 
 namespace eng {
 
-LazySkeleton::LazySkeleton(const FileSystem& files, std::string atlasPath, std::string jsonPath)
-    : files_(&files), atlasPath_(std::move(atlasPath)), jsonPath_(std::move(jsonPath)), read_(false) {}
+LazySkeleton::LazySkeleton(const FileSystem& files, std::string atlasPath, std::string descriptionPath)
+    : files_(&files), atlasPath_(std::move(atlasPath)), descriptionPath_(std::move(descriptionPath)), read_(false) {}
 
 std::shared_ptr<const SkeletonData> LazySkeleton::data() const {
     if (!read_) {
         read_ = true;
-        data_ = SkeletonData::load(*files_, atlasPath_, jsonPath_);
+        data_ = SkeletonData::load(*files_, atlasPath_, descriptionPath_);
     }
     return data_;
 }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "anim/JsonReader.h"
+#include "anim/SkeletonBinary.h"
 #include "base/FileSystem.h"
 #include "base/Log.h"
 #include "scene/SpriteFrameCache.h"
@@ -68,18 +69,20 @@ SkeletonData::Pose readPose(const J::Value& j, const std::map<std::string, int, 
 }  // namespace
 
 std::shared_ptr<const SkeletonData> SkeletonData::load(const FileSystem& files, const std::string& atlasPath,
-                                                       const std::string& jsonPath) {
+                                                       const std::string& descriptionPath) {
     auto atlas = files.readAsset(atlasPath);
     if (!atlas) {
         ENG_LOGE("skeleton atlas %s: file missing or unreadable", atlasPath.c_str());
         return nullptr;
     }
-    auto json = files.readAsset(jsonPath);
-    if (!json) {
-        ENG_LOGE("skeleton %s: file missing or unreadable", jsonPath.c_str());
+    auto description = files.readAsset(descriptionPath);
+    if (!description) {
+        ENG_LOGE("skeleton %s: file missing or unreadable", descriptionPath.c_str());
         return nullptr;
     }
-    return parse(*atlas, atlasPath, *json, jsonPath);
+    if (std::string_view(descriptionPath).ends_with(kCompactExtension))
+        return SkeletonBinary::read(*atlas, atlasPath, *description, descriptionPath);
+    return parse(*atlas, atlasPath, *description, descriptionPath);
 }
 
 std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view atlasText, const std::string& atlasPath,

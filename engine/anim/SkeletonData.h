@@ -1,6 +1,7 @@
 #pragma once
 // The data of one skeletal animation, read once from its atlas (our sheet
-// property list) and its JSON description: region pictures with their
+// property list) and its description (the JSON, or its compact form that
+// SkeletonBinary reads and writes): region pictures with their
 // anchors, parts in draw order, a setup pose and named clips of keyed part
 // poses. Poses are in skeleton space (origin at the feet, y up); a clip's
 // pose at a time interpolates its keys linearly and steps regions. Shared
@@ -44,10 +45,15 @@ public:
         std::vector<std::vector<Key>> parts;  // keys per part, in part order, sorted by time
     };
 
+    // The ending of a description path in the compact form.
+    static constexpr const char* kCompactExtension = ".skb";
+
     // Reads the atlas and the description through the file system (asset
-    // paths); null, with a log line naming the file and the fault, on failure.
+    // paths): the compact form when the description's path ends in
+    // kCompactExtension, else the JSON. Null, with a log line naming the
+    // file and the fault, on failure.
     static std::shared_ptr<const SkeletonData> load(const FileSystem& files, const std::string& atlasPath,
-                                                    const std::string& jsonPath);
+                                                    const std::string& descriptionPath);
     // Builds the data from the two texts (the paths name them in log lines;
     // the atlas path also gives the folder its texture is in).
     static std::shared_ptr<const SkeletonData> parse(std::string_view atlasText, const std::string& atlasPath,
@@ -71,6 +77,8 @@ public:
     std::vector<Pose> poseAt(const Clip& clip, float time) const;
 
 private:
+    friend class SkeletonBinary;
+
     std::string name_;
     Rect bounds_;
     std::vector<Region> regions_;

@@ -98,7 +98,8 @@ bool SpriteFrameCache::addSheet(const std::string& plistPath) {
     return addSheetFromText(plistPath, *text);
 }
 
-bool SpriteFrameCache::addSheetFromText(const std::string& plistPath, const std::string& text) {
+bool SpriteFrameCache::addSheetFromText(const std::string& plistPath, const std::string& text,
+                                        const std::string& picture) {
     if (sheets_.count(plistPath)) return true;
     pugi::xml_document doc;
     pugi::xml_parse_result res = doc.load_buffer(text.data(), text.size());
@@ -117,9 +118,11 @@ bool SpriteFrameCache::addSheetFromText(const std::string& plistPath, const std:
     Size texSize;
     if (pugi::xml_node sz = dictValue(meta, "size"); sz && !parseSize(sz.text().get(), texSize))
         ENG_LOGW("sprite sheet %s: unreadable texture size", plistPath.c_str());
-    std::string folder;
-    if (size_t slash = plistPath.rfind('/'); slash != std::string::npos) folder = plistPath.substr(0, slash + 1);
-    std::string texture = folder + texName;
+    std::string texture = picture;
+    if (texture.empty()) {
+        if (size_t slash = plistPath.rfind('/'); slash != std::string::npos) texture = plistPath.substr(0, slash + 1);
+        texture += texName;
+    }
 
     std::vector<std::pair<std::string, RefPtr<SpriteFrame>>> parsed;
     for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {

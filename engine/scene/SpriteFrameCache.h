@@ -27,8 +27,11 @@ public:
     // Loads a sheet by asset-relative path; false (logged, nothing
     // registered) when it is missing or malformed.
     bool addSheet(const std::string& plistPath);
-    // Registers sheet text as if read from the path (tools and tests).
-    bool addSheetFromText(const std::string& plistPath, const std::string& text);
+    // Registers sheet text as if read from the path (tools and tests). The
+    // frames are cut from the picture when one is named (an asset path),
+    // else from the sheet's own texture file in its folder.
+    bool addSheetFromText(const std::string& plistPath, const std::string& text,
+                          const std::string& picture = std::string());
     // Removes the names a sheet registered.
     void removeSheet(const std::string& plistPath);
     // Whether a sheet is loaded.

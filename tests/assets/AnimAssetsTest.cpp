@@ -402,8 +402,9 @@ TEST(AnimAssets, GenerationIsReproducibleAndMatchesTheBuiltTree) {
     ASSERT_EQ(second.exitCode, 0) << second.errors;
     auto a = treeBytes(scratch + "/a");
     auto b = treeBytes(scratch + "/b");
-    // Twenty skeletons and fifteen armatures of three files, the tileset, the portraits' sheet and list.
-    EXPECT_EQ(a.size(), 20u * 3 + 15u * 3 + 1 + 2);
+    // Twenty skeletons of four files (JSON, compact form, atlas, page), fifteen
+    // armatures of three, the tileset, the portraits' sheet and list.
+    EXPECT_EQ(a.size(), 20u * 4 + 15u * 3 + 1 + 2);
     EXPECT_TRUE(a == b) << "two runs made different bytes";
     for (const auto& [rel, bytes] : a)
         EXPECT_TRUE(readFile(builtAssets() + "/" + rel) == bytes) << rel << " in the build is stale";

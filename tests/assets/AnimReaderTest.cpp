@@ -4,7 +4,8 @@
 // key) walked with the description's rules (defaults, clamped alpha,
 // regions by name, the first of a repeated clip). Clip names, durations and
 // every key of every part are compared, and every movement and frame of the
-// armatures.
+// armatures. Every skeleton's compact form, which the game reads, holds
+// exactly what its JSON does.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "assets/AnimJson.h"
 #include "assets/FontAnimTestFiles.h"
 #include "base/FileSystem.h"
+#include "engine/nodes/SameSkeleton.h"
 
 namespace fs = std::filesystem;
 using namespace assettest;
@@ -68,6 +70,10 @@ TEST(AnimReader, EveryShippedSkeletonReadsAsItsFileSays) {
         const std::string base = path.substr(0, path.size() - 5);
         auto data = eng::SkeletonData::load(assets, base + ".atlas", path);
         ASSERT_TRUE(data);
+        // The compact form the game reads holds exactly what the JSON does.
+        auto compact = eng::SkeletonData::load(assets, base + ".atlas", base + eng::SkeletonData::kCompactExtension);
+        ASSERT_TRUE(compact);
+        animfixture::expectSameSkeleton(*compact, *data);
         std::optional<Json> doc = parseJson(readFile(builtAssets() + "/" + path).value_or(""));
         ASSERT_TRUE(doc);
         EXPECT_EQ(data->name(), (*doc)["skeleton"].s);

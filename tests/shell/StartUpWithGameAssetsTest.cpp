@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
+#include "anim/SkeletonData.h"
 #include "app/AppDelegate.h"
 #include "app/loading.h"
 #include "audio/RecordingAudioEngine.h"
@@ -57,6 +61,7 @@ TEST(StartUpWithGameAssets, TheLoadingSceneFindsEverythingItNames) {
     for (const auto* list : {&m.monsterSkeletons, &m.bossSkeletons})
         for (const std::string& s : *list) {
             EXPECT_TRUE(h.files().exists(h.files().assetPath(s + ".json"))) << s;
+            EXPECT_TRUE(h.files().exists(h.files().assetPath(s + eng::SkeletonData::kCompactExtension))) << s;
             EXPECT_TRUE(h.files().exists(h.files().assetPath(s + ".atlas"))) << s;
         }
     for (const std::string& a : scene->armatures()) EXPECT_TRUE(h.files().exists(h.files().assetPath(a))) << a;
@@ -221,6 +226,53 @@ TEST(StartUpWithGameAssets, ADamagedTableEndsTheRunAsAMissingOneDoes) {
         EXPECT_NE(app.failure().find(assets.path()), std::string::npos) << app.failure();
         EXPECT_FALSE(saves.exists("\\belqorin5data.xml")) << "nothing was started on it";
     }
+}
+
+
+// Hero n fights as the n-th figure the loading scene lists, and its
+// portraits (heroicon<n>) are cut from the figure whose description says
+// portrait=n: for every hero of the catalog the two are the same figure.
+TEST(StartUpWithGameAssets, EachHerosPortraitIsCutFromTheFigureItFightsAs) {
+    const std::string assets = BELQ_BUILD_ASSETS;
+    if (!std::filesystem::exists(assets + "/belqorin5text.xml")) GTEST_SKIP() << "assets not built";
+    eng::HarnessOptions o;
+    o.assetRoot = assets;
+    eng::Harness h(o);
+    eng::RecordingAudioEngine audio;
+    RecordingPlatformBridge bridge;
+    AppDelegate app(GameServices{h.files(), h.random(), h.clock(), audio}, &bridge);
+    ASSERT_TRUE(app.launch(h.director()));
+    GameControl& root = *app.gameControl();
+    root.setSceneFactory(ModelNumber::kTitle, nullptr);
+    h.advance(5.0);
+    ASSERT_EQ(root.currentModel(), ModelNumber::kTitle);
+
+    // The figure each portrait is cut from, by the figure's skeleton path.
+    std::map<std::string, int> portraitOf;
+    std::ifstream list(std::string(BELQ_SOURCE_DIR) + "/assets/src/anim/skeletons.txt");
+    ASSERT_TRUE(list) << "no figure descriptions";
+    for (std::string line; std::getline(list, line);) {
+        if (line.rfind("creature ", 0) != 0) continue;
+        std::map<std::string, std::string> f;
+        std::istringstream words(line);
+        for (std::string w; words >> w;)
+            if (auto eq = w.find('='); eq != std::string::npos) f[w.substr(0, eq)] = w.substr(eq + 1);
+        if (f.count("portrait")) portraitOf["spine/" + f["dir"] + "/" + f["name"]] = std::stoi(f["portrait"]);
+    }
+
+    PlayerClass& m = root.model();
+    ASSERT_FALSE(m.heroCatalog.empty());
+    for (const auto& entry : m.heroCatalog) {
+        SCOPED_TRACE("hero " + std::to_string(entry->id));
+        ASSERT_GE(entry->id, 1);
+        ASSERT_LE(static_cast<size_t>(entry->id), m.monsterSkeletons.size()) << "the hero has no figure";
+        const std::string& figure = m.monsterSkeletons[static_cast<size_t>(entry->id - 1)];
+        const auto found = portraitOf.find(figure);
+        ASSERT_NE(found, portraitOf.end()) << "the hero fights as " << figure << ", which no portrait is cut from";
+        EXPECT_EQ(found->second, entry->id) << "the hero fights as " << figure << ", whose portrait is hero "
+                                            << found->second << "'s";
+    }
+    app.shutdown();
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <cstdio>
 
 #include "SheetWriter.h"
+#include "anim/SkeletonBinary.h"
+#include "anim/SkeletonData.h"
+#include "base/FileSystem.h"
 #include "base/Log.h"
 
 namespace animgen {
@@ -181,7 +184,20 @@ bool Skeleton::write(const std::string& dir) const {
             }
     SheetWriter sheet;
     for (const auto& [name, c] : regions_) sheet.add(name, c);
-    return sheet.write(dir, name_ + ".png", name_ + ".atlas") && saveText(dir + "/" + name_ + ".json", json());
+    const std::string text = json();
+    if (!sheet.write(dir, name_ + ".png", name_ + ".atlas") || !saveText(dir + "/" + name_ + ".json", text))
+        return false;
+    // The compact form the game reads: the files just written, read back
+    // the way the engine reads a JSON description.
+    eng::FileSystem files(dir, "/");
+    const std::optional<std::string> atlas = files.readAsset(name_ + ".atlas");
+    auto data = atlas ? eng::SkeletonData::parse(*atlas, name_ + ".atlas", text, name_ + ".json") : nullptr;
+    if (!data) {
+        ENG_LOGE("animgen: %s: the engine cannot read the skeleton just written", name_.c_str());
+        return false;
+    }
+    return saveText(dir + "/" + name_ + eng::SkeletonData::kCompactExtension,
+                    eng::SkeletonBinary::write(*data));
 }
 
 }  // namespace animgen

@@ -3,7 +3,8 @@
 // fixed order, each showing a region picture placed by a pose (position of
 // its anchor, rotation, scale, alpha), a setup pose, and named clips of
 // keyed poses. write() produces <name>.json, <name>.atlas and <name>.png as
-// docs/animation-formats.md describes. Built and written by main, one per entry.
+// docs/animation-formats.md describes, and <name>.skb, the compact form of
+// the JSON that the game reads. Built and written by main, one per entry.
 
 #include <map>
 #include <string>
@@ -46,7 +47,7 @@ public:
     void setSetup(std::vector<PartPose> pose) { setup_ = std::move(pose); }
     // Adds a clip.
     void addClip(Clip clip) { clips_.push_back(std::move(clip)); }
-    // Writes the three files into the directory; false with a log line on failure.
+    // Writes the four files into the directory; false with a log line on failure.
     bool write(const std::string& dir) const;
     // Renders a pose (one per part) on a canvas, feet at the origin, for contact sheets.
     void render(Canvas& target, const std::vector<PartPose>& pose, float scale) const;
