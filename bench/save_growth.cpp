@@ -131,17 +131,31 @@ std::vector<std::string> characterFiles(const SaveStore& store, int id) {
     return out;
 }
 
-void measureStore(const std::string& dir, Row& row) {
-    eng::FileSystem files(BELQ_BENCH_ASSETS, dir);
-    eng::Random random(1);
+// A collection's folder as the program opens it (its saves on the writer
+// thread), its slots read, and the first character's files.
+struct OpenedStore {
+    eng::FileSystem files;
+    eng::Random random{1};
     eng::ManualClock clock;
-    SaveStore store(files, SaveStore::Writing::Background);
+    SaveStore store;
     PlayerClass p;
-    store.iniPlayer(p);
-    const std::vector<std::string> paths = characterFiles(store, p.slots.front()->id);
+    std::vector<std::string> paths;
+
+    explicit OpenedStore(const std::string& dir)
+        : files(BELQ_BENCH_ASSETS, dir), store(files, SaveStore::Writing::Background) {
+        store.iniPlayer(p);
+        paths = characterFiles(store, p.slots.front()->id);
+    }
+};
+
+void measureStore(const std::string& dir, Row& row) {
+    OpenedStore opened(dir);
+    SaveStore& store = opened.store;
+    PlayerClass& p = opened.p;
     size_t parsed = 0;
-    const bench::Paired r = bench::interleaved([&] { resume(store, p, random, clock); },
-                                               [&] { parsed += bench::bareReadParse(files, paths); }, 11);
+    const bench::Paired r =
+        bench::interleaved([&] { resume(store, p, opened.random, opened.clock); },
+                           [&] { parsed += bench::bareReadParse(opened.files, opened.paths); }, 11);
     row.resume = r.a / 1000;
     row.bareRead = r.b / 1000;
     // A step as a battle or a purchase leaves it: one hero, one stack and the gold changed.
@@ -225,16 +239,10 @@ void resumeOnce() {
     const std::string dir = bench::makeDiskDir("belq_bench_resume");
     size_t sink = 0;
     if (!dir.empty() && makeCollection(dir, 1000)) {
-        eng::FileSystem files(BELQ_BENCH_ASSETS, dir);
-        eng::Random random(1);
-        eng::ManualClock clock;
-        SaveStore store(files, SaveStore::Writing::Background);
-        PlayerClass p;
-        store.iniPlayer(p);
-        const std::vector<std::string> paths = characterFiles(store, p.slots.front()->id);
+        OpenedStore o(dir);
         for (int round = 0; round < 11; ++round) {
-            bench::resumeCharacter(store, p, random, clock);
-            sink += p.heroes.size() + bench::bareReadParse(files, paths);
+            bench::resumeCharacter(o.store, o.p, o.random, o.clock);
+            sink += o.p.heroes.size() + bench::bareReadParse(o.files, o.paths);
         }
     }
     if (!dir.empty()) std::filesystem::remove_all(dir);

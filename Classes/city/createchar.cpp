@@ -400,6 +400,7 @@ void createchar::createcharStartCallback(eng::MenuItem*) {
     setEnable(false);
     delegate_->openSound(kClick);
     savingFrames_ = 0;
+    savingSince_ = std::chrono::steady_clock::now();
     startWhenSaved();
 }
 
@@ -407,15 +408,21 @@ void createchar::startWhenSaved() {
     switch (store_->closed()) {
         case SaveStore::Closed::Writing:
             // The character closed last is still on its way to the disk: the
-            // scene shows that the game is saving and looks again next frame.
-            // A disk slower than the frames allowed is waited for at once.
-            if (savingFrames_++ < kSavingFrames) {
-                showSaving(true);
-                if (!isScheduled(kSavingKey)) schedule(kSavingKey, 0, [this](float) { startWhenSaved(); });
-                return;
+            // scene shows that the game is saving and looks again next frame,
+            // for as long as the disk takes. Only frames that run far ahead
+            // of the clock on the wall (in under half their own time) wait
+            // for the rest at once, once the spinner has had its frames.
+            if (++savingFrames_ > kSavingFrames) {
+                const auto ran = std::chrono::steady_clock::now() - savingSince_;
+                const auto shown = std::chrono::microseconds(savingFrames_ * 1000000LL / 60);
+                if (ran < shown / 2) {
+                    store_->flush();
+                    startWhenSaved();
+                    return;
+                }
             }
-            store_->flush();
-            startWhenSaved();
+            showSaving(true);
+            if (!isScheduled(kSavingKey)) schedule(kSavingKey, 0, [this](float) { startWhenSaved(); });
             return;
         case SaveStore::Closed::Failed:
             // Its files go to the writer again; the player, told, may start once they are on disk.

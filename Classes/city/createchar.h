@@ -13,6 +13,7 @@
 // until the switch to the title or the city. It keeps no model of its own:
 // the selection is the model's active character.
 
+#include <chrono>
 #include <vector>
 
 #include "scene/Label.h"
@@ -49,7 +50,11 @@ public:
     // The spinner shown while the character closed last is still being saved.
     static constexpr int kSavingTag = 2001;
     static constexpr const char* kSavingKey = "saving";
-    // How many frames the spinner shows before the rest of the saving is waited for.
+    // How many frames the spinner shows before the rest of the saving is
+    // waited for where frames run far ahead of the clock on the wall (a
+    // headless run: no one watches it, and its scripts must not depend on
+    // the disk's speed). Frames that keep the wall's pace, the ones a
+    // player sees, never wait for the disk.
     static constexpr int kSavingFrames = 30;
     static constexpr int kSlots = 5, kRings = 5, kManuals = 4;
     static constexpr int kStartHeroPlace = 5;
@@ -134,4 +139,5 @@ private:
     bool starting_ = false;
     bool enabled_ = true;  // the scene's own controls and back key
     int savingFrames_ = 0;
+    std::chrono::steady_clock::time_point savingSince_;
 };

@@ -1,7 +1,9 @@
 #pragma once
 // The code the rewritten kinds share (the hero, item and war-bag files): a
 // file holding one record per entry of a list of the model, in list order,
-// attributes in the order of the kind's field table. It is written from the
+// attributes in the order of the kind's field table. A file in exactly the
+// form it is written in is read from its split lines (RecordLines), any
+// other through the parser. It is written from the
 // records, never through a document: the store remembers each record as it
 // was last written beside its line of text, so a save compares each record
 // with what was written, copies only those that changed and hands the
@@ -9,12 +11,15 @@
 // game thread's part of a save is a comparison per record and a copy per
 // changed one. Stateless functions; what they remember lives in the store.
 
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "base/Log.h"
+#include "shell/RecordLines.h"
 #include "shell/RecordTable.h"
 #include "shell/SaveStore.h"
 
@@ -28,6 +33,7 @@ public:
     // Adds the file's records to the end of the list. A missing file, or a
     // damaged one that was kept aside, is made empty. False when it was damaged.
     static bool read(SaveStore& store, const std::string& path, const RecordTable<R>& fields, List& list) {
+        if (readWritten(store, path, fields, list)) return true;
         pugi::xml_document doc;
         const SaveFile::LoadResult r = store.load(path, doc);
         if (r.status == SaveFile::Status::Ok) {
@@ -65,6 +71,29 @@ public:
     }
 
 private:
+    // The quick way for a file exactly as the game writes it: its lines
+    // split in place and read with no document built. False, the list
+    // untouched, for a missing file or one in any other form (the parser
+    // then reads it, or keeps it aside).
+    static bool readWritten(SaveStore& store, const std::string& path, const RecordTable<R>& fields, List& list) {
+        std::optional<std::string> bytes = store.readSaved(path);
+        std::vector<const char*> pairs;
+        std::vector<size_t> ends;
+        if (!bytes || !RecordLines::split(*bytes, pairs, ends)) return false;
+        List read;
+        read.reserve(ends.size());
+        size_t from = 0;
+        for (size_t end : ends) {
+            auto rec = std::make_shared<R>();
+            if (!fields.readPlain(pairs.data() + from, (end - from) / 2, *rec)) return false;
+            read.push_back(std::move(rec));
+            from = end;
+        }
+        list.insert(list.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+        store.remember<Lines>(path);
+        return true;
+    }
+
     // One record as written, and its line once the writer made it. The line
     // is made and read only by the writer (one thread at a time); the rest
     // never changes after it is made.

@@ -59,26 +59,15 @@ public:
     // bilingual text, any other value the English one. Where an attribute
     // is given twice, the first one counts.
     void read(const pugi::xml_node& node, R& rec, int language = 1) const {
-        const Names& names = language == 1 ? vietnamese_ : english_;
-        Seen seen(fields_.size());
-        size_t given = 0;
-        // One pass over the attributes; files hold them in table order, so
-        // the field after the last one matched is tried first.
-        size_t next = 0;
-        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-            int k = match(names, next, a.name());
-            if (k < 0 || seen.test(k)) continue;
-            next = static_cast<size_t>(k) + 1;
-            const char* value = a.value();
-            for (; k >= 0; k = names.sameName[k]) {
-                seen.set(k);
-                ++given;
-                get(a, value, fields_[k], rec);
-            }
-        }
-        if (given == fields_.size()) return;
-        for (size_t k = 0; k < fields_.size(); ++k)
-            if (!seen.test(k)) get(pugi::xml_attribute(), nullptr, fields_[k], rec);
+        fill(ElementAttributes{node.first_attribute()}, rec, language);
+    }
+
+    // The same from a record line split in place (RecordLines): count
+    // name/value pairs, NUL-ended. False, the record half filled, when a
+    // value is not in the form the game writes (an integer with spaces, a
+    // sign or hex digits): such a record is left to read().
+    bool readPlain(const char* const* pairs, size_t count, R& rec, int language = 1) const {
+        return fill(PlainAttributes{pairs, pairs + 2 * count}, rec, language);
     }
 
     // Appends every attribute to the element, in table order.
@@ -228,6 +217,55 @@ private:
         }
     }
 
+    // The attributes of a parsed element, in document order.
+    struct ElementAttributes {
+        pugi::xml_attribute a;
+        explicit operator bool() const { return static_cast<bool>(a); }
+        void next() { a = a.next_attribute(); }
+        const char* name() const { return a.name(); }
+        const char* value() const { return a.value(); }
+        bool take(const char* value, const Field& f, R& rec) const {
+            get(a, value, f, rec);
+            return true;
+        }
+    };
+    // The name/value pairs of a split record line.
+    struct PlainAttributes {
+        const char* const* at;
+        const char* const* end;
+        explicit operator bool() const { return at != end; }
+        void next() { at += 2; }
+        const char* name() const { return at[0]; }
+        const char* value() const { return at[1]; }
+        bool take(const char* value, const Field& f, R& rec) const { return getPlain(value, f, rec); }
+    };
+
+    // One pass over the attributes; files hold them in table order, so the
+    // field after the last one matched is tried first. False when a value
+    // could not be taken.
+    template <class Attributes>
+    bool fill(Attributes attrs, R& rec, int language) const {
+        const Names& names = language == 1 ? vietnamese_ : english_;
+        Seen seen(fields_.size());
+        size_t given = 0;
+        size_t next = 0;
+        for (; attrs; attrs.next()) {
+            int k = match(names, next, attrs.name());
+            if (k < 0 || seen.test(k)) continue;
+            next = static_cast<size_t>(k) + 1;
+            const char* value = attrs.value();
+            for (; k >= 0; k = names.sameName[k]) {
+                seen.set(k);
+                ++given;
+                if (!attrs.take(value, fields_[k], rec)) return false;
+            }
+        }
+        if (given == fields_.size()) return true;
+        for (size_t k = 0; k < fields_.size(); ++k)
+            if (!seen.test(k)) get(pugi::xml_attribute(), nullptr, fields_[k], rec);
+        return true;
+    }
+
     // Whether two attribute names are the same (inline: names are short).
     static bool sameName(const char* a, const char* b) {
         for (; *a == *b; ++a, ++b)
@@ -331,6 +369,31 @@ private:
             case FieldKind::FlagInt: rec.*f.i = asFlag(value) ? 1 : 0; break;
             case FieldKind::Text: rec.*f.s = Utf8Text::cut(value ? value : "", f.width); break;
         }
+    }
+
+    // Reads one field from a value alone, as get() reads what the game
+    // writes; false for a number in any other form.
+    static bool getPlain(const char* value, const Field& f, R& rec) {
+        long long n = 0;
+        switch (f.kind) {
+            case FieldKind::Int:
+                if (!plainDecimal(value, n)) return false;
+                rec.*f.i = sat::clamp(n, f.range);
+                return true;
+            case FieldKind::Uint:
+                if (!plainDecimal(value, n) || n < 0) return false;
+                rec.*f.u = static_cast<uint32_t>(n);
+                return true;
+            case FieldKind::IntFlag:
+                if (!plainDecimal(value, n)) return false;
+                rec.*f.b = static_cast<int>(n) != 0;
+                return true;
+            case FieldKind::Flag:
+            case FieldKind::FlagInt:
+            case FieldKind::Text: break;
+        }
+        get(pugi::xml_attribute(), value, f, rec);  // read from the value alone
+        return true;
     }
 
     static void set(pugi::xml_attribute a, const Field& f, const R& rec) {

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 #include <pugixml.hpp>
 
@@ -255,6 +258,40 @@ TEST(createcharOpening, LeavingDoesNotWaitForTheDiskAndTheNextStartWaitsForTheCh
     w.harness().frame(1.0 / 60);
     EXPECT_EQ(w.root().currentModel(), ModelNumber::kCity) << "on disk: the character opens";
     EXPECT_EQ(savedGold(w.files()), 4321);
+}
+
+// Frames that keep the wall's pace, as a player's do, go on showing the
+// spinner for as long as the disk holds the saves: none of them waits for
+// the disk. (Should one wait, a watch lets the disk go after a while, so
+// the test ends, with the character opened too early.)
+TEST(createcharOpening, FramesAtThePlayersPaceNeverWaitForTheDisk) {
+    NEED_ASSETS();
+    HeldSaves held;
+    ASSERT_NO_FATAL_FAILURE(held.startSlot1());
+    World& w = held.w;
+    held.disk.open = false;
+    held.m->character->gold = 2468;
+    leaveCity(w);
+    createchar* s = showSlot(w, 1);
+    ASSERT_NE(s, nullptr);
+    std::atomic<bool> done{false};
+    std::thread watch([&] {
+        for (int i = 0; i < 10000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        held.disk.open = true;
+    });
+    s->createcharStartCallback(nullptr);
+    for (int i = 0; i < 2 * createchar::kSavingFrames; ++i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        w.harness().frame(1.0 / 60);
+    }
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kCharacterSlots) << "still waiting, frame after frame";
+    EXPECT_NE(s->getChildByTag(createchar::kSavingTag), nullptr) << "and showing that the game is saving";
+    done = true;
+    watch.join();
+    w.root().saveStore().flush();
+    w.harness().frame(1.0 / 60);
+    EXPECT_EQ(w.root().currentModel(), ModelNumber::kCity) << "on disk: the character opens";
+    EXPECT_EQ(savedGold(w.files()), 2468);
 }
 
 TEST(createcharOpening, ACharacterLeftWhoseFilesFailedIsWrittenAgainBeforeTheNextStart) {
