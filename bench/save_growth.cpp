@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "BenchGame.h"
+#include "BenchProcess.h"
 #include "BenchRegistry.h"
 #include "BenchTiming.h"
 #include "base/Clock.h"
@@ -30,16 +32,37 @@
 #include "shell/SaveStore.h"
 #include "shell/SavedFiles.h"
 
-namespace {
+namespace bench {
 
-const char* const kCommand = "bench save_growth_table";
-
-// The store's operations this figure uses.
-void resume(SaveStore& store, PlayerClass& p, eng::Random& random, eng::Clock& clock) {
+// The store's operations this figure uses; out of line and named, so
+// callgrind can count them.
+__attribute__((noinline)) void resumeCharacter(SaveStore& store, PlayerClass& p, eng::Random& random,
+                                               eng::Clock& clock) {
     p.beginCharacter(p.slots.front());
     store.readKinds(ReadAt::PlayedStart, p);
     store.readKinds(ReadAt::CharacterStart, p);
     RankClass(store, random, clock).setPlayer(&p);
+}
+
+// The yardstick: the same files read whole and parsed by pugixml, kept nowhere.
+__attribute__((noinline)) size_t bareReadParse(eng::FileSystem& files, const std::vector<std::string>& paths) {
+    size_t parsed = 0;
+    for (const std::string& path : paths) {
+        std::optional<std::string> bytes = files.readWhole(path);
+        pugi::xml_document doc;
+        if (bytes && doc.load_buffer(bytes->data(), bytes->size())) ++parsed;
+    }
+    return parsed;
+}
+
+}  // namespace bench
+
+namespace {
+
+const char* const kCommand = "bench save_growth_table";
+
+void resume(SaveStore& store, PlayerClass& p, eng::Random& random, eng::Clock& clock) {
+    bench::resumeCharacter(store, p, random, clock);
 }
 
 void saveEverything(SaveStore& store, const PlayerClass& p) {
@@ -118,15 +141,7 @@ void measureStore(const std::string& dir, Row& row) {
     const std::vector<std::string> paths = characterFiles(store, p.slots.front()->id);
     size_t parsed = 0;
     const bench::Paired r = bench::interleaved([&] { resume(store, p, random, clock); },
-                                               [&] {
-                                                   for (const std::string& path : paths) {
-                                                       std::optional<std::string> bytes = files.readWhole(path);
-                                                       pugi::xml_document doc;
-                                                       if (bytes && doc.load_buffer(bytes->data(), bytes->size()))
-                                                           ++parsed;
-                                                   }
-                                               },
-                                               11);
+                                               [&] { parsed += bench::bareReadParse(files, paths); }, 11);
     row.resume = r.a / 1000;
     row.bareRead = r.b / 1000;
     // A step as a battle or a purchase leaves it: one hero, one stack and the gold changed.
@@ -203,6 +218,44 @@ void benchGrowth() {
     std::printf("goals at 1000: resume <= 10 ms, save step's game-thread part <= 2 ms (%s)\n", kCommand);
 }
 
+// The helper callgrind runs: a collection of 1000 made, then one resume and
+// one bare read of each untimed, then ten of each.
+void resumeOnce() {
+    eng::LogSink previous = eng::log::setSink([](eng::LogLevel, const std::string&) {});
+    const std::string dir = bench::makeDiskDir("belq_bench_resume");
+    size_t sink = 0;
+    if (!dir.empty() && makeCollection(dir, 1000)) {
+        eng::FileSystem files(BELQ_BENCH_ASSETS, dir);
+        eng::Random random(1);
+        eng::ManualClock clock;
+        SaveStore store(files, SaveStore::Writing::Background);
+        PlayerClass p;
+        store.iniPlayer(p);
+        const std::vector<std::string> paths = characterFiles(store, p.slots.front()->id);
+        for (int round = 0; round < 11; ++round) {
+            bench::resumeCharacter(store, p, random, clock);
+            sink += p.heroes.size() + bench::bareReadParse(files, paths);
+        }
+    }
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+    eng::log::setSink(previous);
+    std::printf("%zu\n", sink);
+}
+
+void benchResumeInstructions() {
+    const bench::Instructions n =
+        bench::callgrind({bench::selfPath(), "resume_once"}, {"bench::resumeCharacter(", "bench::bareReadParse("});
+    if (!n.ok || n.inside[1] == 0) {
+        std::printf("resume in instructions: callgrind gave no count (is valgrind installed?)\n");
+        return;
+    }
+    std::printf("resume of a character with 1000 heroes + 1000 stacks in instructions (callgrind, 11 calls each): "
+                "game %.0f, bare read+parse of the same files %.0f, ratio %.2f\n  command: %s\n",
+                n.inside[0] / 11.0, n.inside[1] / 11.0, double(n.inside[0]) / double(n.inside[1]), n.command.c_str());
+}
+
 bench::Register growth("save_growth_table", benchGrowth);
+bench::Register resumeInstructions("resume_instructions", benchResumeInstructions);
+bench::RegisterHelper resumeHelper("resume_once", resumeOnce);
 
 }  // namespace

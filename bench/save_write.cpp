@@ -7,9 +7,13 @@
 // thread spends on it and how long until it is on disk.
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "BenchGame.h"
+#include "BenchProcess.h"
 #include "BenchRegistry.h"
 #include "BenchTiming.h"
 #include "base/FileSystem.h"
@@ -121,24 +126,93 @@ void benchCharacterSave() {
     std::filesystem::remove_all(tmpl);
 }
 
-// The longest frame of the scripted main road once the title shows (the
-// slots, the city, a campaign battle, its result and its saves, back into
-// the city, out to the slots, the same character again at once and out
-// again), the game built as the program builds it (its saves on the writer
-// thread, in a folder on a real disk); the road's median frame beside it.
-void benchRoadLongestFrame() {
+// One frame of the road as the game thread lived it: its wall time split
+// into the thread's CPU time (our work), its time ready but queued for a
+// core (the machine's scheduling) and the rest: asleep (a wait: the disk,
+// a lock) when the thread gave up its core in the frame, else time the
+// virtual machine's host took; how often it gave up the core and had it
+// taken; and the script command that led to it.
+struct RoadFrame {
+    double wallMs = 0, cpuMs = 0, queuedMs = 0;
+    long waits = 0, preempted = 0;
+    size_t index = 0;
+    std::string cause;
+    double asleepMs() const { return std::max(0.0, wallMs - cpuMs - queuedMs); }
+};
+
+struct ThreadTimes {
+    double cpuMs = 0, queuedMs = 0;
+    long voluntary = 0, involuntary = 0;
+};
+
+// This thread's CPU clock and the kernel's scheduler figure of its time
+// queued for a core (in nanoseconds, counted up when it gets the core).
+ThreadTimes threadTimes() {
+    ThreadTimes t;
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    t.cpuMs = cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6;
+    if (FILE* f = std::fopen("/proc/thread-self/schedstat", "r")) {
+        unsigned long long run = 0, queued = 0;
+        if (std::fscanf(f, "%llu %llu", &run, &queued) == 2) t.queuedMs = queued / 1e6;
+        std::fclose(f);
+    }
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    t.voluntary = u.ru_nvcsw;
+    t.involuntary = u.ru_nivcsw;
+    return t;
+}
+
+// Per frame of the script, what its time on the wall holds: the frame
+// itself (part of a wait) and the taps or keys run after it, before the
+// next frame.
+std::vector<std::string> frameCauses(const std::string& script) {
+    std::vector<std::string> causes;
+    size_t from = 0;
+    while (from < script.size()) {
+        size_t nl = script.find('\n', from);
+        if (nl == std::string::npos) nl = script.size();
+        const std::string line = script.substr(from, nl - from);
+        from = nl + 1;
+        if (line.rfind("wait ", 0) == 0) {
+            const long n = std::lround(std::atof(line.c_str() + 5) * 60);
+            for (long i = 0; i < n; ++i)
+                causes.push_back("frame " + std::to_string(i + 1) + " of '" + line + "'");
+        } else if (!line.empty() && !causes.empty()) {
+            causes.back() += ", then '" + line + "'";
+        }
+    }
+    return causes;
+}
+
+// The road once on a fresh world; false when it did not run.
+bool runRoad(std::vector<RoadFrame>& frames, int& savingFrames) {
     bench::GameWorld world;
-    if (!world.ok()) return;
+    if (!world.ok()) return false;
     const std::string title = bench::mainRoadScript(bench::RoadEnd::Title);
     const std::string whole = bench::mainRoadScript(bench::RoadEnd::Whole);
-    if (!world.run(title)) return;
-    std::vector<double> frames;
+    if (!world.run(title)) return false;
+    const std::string road = whole.substr(title.size());
+    const std::vector<std::string> causes = frameCauses(road);
     auto last = std::chrono::steady_clock::now();
+    ThreadTimes lastTimes = threadTimes();
     bool first = true;
-    int savingFrames = 0;
-    const bool ok = world.run(whole.substr(title.size()), [&] {
+    savingFrames = 0;
+    const bool ok = world.run(road, [&] {
         const auto now = std::chrono::steady_clock::now();
-        if (!first) frames.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        const ThreadTimes times = threadTimes();
+        if (!first) {
+            RoadFrame f;
+            f.wallMs = std::chrono::duration<double, std::milli>(now - last).count();
+            f.cpuMs = times.cpuMs - lastTimes.cpuMs;
+            f.queuedMs = times.queuedMs - lastTimes.queuedMs;
+            f.waits = times.voluntary - lastTimes.voluntary;
+            f.preempted = times.involuntary - lastTimes.involuntary;
+            f.index = frames.size() + 1;
+            f.cause = f.index - 1 < causes.size() ? causes[f.index - 1] : "after the script";
+            frames.push_back(std::move(f));
+        }
         first = false;
         // Game time runs ahead of the clock on the wall here: while the slot
         // scene shows that it is saving, frames take the time they take for a
@@ -149,20 +223,60 @@ void benchRoadLongestFrame() {
             std::this_thread::sleep_for(std::chrono::microseconds(16667));
         }
         last = std::chrono::steady_clock::now();
+        lastTimes = threadTimes();
         return true;
     });
-    if (!ok || frames.empty()) {
-        std::printf("main road longest frame: the road did not run\n");
-        return;
+    return ok && !frames.empty();
+}
+
+// The longest frame of the scripted main road once the title shows (the
+// slots, the city, a campaign battle, its result and its saves, back into
+// the city, out to the slots, the same character again at once and out
+// again), the game built as the program builds it (its saves on the writer
+// thread, in a folder on a real disk); the road's median frame beside it.
+// BELQ_ROAD_RUNS=n runs the road n times (default 5) and prints the median
+// longest frame and the worst frames of all runs with what they did: a
+// frame whose wall time its CPU time explains was our work; one whose
+// thread gave up the core waited (the disk, a lock); one whose core was
+// taken was the machine's.
+void benchRoadLongestFrame() {
+    int runs = 5;
+    if (const char* n = std::getenv("BELQ_ROAD_RUNS"); n && std::atoi(n) > 0) runs = std::atoi(n);
+    std::vector<double> longest;
+    std::vector<RoadFrame> worst;
+    size_t frameCount = 0;
+    int savingFrames = 0;
+    for (int r = 0; r < runs; ++r) {
+        std::vector<RoadFrame> frames;
+        if (!runRoad(frames, savingFrames)) {
+            std::printf("main road longest frame: the road did not run\n");
+            return;
+        }
+        frameCount = frames.size();
+        std::sort(frames.begin(), frames.end(), [](const RoadFrame& a, const RoadFrame& b) { return a.wallMs > b.wallMs; });
+        longest.push_back(frames.front().wallMs);
+        for (size_t i = 0; i < frames.size() && i < 3; ++i) worst.push_back(frames[i]);
+        std::vector<double> walls;
+        for (const RoadFrame& f : frames) walls.push_back(f.wallMs);
+        if (r == 0)
+            std::printf("main road: %zu frames after the title, median %.3f ms, %d frames showed the saving\n",
+                        frames.size(), bench::median(walls), savingFrames);
     }
-    size_t at = 0;
-    for (size_t i = 1; i < frames.size(); ++i)
-        if (frames[i] > frames[at]) at = i;
+    std::sort(worst.begin(), worst.end(), [](const RoadFrame& a, const RoadFrame& b) { return a.wallMs > b.wallMs; });
     std::printf("main road after the title (into the city and out of it twice), %zu frames, saves on %s: longest "
-                "%.2f ms (frame %zu, %.1f s in; goal <= 8 ms), median %.3f ms, %d frames showed the saving "
-                "(bench main_road_longest_frame)\n",
-                frames.size(), bench::fileSystemOf(bench::diskRoot()).c_str(), frames[at], at + 1, (at + 1) / 60.0,
-                bench::median(frames), savingFrames);
+                "frame %.2f ms (median of %d runs; worst run %.2f ms; goal <= 8 ms); load %s\n",
+                frameCount, bench::fileSystemOf(bench::diskRoot()).c_str(), bench::median(longest), runs,
+                *std::max_element(longest.begin(), longest.end()), bench::machineLoad().c_str());
+    std::printf("  worst frames of all runs: wall = game thread's CPU (our work) + queued for a core (the machine) + "
+                "the rest (asleep on the disk or a lock if it slept, else the host's); times it slept, times its core "
+                "was taken; what the frame did\n");
+    for (size_t i = 0; i < worst.size() && i < 10; ++i) {
+        const RoadFrame& f = worst[i];
+        std::printf("  %6.2f ms = %5.2f + %5.2f + %5.2f  slept %ld, taken %ld  #%zu %s\n", f.wallMs, f.cpuMs,
+                    f.queuedMs, f.asleepMs(), f.waits, f.preempted, f.index, f.cause.c_str());
+    }
+    std::printf("  command: %s\n", bench::commandLine({bench::selfPath(), "main_road_longest_frame"},
+                                                       {"BELQ_ROAD_RUNS=" + std::to_string(runs)}).c_str());
 }
 
 bench::Register characterSave("character_save_vs_bare_write", benchCharacterSave);

@@ -1,5 +1,6 @@
 #include "city/CityFeature.h"
 
+#include "base/Log.h"
 #include "city/OpenName.h"
 #include "city/PanelView.h"
 #include "city/SettingView.h"
@@ -86,22 +87,29 @@ void registerRoutes(RouteTable& r) {
                                       eng::RefPtr<PanelView> p = PanelView::create();
                                       if (!p) return nullptr;
                                       p->setDelegate(&h.popupDelegate());
-                                      p->setPlayer(h.player(), a.a);
+                                      p->setButtons(h.routes().panelButtons(a.a));
+                                      p->setPlayer(h.player());
                                       return p;
                                   },
                                   .samples = [](const PlayerClass&) {
-                                      return std::vector<PopupArgs>{{0}, {PanelView::kAdventure}};
+                                      return std::vector<PopupArgs>{{PanelLayout::kTown}, {PanelLayout::kAdventure}};
                                   }});
     r.addLead(PopupTag::kPanel, [](PopupHost& h, int code) {
         const RouteTable::PanelRow* row = h.routes().panel(code);
         return row && (*row)(h);
     });
-    r.addPanel(PanelCode::kMail, [](PopupHost& h) {
-        if (auto* c = dynamic_cast<city*>(&h)) c->cityMailCallback();
+    r.addPanel(PanelCode::kMail, [](PopupHost&) {
+        // The mail box is not part of the game: nothing opens, so the city stays on.
+        ENG_LOGI("city: there is no mail box");
         return false;
     });
-    r.addPanel(PanelCode::kFormation, [](PopupHost& h) { return h.leaveFor(ModelNumber::kFormation); });
-    r.addPanel(PanelCode::kArena, [](PopupHost& h) { return h.leaveFor(ModelNumber::kArena); });
+    r.addPanel(PanelCode::kFormation,
+               {.normal = "btoption5.png", .x = 700, .y = 220, .textId = 191, .labelX = 44.5f, .labelY = -10, .plateY = -13},
+               [](PopupHost& h) { return h.leaveFor(ModelNumber::kFormation); });
+    r.addPanel(PanelCode::kArena,
+               {.layout = PanelLayout::kAdventure, .normal = "btoption1_1.png", .x = 400, .y = 380, .textId = 242,
+                .labelX = 65, .labelY = -5, .plateY = -8},
+               [](PopupHost& h) { return h.leaveFor(ModelNumber::kArena); });
 
     // ---- the city's display and the save requests ----
     r.addAction(ActionCode::kDisplay, cityRow([](city& c, int part) { c.setModel(part); }));

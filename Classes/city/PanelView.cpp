@@ -29,28 +29,6 @@ bool PanelView::init() { return eng::Sprite::init(); }
 
 PanelView::~PanelView() = default;
 
-const std::vector<PanelView::Feature>& PanelView::features(int layout) {
-    static const std::vector<Feature> adventure = {
-        {17, "btoption1_1.png", nullptr, 400, 380, 242, 65, -5, -8, 0},
-        {8, "mvisland1.png", nullptr, 200, 220, 29, 34, -15, -18, 0},
-        {13, "mvisland2.png", "mvisland2_dis.png", 400, 220, 228, 34, -15, -18, 5},
-        {12, "mvisland3.png", "mvisland3_dis.png", 600, 220, 220, 34, -15, -18, 10},
-    };
-    static const std::vector<Feature> town = {
-        {1, "btoption6.png", nullptr, 100, 350, 17, 44.5f, -12, -15, 0},
-        {6, "btoption9.png", nullptr, 100, 220, 27, 44.5f, -12, -15, 0},
-        {14, "btoption10.png", "btoption10_dis.png", 250, 220, 229, 44.5f, -12, -15, 12},
-        {5, "btoption7.png", nullptr, 250, 350, 25, 44.5f, -12, -15, 0},
-        {2, "btoption8.png", "btoption8_dis.png", 400, 350, 199, 44.5f, -12, -15, 10},
-        {9, "btoption11.png", "btoption11_dis.png", 400, 220, 28, 44.5f, -12, -15, 8},
-        {15, "btoption2.png", "btoption2_dis.png", 550, 350, 200, 44.5f, -10, -13, 15},
-        {4, "btoption4.png", "btoption4_dis.png", 550, 220, 192, 44.5f, -10, -13, 5},
-        {3, "btoption3.png", nullptr, 700, 350, 23, 44.5f, -10, -13, 0},
-        {16, "btoption5.png", nullptr, 700, 220, 191, 44.5f, -10, -13, 0},
-    };
-    return layout == kAdventure ? adventure : town;
-}
-
 eng::RefPtr<eng::Sprite> PanelView::getSprite(int tag, const std::string& frame, float x, float y) const {
     eng::RefPtr<eng::Sprite> s = eng::Sprite::create(frame);
     s->setTag(tag);
@@ -58,7 +36,7 @@ eng::RefPtr<eng::Sprite> PanelView::getSprite(int tag, const std::string& frame,
     return s;
 }
 
-void PanelView::setPlayer(PlayerClass* player, int layout) {
+void PanelView::setPlayer(PlayerClass* player) {
     if (menu_) {
         ENG_LOGW("panel: already built");
         return;
@@ -74,7 +52,7 @@ void PanelView::setPlayer(PlayerClass* player, int layout) {
 
     int level = player_ && player_->character ? player_->character->lv : 0;
     std::vector<eng::RefPtr<eng::MenuItem>> items;
-    for (const Feature& f : features(layout)) {
+    for (const PanelButton& f : features_) {
         int code = f.code;
         eng::RefPtr<eng::MenuItem> item = eng::MenuItem::createWithFrames(
             f.normal, "", f.disabled ? f.disabled : "", [this, code](eng::MenuItem*) { report(code); });

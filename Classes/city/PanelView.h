@@ -1,7 +1,8 @@
 #pragma once
 // The city's feature panel: a full-screen mask with the title and one
 // button per feature, in the town layout (ten features) or the adventure
-// layout (the four kinds of battle). Buttons above the character's level
+// layout (the four kinds of battle); each feature registers its own button
+// with its panel code (RouteTable::addPanel). Buttons above the character's level
 // stay locked with a level badge. Every tap turns the panel's menu off and
 // reports (PopupTag::kPanel, panel code) to the city, which removes the panel and opens
 // the feature; close reports PanelCode::kClose. Held by the city under PopupTag::kPanel
@@ -14,6 +15,7 @@
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
 #include "shell/PopupTag.h"
+#include "shell/RouteTable.h"
 #include "widgets/AdBanner.h"
 
 class ActionDelegate;
@@ -25,19 +27,6 @@ public:
     static constexpr int kMenuTag = 222, kMenuZ = 200;
     static constexpr int kTitleTag = 5;
     static constexpr int kTitleText = 30;
-    static constexpr int kAdventure = 1;
-
-    // One feature button of a layout.
-    struct Feature {
-        int code;             // the panel code reported
-        const char* normal;   // the button's frame
-        const char* disabled; // its locked frame, or null when it never locks
-        float x, y;
-        int textId;           // its name
-        float labelX, labelY; // the name's place on the button
-        float plateY;         // the plate's height on the button (same x)
-        int unlockLevel;      // 0: never locked
-    };
 
     // An empty panel.
     static eng::RefPtr<PanelView> create();
@@ -46,14 +35,16 @@ public:
     const char* typeName() const override { return "PanelView"; }
     // Stores the city it reports to; before setPlayer.
     void setDelegate(ActionDelegate* delegate) { delegate_ = delegate; }
-    // Stores the model and builds the layout (1 adventure, any other value the town).
-    void setPlayer(PlayerClass* player, int layout);
+    // Stores the buttons of the layout shown (the features register them); before setPlayer.
+    void setButtons(std::vector<PanelButton> buttons) { features_ = std::move(buttons); }
+    // Stores the model and builds the title, the buttons and the close button.
+    void setPlayer(PlayerClass* player);
     // Turns the button menu on or off.
     void setEnable(bool on);
     // A sprite of the named frame with the tag at (x, y), not yet added.
     eng::RefPtr<eng::Sprite> getSprite(int tag, const std::string& frame, float x, float y) const;
-    // The buttons of a layout, in menu order.
-    static const std::vector<Feature>& features(int layout);
+    // The feature buttons shown, in menu order.
+    const std::vector<PanelButton>& features() const { return features_; }
     // The button of a panel code, or null.
     eng::MenuItem* button(int code) const;
 
@@ -65,6 +56,7 @@ private:
 
     ActionDelegate* delegate_ = nullptr;
     PlayerClass* player_ = nullptr;
+    std::vector<PanelButton> features_;
     AdBanner banner_;
     eng::Menu* menu_ = nullptr;
     std::vector<std::pair<int, eng::MenuItem*>> buttons_;

@@ -14,15 +14,14 @@
 #include "shell/ActionCode.h"
 #include "shell/DialogType.h"
 #include "shell/GameplayDelegate.h"
-#include "shell/HeroGradePools.h"
 #include "shell/ItemAction.h"
 #include "shell/ItemViewCode.h"
+#include "shell/PanelCode.h"
 #include "shell/PlatformDoor.h"
 #include "shell/PlayerClass.h"
 #include "shell/PopupTag.h"
 #include "shell/Saturating.h"
 #include "shell/SaveRequest.h"
-#include "shell/SaveStep.h"
 #include "shell/SkillAction.h"
 #include "widgets/ControlObject.h"
 #include "widgets/ItemView.h"
@@ -446,42 +445,12 @@ void city::dropGiftcodeButton() {
 }
 
 void city::menuNaptheCallback(eng::MenuItem*) { openPopup(PopupTag::kStore); }
-void city::menuNapthe2Callback(eng::MenuItem*) { openPopup(PopupTag::kCardTopUp); }
 void city::menuSilverCallback(eng::MenuItem*) { openPopup(PopupTag::kBuySilver); }
 void city::cityCupCallback(eng::MenuItem*) { openPopup(PopupTag::kMedals); }
 void city::citySoundCallback(eng::MenuItem*) { openPopup(PopupTag::kSettings); }
-void city::menuMenuCallback(eng::MenuItem*) { openPopup(PopupTag::kPanel, PopupArgs{0}); }
-void city::menuMenuAtkCallback(eng::MenuItem*) { openPopup(PopupTag::kPanel, PopupArgs{1}); }
-void city::cityRecuitCallback(eng::MenuItem*) { openPopup(PopupTag::kRecruit); }
-void city::cityHeroCallback(eng::MenuItem*) { openPopup(PopupTag::kHeroList); }
-void city::cityArchiCallback(eng::MenuItem*) { openPopup(PopupTag::kQuests); }
-void city::cityBikipCallback(eng::MenuItem*) { openPopup(PopupTag::kManuals); }
-void city::cityBagCallback(eng::MenuItem*) { openPopup(PopupTag::kWarBag); }
-void city::cityShopCallback(eng::MenuItem*) { openPopup(PopupTag::kShop); }
-void city::cityVuotaiCallback(eng::MenuItem*) { openPopup(PopupTag::kWorldList); }
-void city::cityTythiCallback(eng::MenuItem*) { openPopup(PopupTag::kDuel); }
-void city::cityBossCallback(eng::MenuItem*) { openPopup(PopupTag::kBoss); }
-void city::cityRankCallback(eng::MenuItem*) { openPopup(PopupTag::kRanking); }
+void city::menuMenuCallback(eng::MenuItem*) { openPopup(PopupTag::kPanel, PopupArgs{PanelLayout::kTown}); }
+void city::menuMenuAtkCallback(eng::MenuItem*) { openPopup(PopupTag::kPanel, PopupArgs{PanelLayout::kAdventure}); }
 void city::cityGiftcodeCallback(eng::MenuItem*) { openPopup(PopupTag::kGiftCode); }
-void city::cityHouseCallback(eng::MenuItem*) { openPopup(PopupTag::kHouseList); }
-void city::menuPutnameCallback(eng::MenuItem*) { openPopup(PopupTag::kRename); }
-void city::cityReceiveCallback(eng::MenuItem*) { openLoren(nullptr, 1); }
-
-void city::menuHouseCallback(eng::MenuItem*) {
-    openPopup(PopupTag::kHouseUpgrade, PopupArgs{player_ ? player_->battleTarget : 0});
-}
-
-void city::cityMailCallback(eng::MenuItem*) {
-    // The mail box is not part of the game: nothing opens, so the city stays on.
-    ENG_LOGI("city: there is no mail box");
-}
-
-void city::openLoren(ItemObject* item, int tab) {
-    PopupArgs args;
-    args.a = tab;
-    args.item = item;
-    openPopup(PopupTag::kForge, args, false, false);
-}
 
 void city::openHero(int idrd) { openPopup(PopupTag::kHeroScreen, PopupArgs{idrd}, false, true); }
 
@@ -491,10 +460,6 @@ void city::menuPlaceItemCallback(eng::MenuItem* sender) {
     sound(kClick);
     openHero(stand->value);
 }
-
-void city::cityTeamCallback(eng::MenuItem*) { leaveFor(ModelNumber::kFormation); }
-
-void city::cityBoardCallback(eng::MenuItem*) { leaveFor(ModelNumber::kArena); }
 
 bool city::leaveFor(int model) {
     if (!delegate_) return false;
@@ -637,11 +602,6 @@ void city::viewSkill(int code, SkillObject* skill, int level, int bonus, int max
 void city::viewItem(int code, ItemObject* item, bool flag) {
     eng::RefPtr<city> keep(this);
     removeChildByTag(kItemTag, true);
-    auto refresh = [this](int tag, int action, ItemObject* it) {
-        eng::Node* popup = getChildByTag(tag);
-        const PopupRow* row = routes_.popup(tag);
-        if (popup && row && row->item) row->item(popup, action, it);
-    };
     if (code == ItemAction::kClose) return;
     if (ItemViewCode::isViewCode(code)) {
         eng::RefPtr<ItemView> view = ItemView::create();
@@ -651,79 +611,19 @@ void city::viewItem(int code, ItemObject* item, bool flag) {
         if (!view->hasAnswered()) addChild(view, kPopupZ, kItemTag);
         return;
     }
-    switch (code) {
-    case ItemAction::kIntoForgeSlot:
-    case ItemAction::kOutOfForgeSlot:
-        refresh(PopupTag::kForge, code, item);
-        return;
-    case ItemAction::kIntoWarBag:
-    case ItemAction::kOutOfWarBag:
-        refresh(PopupTag::kWarBag, code, item);
-        return;
-    case ItemAction::kSell:
-    case ItemAction::kMerge:
-    case ItemAction::kOpenBox:
-        if (const RouteTable::ItemProcessRow& process = routes_.itemProcess()) process(*this, code, item);
-        refresh(PopupTag::kForge, code, item);
-        refresh(PopupTag::kHeroScreen, code, item);
-        refresh(PopupTag::kWarBag, code, item);
-        return;
-    case ItemAction::kWear:
-        refresh(PopupTag::kHeroScreen, code, item);
-        return;
-    case ItemAction::kForge:
-    case ItemAction::kForgeRecipe:
-        if (!routes_.popup(PopupTag::kForge)) return;
-        removePopup(PopupTag::kHeroScreen);
-        removePopup(PopupTag::kWarBag);
-        openLoren(item, code == ItemAction::kForge ? 1 : 2);
-        return;
-    case ItemAction::kUseHeroCard:
-        useHeroCard(item);
-        return;
-    default:
-        return;
+    // The feature's own work first (a sale, the forge opened with the item,
+    // a hero card used), then every open popup that refreshes itself after it.
+    if (const RouteTable::ItemActionRow* row = routes_.itemAction(code)) {
+        RouteTable::ItemActionRow run = *row;
+        run(*this, item);
     }
-}
-
-void city::useHeroCard(ItemObject* item) {
-    if (!item || !player_) return;
-    if (checkCountHero(1, kHeroRoom)) {
-        openMessage(getText(kHeroesFullText));
-        return;
-    }
-    if (!routes_.popup(PopupTag::kDrawResult)) {
-        ENG_LOGI("city: the draw result popup is not part of this build; the card stays");
-        return;
-    }
-    const int grade = item->lv;
-    if (!HeroGradePools::hasGrade(*player_, grade)) {
-        // A card of a grade the catalog lacks gives nothing, so it is not used up.
-        ENG_LOGW("city: hero card %d names grade %d, which has no hero; the card stays", item->idrd, grade);
-        openMessage(getText(kNoGradeText));
-        return;
-    }
-    removePopup(PopupTag::kHeroScreen);
-    removePopup(PopupTag::kForge);
-    removePopup(PopupTag::kWarBag);
-    PopupArgs args;
-    args.a = grade;
-    args.b = 1;
-    // The maker makes the hero (openHeroByABC); nothing made, nothing used.
-    if (!openPopup(PopupTag::kDrawResult, args, false, true)) {
-        openMessage(getText(kNoDrawText));
-        return;
-    }
-    // The card goes before anything is written, so no file holds both the card and its hero.
-    item->count -= 1;
-    if (item->count <= 0 && item->reserved <= 0) {
-        auto& store = player_->store;
-        store.erase(std::remove_if(store.begin(), store.end(), [item](const auto& p) { return p.get() == item; }),
-                    store.end());
-    }
-    if (delegate_) {
-        SaveStep step(delegate_);
-        delegate_->saveHeroOpen();
-        delegate_->saveItemOpen();
+    std::vector<eng::RefPtr<eng::Node>> open;
+    for (const auto& child : children())
+        if (const PopupRow* row = routes_.popup(child->tag()); row && row->item) open.push_back(child);
+    for (const auto& popup : open) {
+        const PopupRow* row = routes_.popup(popup->tag());
+        if (!row || popup->parent() != this) continue;
+        if (std::find(row->itemCodes.begin(), row->itemCodes.end(), code) != row->itemCodes.end())
+            row->item(popup.get(), code, item);
     }
 }

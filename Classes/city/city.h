@@ -45,11 +45,8 @@ public:
     static constexpr int kDialogTag = 30000, kItemTag = 10000, kSkillTag = 20000, kPopupZ = 2000;
     static constexpr uint32_t kVideoWait = 3600, kShareWait = 900, kInviteWait = 900;
     static constexpr int kStandCount = 5;
-    static constexpr int kHeroRoom = 24;
-    // A hero card of a grade without heroes; a draw that made no hero.
-    static constexpr int kNoGradeText = 420, kNoDrawText = 421;
-    // The share, invite and video questions; the hero list is full; the two reward tabs.
-    static constexpr int kShareAskText = 233, kInviteAskText = 234, kVideoAskText = 55, kHeroesFullText = 198;
+    // The share, invite and video questions; the two reward tabs.
+    static constexpr int kShareAskText = 233, kInviteAskText = 234, kVideoAskText = 55;
     static constexpr int kShareTabText = 167, kInviteTabText = 168;
     // The rain has its own generator, so the game's random stream is not drawn from.
     static constexpr uint32_t kRainSeed = 2;
@@ -93,12 +90,11 @@ public:
     // PlatformListener: a share (1) or invite (2) finished.
     void updateFacebook(int kind) override;
 
-    // Feature openers: the tapped item is only read by menuPlaceItemCallback;
-    // an opener whose popup is not built does nothing.
+    // The display buttons' openers (other popups open through the route
+    // table): the tapped item is only read by menuPlaceItemCallback; an
+    // opener whose popup is not built does nothing.
     // Opens the store purchase popup.
     void menuNaptheCallback(eng::MenuItem* sender = nullptr);
-    // Opens the card top-up popup.
-    void menuNapthe2Callback(eng::MenuItem* sender = nullptr);
     // Opens the buy-silver popup.
     void menuSilverCallback(eng::MenuItem* sender = nullptr);
     // Opens the medal tiers.
@@ -117,45 +113,10 @@ public:
     void menuFacebookInviteCallback(eng::MenuItem* sender = nullptr);
     // Opens the settings.
     void citySoundCallback(eng::MenuItem* sender = nullptr);
-    // Opens the recruit popup.
-    void cityRecuitCallback(eng::MenuItem* sender = nullptr);
-    // Opens the forge on its first tab with no item.
-    void cityReceiveCallback(eng::MenuItem* sender = nullptr);
-    // Opens the hero list.
-    void cityHeroCallback(eng::MenuItem* sender = nullptr);
-    // Leaves for the formation scene, which returns here.
-    void cityTeamCallback(eng::MenuItem* sender = nullptr);
-    // Opens the quests.
-    void cityArchiCallback(eng::MenuItem* sender = nullptr);
-    // Answers the mail code: there is no mail box, nothing opens.
-    void cityMailCallback(eng::MenuItem* sender = nullptr);
-    // Opens the manuals.
-    void cityBikipCallback(eng::MenuItem* sender = nullptr);
-    // Opens the war bag.
-    void cityBagCallback(eng::MenuItem* sender = nullptr);
-    // Opens the shop.
-    void cityShopCallback(eng::MenuItem* sender = nullptr);
-    // Opens the rename popup.
-    void menuPutnameCallback(eng::MenuItem* sender = nullptr);
-    // Leaves for the arena scene.
-    void cityBoardCallback(eng::MenuItem* sender = nullptr);
-    // Opens the campaign world list.
-    void cityVuotaiCallback(eng::MenuItem* sender = nullptr);
-    // Opens the duel ladder.
-    void cityTythiCallback(eng::MenuItem* sender = nullptr);
-    // Opens the boss event.
-    void cityBossCallback(eng::MenuItem* sender = nullptr);
-    // Opens the house list.
-    void cityHouseCallback(eng::MenuItem* sender = nullptr);
-    void cityRankCallback(eng::MenuItem* sender = nullptr);
-    // Opens the house-upgrade popup of the house in the selection value.
-    void menuHouseCallback(eng::MenuItem* sender = nullptr);
     // Plays the click and opens the hero screen of the tapped stand's hero.
     void menuPlaceItemCallback(eng::MenuItem* sender);
     // Opens the hero screen of the owned hero with that instance id.
     void openHero(int idrd);
-    // Opens the forge on a tab, with an item or none.
-    void openLoren(ItemObject* item, int tab);
     // Leaves the city: saves the character's files and shows the character
     // slots; when a file cannot be written the city stays (the player is told).
     void cityCloseCallback(eng::MenuItem* sender = nullptr);
@@ -217,7 +178,8 @@ public:
     void viewDialog(int dialogType, int value, const char* text, bool twoButtons) override;
     // Opens the skill popup (10000) or passes its upgrade (1) to the hero screen.
     void viewSkill(int code, SkillObject* skill, int level, int bonus, int maxLevel, bool showUpgrade) override;
-    // Opens the item popup (view codes) or carries out an item action.
+    // Opens the item popup (view codes), or hands an item action to its
+    // feature's row and then to every open popup whose row handles it.
     void viewItem(int code, ItemObject* item, bool flag) override;
     // DialogDelegate: the dialog's confirm, routed by dialog type.
     void buttonDelegate(int dialogType, int value, int unused) override;
@@ -237,7 +199,6 @@ private:
     void addGlow(eng::MenuItem* button);
     void clearGlow(eng::MenuItem* button);
     void placeByLeftEdge(eng::Node* label, float x);
-    void useHeroCard(ItemObject* item);
     void openDialogAnswer(int dialogType, bool confirm);
     void sound(const char* file);
     CharObject* character() const;

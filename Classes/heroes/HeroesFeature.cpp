@@ -1,5 +1,7 @@
 #include "heroes/HeroesFeature.h"
 
+#include <algorithm>
+
 #include "base/Log.h"
 #include "heroes/BikipView.h"
 #include "heroes/HeroDraw.h"
@@ -11,17 +13,22 @@
 #include "shell/ActionDelegate.h"
 #include "shell/DrawMode.h"
 #include "shell/GameControl.h"
+#include "shell/GameplayDelegate.h"
+#include "shell/HeroGradePools.h"
 #include "shell/ItemAction.h"
+#include "shell/ItemObject.h"
 #include "shell/ModelNumber.h"
 #include "shell/PanelCode.h"
 #include "shell/PlayerClass.h"
 #include "shell/PopupTag.h"
+#include "shell/SaveStep.h"
 #include "shell/SkillAction.h"
 
 namespace {
 
-// "Nothing could be drawn; nothing was spent."
-constexpr int kNoDrawText = 421;
+// "Nothing could be drawn; nothing was spent."; the hero list is full; a
+// hero card of a grade without heroes.
+constexpr int kNoDrawText = 421, kHeroesFullText = 198, kNoGradeText = 420;
 
 HeroView* heroView(eng::Node* popup) { return dynamic_cast<HeroView*>(popup); }
 
@@ -47,6 +54,7 @@ PopupRow heroScreenRow() {
     row.enable = [](eng::Node* popup, bool on) {
         if (HeroView* v = heroView(popup)) v->setEnable(on);
     };
+    row.itemCodes = {ItemAction::kWear, ItemAction::kSell, ItemAction::kMerge, ItemAction::kOpenBox};
     row.item = [](eng::Node* popup, int code, ItemObject* item) {
         HeroView* v = heroView(popup);
         if (!v) return;
@@ -68,6 +76,54 @@ PopupRow heroScreenRow() {
         return heroes;
     };
     return row;
+}
+
+// The item popup's hero card: the draw result makes one hero of the card's
+// grade in place of the hero screen, the forge and the war bag, and the
+// card is used up. A card of a grade without heroes, or a draw that made
+// nobody, stays in the store.
+void useHeroCard(PopupHost& h, ItemObject* item) {
+    PlayerClass* player = h.player();
+    if (!item || !player) return;
+    ActionDelegate& scene = h.popupDelegate();
+    if (scene.checkCountHero(1, HeroDraw::kHeroRoom)) {
+        scene.openMessage(scene.getText(kHeroesFullText));
+        return;
+    }
+    if (!h.routes().popup(PopupTag::kDrawResult)) {
+        ENG_LOGI("city: the draw result popup is not part of this build; the card stays");
+        return;
+    }
+    const int grade = item->lv;
+    if (!HeroGradePools::hasGrade(*player, grade)) {
+        // A card of a grade the catalog lacks gives nothing, so it is not used up.
+        ENG_LOGW("city: hero card %d names grade %d, which has no hero; the card stays", item->idrd, grade);
+        scene.openMessage(scene.getText(kNoGradeText));
+        return;
+    }
+    h.removePopup(PopupTag::kHeroScreen);
+    h.removePopup(PopupTag::kForge);
+    h.removePopup(PopupTag::kWarBag);
+    PopupArgs args;
+    args.a = grade;
+    args.b = 1;
+    // The maker makes the hero (openHeroByABC); nothing made, nothing used.
+    if (!h.openPopup(PopupTag::kDrawResult, args, false, true)) {
+        scene.openMessage(scene.getText(kNoDrawText));
+        return;
+    }
+    // The card goes before anything is written, so no file holds both the card and its hero.
+    item->count -= 1;
+    if (item->count <= 0 && item->reserved <= 0) {
+        auto& store = player->store;
+        store.erase(std::remove_if(store.begin(), store.end(), [item](const auto& p) { return p.get() == item; }),
+                    store.end());
+    }
+    if (GameplayDelegate* root = h.delegate()) {
+        SaveStep step(root);
+        root->saveHeroOpen();
+        root->saveItemOpen();
+    }
 }
 
 void recruit(RouteTable& r) {
@@ -105,7 +161,10 @@ void recruit(RouteTable& r) {
                                            return std::vector<PopupArgs>{{DrawMode::kMoneyTen}, {6, 1}};
                                        }});
     r.addLead(PopupTag::kDrawResult, [](PopupHost& h, int) { return h.openPopup(PopupTag::kRecruit); });
-    r.addPanel(PanelCode::kRecruit, [](PopupHost& h) { return h.openPopup(PopupTag::kRecruit); });
+    r.addItemAction(ItemAction::kUseHeroCard, useHeroCard);
+    r.addPanel(PanelCode::kRecruit,
+               {.normal = "btoption6.png", .x = 100, .y = 350, .textId = 17, .labelX = 44.5f, .labelY = -12, .plateY = -15},
+               [](PopupHost& h) { return h.openPopup(PopupTag::kRecruit); });
 }
 
 void heroList(RouteTable& r) {
@@ -136,7 +195,9 @@ void heroList(RouteTable& r) {
         // Without the formation scene the city would stay off with nothing open.
         if (!h.leaveFor(ModelNumber::kFormation)) h.setEnable(true);
     });
-    r.addPanel(PanelCode::kHeroList, [](PopupHost& h) { return h.openPopup(PopupTag::kHeroList); });
+    r.addPanel(PanelCode::kHeroList,
+               {.normal = "btoption3.png", .x = 700, .y = 350, .textId = 23, .labelX = 44.5f, .labelY = -10, .plateY = -13},
+               [](PopupHost& h) { return h.openPopup(PopupTag::kHeroList); });
 }
 
 void manuals(RouteTable& r) {
@@ -150,7 +211,10 @@ void manuals(RouteTable& r) {
                                     },
                                     .samples = PopupRow::noArguments});
     r.addClose(PopupTag::kManuals);
-    r.addPanel(PanelCode::kManuals, [](PopupHost& h) { return h.openPopup(PopupTag::kManuals); });
+    r.addPanel(PanelCode::kManuals,
+               {.normal = "btoption2.png", .disabled = "btoption2_dis.png", .x = 550, .y = 350, .textId = 200,
+                .labelX = 44.5f, .labelY = -10, .plateY = -13, .unlockLevel = 15},
+               [](PopupHost& h) { return h.openPopup(PopupTag::kManuals); });
 }
 
 }  // namespace

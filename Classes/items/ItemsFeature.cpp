@@ -33,6 +33,8 @@ PopupRow warBagRow() {
     row.enable = [](eng::Node* popup, bool on) {
         if (auto* bag = dynamic_cast<BagView*>(popup)) bag->setEnable(on);
     };
+    row.itemCodes = {ItemAction::kIntoWarBag, ItemAction::kOutOfWarBag, ItemAction::kSell, ItemAction::kMerge,
+                     ItemAction::kOpenBox};
     row.item = [](eng::Node* popup, int code, ItemObject* item) {
         auto* bag = dynamic_cast<BagView*>(popup);
         if (!bag) return;
@@ -66,6 +68,8 @@ PopupRow forgeRow() {
     row.enable = [](eng::Node* popup, bool on) {
         if (auto* forge = dynamic_cast<LorenView*>(popup)) forge->setEnable(on);
     };
+    row.itemCodes = {ItemAction::kIntoForgeSlot, ItemAction::kOutOfForgeSlot, ItemAction::kSell, ItemAction::kMerge,
+                     ItemAction::kOpenBox};
     row.item = [](eng::Node* popup, int code, ItemObject* item) {
         auto* forge = dynamic_cast<LorenView*>(popup);
         if (!forge) return;
@@ -110,24 +114,48 @@ void registerItems(GameControl& root) {
     r.addClose(PopupTag::kShop);
     r.addAction(ActionCode::kShopRow, [](PopupHost& h, int row) { h.callPopup(PopupTag::kShop, row); });
     r.addAskedDialog(PopupTag::kShop);
-    r.addPanel(PanelCode::kShop, [](PopupHost& h) { return h.openPopup(PopupTag::kShop); });
+    r.addPanel(PanelCode::kShop,
+               {.normal = "btoption7.png", .x = 250, .y = 350, .textId = 25, .labelX = 44.5f, .labelY = -12, .plateY = -15},
+               [](PopupHost& h) { return h.openPopup(PopupTag::kShop); });
     // The forge: the panel opens it on tab 1, as a follow-up of the panel (no
     // click, the city is off already); the item popup on tab 1 or 2 with the item.
     r.addPopup(PopupTag::kForge, forgeRow());
     r.addClose(PopupTag::kForge);
-    r.addPanel(PanelCode::kForge, [](PopupHost& h) { return h.openPopup(PopupTag::kForge, PopupArgs{1}, false, false); });
+    r.addPanel(PanelCode::kForge,
+               {.normal = "btoption8.png", .disabled = "btoption8_dis.png", .x = 400, .y = 350, .textId = 199,
+                .labelX = 44.5f, .labelY = -12, .plateY = -15, .unlockLevel = 10},
+               [](PopupHost& h) { return h.openPopup(PopupTag::kForge, PopupArgs{1}, false, false); });
 
     r.addPopup(PopupTag::kWarBag, warBagRow());
     r.addClose(PopupTag::kWarBag);
-    r.addPanel(PanelCode::kWarBag, [](PopupHost& h) { return h.openPopup(PopupTag::kWarBag); });
+    r.addPanel(PanelCode::kWarBag,
+               {.normal = "btoption4.png", .disabled = "btoption4_dis.png", .x = 550, .y = 220, .textId = 192,
+                .labelX = 44.5f, .labelY = -10, .plateY = -13, .unlockLevel = 5},
+               [](PopupHost& h) { return h.openPopup(PopupTag::kWarBag); });
 
-    // Selling, merging and opening a box, each by a processor made for the one call.
-    r.setItemProcess([](PopupHost& h, int code, ItemObject* item) {
-        ItemProcess process(h.services().random);
-        process.setDelegate(&h.popupDelegate());
-        process.setPlayer(h.player());
-        if (code == ItemAction::kSell) process.receiveItemSell(item, 1);
-        if (code == ItemAction::kMerge) process.receiveItemGhep(item);
-        if (code == ItemAction::kOpenBox) process.receiveItemIdentity(item);
-    });
+    // Selling, merging and opening a box, each by a processor made for the one
+    // call; the open forge, hero screen and war bag refresh themselves after it.
+    for (int code : {ItemAction::kSell, ItemAction::kMerge, ItemAction::kOpenBox}) {
+        r.addItemAction(code, [code](PopupHost& h, ItemObject* item) {
+            ItemProcess process(h.services().random);
+            process.setDelegate(&h.popupDelegate());
+            process.setPlayer(h.player());
+            if (code == ItemAction::kSell) process.receiveItemSell(item, 1);
+            if (code == ItemAction::kMerge) process.receiveItemGhep(item);
+            if (code == ItemAction::kOpenBox) process.receiveItemIdentity(item);
+        });
+    }
+    // The item popup's forge buttons: the forge replaces the hero screen and
+    // the war bag, on its upgrade tab with the item or on its craft tab with the recipe.
+    for (int code : {ItemAction::kForge, ItemAction::kForgeRecipe}) {
+        r.addItemAction(code, [code](PopupHost& h, ItemObject* item) {
+            if (!h.routes().popup(PopupTag::kForge)) return;
+            h.removePopup(PopupTag::kHeroScreen);
+            h.removePopup(PopupTag::kWarBag);
+            PopupArgs args;
+            args.a = code == ItemAction::kForge ? LorenView::kUpgrade : LorenView::kCraft;
+            args.item = item;
+            h.openPopup(PopupTag::kForge, args, false, false);
+        });
+    }
 }

@@ -48,7 +48,10 @@ void campaign(RouteTable& r) {
                                           return worlds;
                                       }});
     r.addLead(PopupTag::kStageList, [](PopupHost& h, int stage) { return h.startBattle(BattleMode::kCampaign, stage); });
-    r.addPanel(PanelCode::kCampaign, [](PopupHost& h) { return h.openPopup(PopupTag::kWorldList); });
+    r.addPanel(PanelCode::kCampaign,
+               {.layout = PanelLayout::kAdventure, .normal = "mvisland1.png", .x = 200, .y = 220, .textId = 29,
+                .labelX = 34, .labelY = -15, .plateY = -18},
+               [](PopupHost& h) { return h.openPopup(PopupTag::kWorldList); });
 }
 
 void duel(RouteTable& r) {
@@ -77,7 +80,10 @@ void duel(RouteTable& r) {
                                    },
                                    .samples = PopupRow::noArguments});
     r.addLead(PopupTag::kMedals, [](PopupHost& h, int) { return h.openPopup(PopupTag::kDuel); });
-    r.addPanel(PanelCode::kDuel, [](PopupHost& h) { return h.openPopup(PopupTag::kDuel); });
+    r.addPanel(PanelCode::kDuel,
+               {.layout = PanelLayout::kAdventure, .normal = "mvisland2.png", .disabled = "mvisland2_dis.png", .x = 400,
+                .y = 220, .textId = 228, .labelX = 34, .labelY = -15, .plateY = -18, .unlockLevel = 5},
+               [](PopupHost& h) { return h.openPopup(PopupTag::kDuel); });
 }
 
 void boss(RouteTable& r) {
@@ -91,7 +97,10 @@ void boss(RouteTable& r) {
                                  },
                                  .samples = PopupRow::noArguments});
     r.addLead(PopupTag::kBoss, [](PopupHost& h, int boss) { return h.startBattle(BattleMode::kBoss, boss); });
-    r.addPanel(PanelCode::kBoss, [](PopupHost& h) { return h.openPopup(PopupTag::kBoss); });
+    r.addPanel(PanelCode::kBoss,
+               {.layout = PanelLayout::kAdventure, .normal = "mvisland3.png", .disabled = "mvisland3_dis.png", .x = 600,
+                .y = 220, .textId = 220, .labelX = 34, .labelY = -15, .plateY = -18, .unlockLevel = 10},
+               [](PopupHost& h) { return h.openPopup(PopupTag::kBoss); });
 }
 
 void ranking(RouteTable& r) {
@@ -104,7 +113,10 @@ void ranking(RouteTable& r) {
                                     },
                                     .samples = PopupRow::noArguments});
     r.addClose(PopupTag::kRanking);
-    r.addPanel(PanelCode::kRanking, [](PopupHost& h) { return h.openPopup(PopupTag::kRanking); });
+    r.addPanel(PanelCode::kRanking,
+               {.normal = "btoption11.png", .disabled = "btoption11_dis.png", .x = 400, .y = 220, .textId = 28,
+                .labelX = 44.5f, .labelY = -12, .plateY = -15, .unlockLevel = 8},
+               [](PopupHost& h) { return h.openPopup(PopupTag::kRanking); });
 }
 
 void houses(RouteTable& r) {
@@ -149,7 +161,10 @@ void houses(RouteTable& r) {
         if (v == PopupTag::kClosed) h.closeStep(PopupTag::kHouseUpgrade, v);
     });
     r.addAskedDialog(PopupTag::kHouseUpgrade);
-    r.addPanel(PanelCode::kHouses, [](PopupHost& h) { return h.openPopup(PopupTag::kHouseList); });
+    r.addPanel(PanelCode::kHouses,
+               {.normal = "btoption10.png", .disabled = "btoption10_dis.png", .x = 250, .y = 220, .textId = 229,
+                .labelX = 44.5f, .labelY = -12, .plateY = -15, .unlockLevel = 12},
+               [](PopupHost& h) { return h.openPopup(PopupTag::kHouseList); });
 }
 
 void quests(RouteTable& r) {
@@ -172,7 +187,9 @@ void quests(RouteTable& r) {
         SaveStep step(h.delegate());
         if (h.callPopup(PopupTag::kQuests, quest) && h.delegate()) h.delegate()->saveArchiOpen();
     });
-    r.addPanel(PanelCode::kQuests, [](PopupHost& h) { return h.openPopup(PopupTag::kQuests); });
+    r.addPanel(PanelCode::kQuests,
+               {.normal = "btoption9.png", .x = 100, .y = 220, .textId = 27, .labelX = 44.5f, .labelY = -12, .plateY = -15},
+               [](PopupHost& h) { return h.openPopup(PopupTag::kQuests); });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The feature panel's codes: the value of the panel's report (PopupTag::kPanel),
-// each naming the feature whose opener the city runs.
+// each naming the feature whose opener the city runs; and the panel's two
+// layouts (the panel popup's argument).
 
 namespace PanelCode {
 
@@ -24,3 +25,10 @@ inline constexpr int kFormation = 16;
 inline constexpr int kArena = 17;
 
 }  // namespace PanelCode
+
+namespace PanelLayout {
+
+inline constexpr int kTown = 0;       // the ten town features (any value but kAdventure)
+inline constexpr int kAdventure = 1;  // the four kinds of battle
+
+}  // namespace PanelLayout

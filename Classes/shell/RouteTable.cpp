@@ -1,5 +1,6 @@
 #include "shell/RouteTable.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "base/Log.h"
@@ -34,9 +35,16 @@ bool RouteTable::addPanel(int code, PanelRow row) {
     return true;
 }
 
-bool RouteTable::setItemProcess(ItemProcessRow row) {
-    if (itemProcess_) return refuse("item processor", 0);
-    itemProcess_ = std::move(row);
+bool RouteTable::addPanel(int code, PanelButton button, PanelRow row) {
+    if (!addPanel(code, std::move(row))) return false;
+    button.code = code;
+    panelButtons_.emplace(code, button);
+    return true;
+}
+
+bool RouteTable::addItemAction(int code, ItemActionRow row) {
+    if (itemActions_.count(code)) return refuse("item action", code);
+    itemActions_.emplace(code, std::move(row));
     return true;
 }
 
@@ -87,6 +95,22 @@ const RouteTable::DialogRow* RouteTable::dialog(int type) const {
 const RouteTable::PanelRow* RouteTable::panel(int code) const {
     auto it = panels_.find(code);
     return it == panels_.end() ? nullptr : &it->second;
+}
+
+std::vector<PanelButton> RouteTable::panelButtons(int layout) const {
+    const int shown = layout == PanelLayout::kAdventure ? PanelLayout::kAdventure : PanelLayout::kTown;
+    std::vector<PanelButton> buttons;
+    for (const auto& [code, button] : panelButtons_)
+        if (button.layout == shown) buttons.push_back(button);
+    std::stable_sort(buttons.begin(), buttons.end(), [](const PanelButton& a, const PanelButton& b) {
+        return a.y != b.y ? a.y > b.y : a.x < b.x;
+    });
+    return buttons;
+}
+
+const RouteTable::ItemActionRow* RouteTable::itemAction(int code) const {
+    auto it = itemActions_.find(code);
+    return it == itemActions_.end() ? nullptr : &it->second;
 }
 
 std::vector<int> RouteTable::popupTags() const {

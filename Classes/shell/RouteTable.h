@@ -1,9 +1,10 @@
 #pragma once
 // The table by which a popup host answers its popups: the popups it can
 // open (by tag, with their z-order, their maker and the calls the host makes
-// on them), the action codes the popups report, the dialog types the
-// message dialog answers with, the feature panel's codes and the item
-// processor. Each feature folder adds its own rows in its registration
+// on them, the item actions among them), the action codes the popups
+// report, the dialog types the message dialog answers with, the feature
+// panel's codes with their buttons, and the features' own work on an item
+// action. Each feature folder adds its own rows in its registration
 // (see its <Folder>Feature.h), called once at start-up on the root layer's
 // table; every city starts from a copy of it. A code has one row: a second
 // row for a taken code is refused (logged; in a debug build it also stops
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "scene/Node.h"
+#include "shell/PanelCode.h"
 #include "shell/PopupHost.h"
 
 // One popup a host can open, with the calls the routes make on it.
@@ -28,7 +30,8 @@ struct PopupRow {
     std::function<void(eng::Node* popup)> confirm;
     // Turns the popup's own buttons on or off (after a dialog's cancel).
     std::function<void(eng::Node* popup, bool on)> enable;
-    // An item action the popup refreshes itself after (or carries out).
+    // An item action the popup refreshes itself after (or carries out): one
+    // of its itemCodes, sent while the popup is open.
     std::function<void(eng::Node* popup, int code, ItemObject* item)> item;
     // A skill action code of the skill information popup.
     std::function<void(eng::Node* popup, int code)> skill;
@@ -37,6 +40,8 @@ struct PopupRow {
     // The host is about to remove the popup (after its close report or on
     // its own): the popup's last chance to commit what lives only in memory.
     std::function<void(eng::Node* popup)> removing;
+    // The item actions the host sends to `item`.
+    std::vector<int> itemCodes;
     // The arguments the popup is opened with to show each of its faces on a
     // character with heroes, items, houses and worlds (tests and previews
     // walk every row with them); `noArguments` for a popup opened plainly.
@@ -44,6 +49,21 @@ struct PopupRow {
 
     // The samples of a popup that takes no arguments: one plain opening.
     static std::vector<PopupArgs> noArguments(const PlayerClass&) { return {PopupArgs{}}; }
+};
+
+// A feature's button on the feature panel: the panel code it reports, on
+// which layout and where, with its pictures, its name and the level that
+// unlocks it.
+struct PanelButton {
+    int layout = PanelLayout::kTown;
+    const char* normal = "";         // the button's frame
+    const char* disabled = nullptr;  // its locked frame, or null when it never locks
+    float x = 0, y = 0;
+    int textId = 0;                  // its name
+    float labelX = 0, labelY = 0;    // the name's place on the button
+    float plateY = 0;                // the plate's height on the button (same x)
+    int unlockLevel = 0;             // 0: never locked
+    int code = 0;                    // the panel code (set by addPanel)
 };
 
 class RouteTable {
@@ -55,8 +75,9 @@ public:
     };
     // Runs a panel code's opener; true when it opened something or left the host.
     using PanelRow = std::function<bool(PopupHost& host)>;
-    // The item processor's own work on the model for a sale, merge or box opening.
-    using ItemProcessRow = std::function<void(PopupHost& host, int code, ItemObject* item)>;
+    // A feature's own work on an item action (a sale, a merge, the forge
+    // opened with the item, a hero card used), before the open popups hear it.
+    using ItemActionRow = std::function<void(PopupHost& host, ItemObject* item)>;
     // What a popup's report with a non-zero value leads on to; true when it
     // opened a follow-up (or left), false to close and turn the host on.
     using FollowUp = std::function<bool(PopupHost& host, int value)>;
@@ -69,8 +90,11 @@ public:
     bool addDialog(int type, DialogRow row);
     // Adds the opener of a panel code; false (refused) when the code has one.
     bool addPanel(int code, PanelRow row);
-    // Sets the item processor; false (refused) when one is set.
-    bool setItemProcess(ItemProcessRow row);
+    // Adds the opener of a panel code with its button on the panel; false
+    // (refused) when the code has one.
+    bool addPanel(int code, PanelButton button, PanelRow row);
+    // Adds a feature's work on an item action; false (refused) when the action has one.
+    bool addItemAction(int code, ItemActionRow row);
 
     // A popup whose report only closes it: (tag, any value) removes it and turns the host on.
     bool addClose(int tag);
@@ -93,8 +117,11 @@ public:
     const DialogRow* dialog(int type) const;
     // The opener of a panel code, or null.
     const PanelRow* panel(int code) const;
-    // The item processor, or empty until a feature sets one.
-    const ItemProcessRow& itemProcess() const { return itemProcess_; }
+    // The buttons of a panel layout (kAdventure, or any other value: the
+    // town), top row first, each row from the left.
+    std::vector<PanelButton> panelButtons(int layout) const;
+    // A feature's work on an item action, or null.
+    const ItemActionRow* itemAction(int code) const;
     // The tags that have a popup row, in increasing order.
     std::vector<int> popupTags() const;
 
@@ -105,5 +132,6 @@ private:
     std::map<int, ActionRow> actions_;
     std::map<int, DialogRow> dialogs_;
     std::map<int, PanelRow> panels_;
-    ItemProcessRow itemProcess_;
+    std::map<int, PanelButton> panelButtons_;
+    std::map<int, ItemActionRow> itemActions_;
 };

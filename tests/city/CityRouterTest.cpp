@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "scene/Label.h"
 #include "shell/ActionCode.h"
 #include "shell/BattleMode.h"
@@ -24,7 +26,16 @@ using citytest::Character;
 using citytest::FakePopups;
 using citytest::World;
 
-using Opener = void (city::*)(eng::MenuItem*);
+using Opener = std::function<void(city&)>;
+
+// A display button's opener.
+Opener button(void (city::*op)(eng::MenuItem*)) {
+    return [op](city& c) { (c.*op)(nullptr); };
+}
+// A popup opened through the route table, as the panel and the follow-ups open it.
+Opener route(int tag, PopupArgs args = {}, bool click = true, bool disable = true) {
+    return [=](city& c) { c.openPopup(tag, args, click, disable); };
+}
 
 struct OpenCase {
     const char* name;
@@ -35,25 +46,25 @@ struct OpenCase {
 };
 
 const OpenCase kOpeners[] = {
-    {"store", &city::menuNaptheCallback, PopupTag::kStore, 800, true},
-    {"card top-up", &city::menuNapthe2Callback, PopupTag::kCardTopUp, 800, true},
-    {"buy silver", &city::menuSilverCallback, PopupTag::kBuySilver, 800, true},
-    {"medals", &city::cityCupCallback, PopupTag::kMedals, 800, true},
-    {"settings", &city::citySoundCallback, PopupTag::kSettings, 800, true},
-    {"recruit", &city::cityRecuitCallback, PopupTag::kRecruit, 500, true},
-    {"hero list", &city::cityHeroCallback, PopupTag::kHeroList, 500, true},
-    {"quests", &city::cityArchiCallback, PopupTag::kQuests, 500, true},
-    {"manuals", &city::cityBikipCallback, PopupTag::kManuals, 500, true},
-    {"war bag", &city::cityBagCallback, PopupTag::kWarBag, 500, true},
-    {"shop", &city::cityShopCallback, PopupTag::kShop, 500, true},
-    {"duel", &city::cityTythiCallback, PopupTag::kDuel, 500, true},
-    {"boss", &city::cityBossCallback, PopupTag::kBoss, 500, true},
-    {"ranking", &city::cityRankCallback, PopupTag::kRanking, 500, true},
-    {"gift code", &city::cityGiftcodeCallback, PopupTag::kGiftCode, 500, true},
-    {"house list", &city::cityHouseCallback, PopupTag::kHouseList, 1000, true},
-    {"rename", &city::menuPutnameCallback, PopupTag::kRename, 1000, true},
-    {"house upgrade", &city::menuHouseCallback, PopupTag::kHouseUpgrade, 500, true},
-    {"forge", &city::cityReceiveCallback, PopupTag::kForge, 500, false},
+    {"store", button(&city::menuNaptheCallback), PopupTag::kStore, 800, true},
+    {"card top-up", route(PopupTag::kCardTopUp), PopupTag::kCardTopUp, 800, true},
+    {"buy silver", button(&city::menuSilverCallback), PopupTag::kBuySilver, 800, true},
+    {"medals", button(&city::cityCupCallback), PopupTag::kMedals, 800, true},
+    {"settings", button(&city::citySoundCallback), PopupTag::kSettings, 800, true},
+    {"recruit", route(PopupTag::kRecruit), PopupTag::kRecruit, 500, true},
+    {"hero list", route(PopupTag::kHeroList), PopupTag::kHeroList, 500, true},
+    {"quests", route(PopupTag::kQuests), PopupTag::kQuests, 500, true},
+    {"manuals", route(PopupTag::kManuals), PopupTag::kManuals, 500, true},
+    {"war bag", route(PopupTag::kWarBag), PopupTag::kWarBag, 500, true},
+    {"shop", route(PopupTag::kShop), PopupTag::kShop, 500, true},
+    {"duel", route(PopupTag::kDuel), PopupTag::kDuel, 500, true},
+    {"boss", route(PopupTag::kBoss), PopupTag::kBoss, 500, true},
+    {"ranking", route(PopupTag::kRanking), PopupTag::kRanking, 500, true},
+    {"gift code", button(&city::cityGiftcodeCallback), PopupTag::kGiftCode, 500, true},
+    {"house list", route(PopupTag::kHouseList), PopupTag::kHouseList, 1000, true},
+    {"rename", route(PopupTag::kRename), PopupTag::kRename, 1000, true},
+    {"house upgrade", route(PopupTag::kHouseUpgrade), PopupTag::kHouseUpgrade, 500, true},
+    {"forge", route(PopupTag::kForge, PopupArgs{1}, false, false), PopupTag::kForge, 500, false},
 };
 
 TEST_F(CityRouterOnANewCity, EveryOpenerAddsItsPopupAndTheCloseReportRemovesExactlyItAndTurnsTheCityOn) {
@@ -62,7 +73,7 @@ TEST_F(CityRouterOnANewCity, EveryOpenerAddsItsPopupAndTheCloseReportRemovesExac
     for (const OpenCase& k : kOpeners) {
         SCOPED_TRACE(k.name);
         int clicks = w.clicks();
-        (c->*k.opener)(nullptr);
+        k.opener(*c);
         eng::Node* popup = c->getChildByTag(k.tag);
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->zOrder(), k.z);
@@ -86,8 +97,7 @@ TEST_F(CityRouterOnANewCity, AnOpenerWhosePopupIsNotBuiltChangesNothing) {
     for (const OpenCase& k : kOpeners) c->routes().replacePopup(k.tag, PopupRow{});
     size_t children = c->children().size();
     int clicks = w.clicks();
-    city* host = c;
-    for (const OpenCase& k : kOpeners) (host->*k.opener)(nullptr);
+    for (const OpenCase& k : kOpeners) k.opener(*c);
     EXPECT_EQ(c->children().size(), children);
     EXPECT_EQ(w.clicks(), clicks);
     EXPECT_TRUE(c->isEnable());
@@ -280,6 +290,8 @@ struct ItemStandIns {
                 if (tag == PopupTag::kForge) forgeArgs = a;
                 return eng::Node::create();
             };
+            // The item actions the popup's own row handles reach the stand-in.
+            row.itemCodes = c.routes().popup(tag)->itemCodes;
             row.item = [this, tag](eng::Node*, int code, ItemObject*) {
                 heard.push_back(std::to_string(tag) + ":" + std::to_string(code));
             };

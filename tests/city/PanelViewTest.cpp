@@ -50,7 +50,7 @@ TEST(PanelView, LevelLocksOpenAtTheirLevel) {
             (c->*open)(nullptr);
             PanelView* p = panelOf(c);
             ASSERT_NE(p, nullptr);
-            for (const PanelView::Feature& f : PanelView::features(layout)) {
+            for (const PanelButton& f : c->routes().panelButtons(layout)) {
                 bool isLocked = std::find(locked.begin(), locked.end(), f.code) != locked.end();
                 eng::MenuItem* b = p->button(f.code);
                 ASSERT_NE(b, nullptr);
@@ -97,12 +97,13 @@ TEST_F(PanelViewOnANewCity, TheTownLayoutIsEveryValueButOneAndNeverOffersMailSto
     for (int layout : {0, 2, -1}) {
         eng::RefPtr<PanelView> p = PanelView::create();
         p->setDelegate(c);
-        p->setPlayer(w.model().character ? &w.model() : nullptr, layout);
+        p->setButtons(c->routes().panelButtons(layout));
+        p->setPlayer(w.model().character ? &w.model() : nullptr);
         EXPECT_NE(p->button(1), nullptr) << layout;
         EXPECT_EQ(p->button(17), nullptr) << layout;
     }
     for (int layout : {0, 1})
-        for (const PanelView::Feature& f : PanelView::features(layout))
+        for (const PanelButton& f : c->routes().panelButtons(layout))
             EXPECT_TRUE(f.code != 7 && f.code != 10 && f.code != 11) << f.code;
 }
 

@@ -40,7 +40,7 @@ public:
             if (h.status > 0) power += h.lc;
         }
         w.model().character->lc = power;
-        c_->cityTeamCallback();
+        c_->leaveFor(ModelNumber::kFormation);
         t = dynamic_cast<team*>(w.root().getChildByTag(ModelNumber::kFormation));
         if (!t) return;
         // What the power is apart from the heroes the scene put on places.

@@ -35,7 +35,7 @@ TEST(ListHero, NineHeroesMakeRowsOfFourFourAndOneInOwnedOrderAndEachTypeTabFilte
     HeroObject* stale = herotest::ownHero(w, 10, 1);
     stale->id = 777;  // no catalog entry: not listed
     w.model().heroes[8]->upstar = 3;  // catalog hero 9 is of grade 3
-    c->cityHeroCallback();
+    c->openPopup(PopupTag::kHeroList);
     ListHero* list = listOf(c);
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(c->isEnable());
@@ -88,7 +88,7 @@ TEST(ListHero, ACardOpensItsHeroAndTheCloseReportsAfterTheClosing) {
     city* c = w.open(Character{});
     herotest::ownHero(w, 2, 1);
     HeroObject* second = herotest::ownHero(w, 3, 1);
-    c->cityHeroCallback();
+    c->openPopup(PopupTag::kHeroList);
     ListHero* list = listOf(c);
     ASSERT_NE(list, nullptr);
     w.harness().advance(1.0);
@@ -101,7 +101,7 @@ TEST(ListHero, ACardOpensItsHeroAndTheCloseReportsAfterTheClosing) {
 
     c->removePopup(PopupTag::kHeroScreen);
     w.model().heroes.clear();
-    c->cityHeroCallback();
+    c->openPopup(PopupTag::kHeroList);
     list = listOf(c);
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->cards().empty());

@@ -179,7 +179,7 @@ TEST(ItemsInTheCity, SaleMergeAndBoxFromTheWarBagsPickerReloadIt) {
     ItemObject* stones = give(m, kStone, 5, 1, 11);
     const int stoneBox = 22;  // type 26
     ItemObject* box = give(m, stoneBox, 1, 2, 12);
-    c->cityBagCallback();
+    c->openPopup(PopupTag::kWarBag);
     BagView* bag = bagOf(c);
     ASSERT_NE(bag, nullptr);
     w.harness().advance(1.0);
@@ -213,7 +213,7 @@ TEST(ItemsInTheCity, MovesBeforeTheCityRemovesTheWarBagReachBothFiles) {
     // The forge stands in: the city removes the war bag to open it.
     citytest::FakePopups fakes;
     fakes.add(*c, PopupTag::kForge);
-    c->cityBagCallback();
+    c->openPopup(PopupTag::kWarBag);
     ASSERT_NE(bagOf(c), nullptr);
     c->viewItem(ItemAction::kIntoWarBag, stones, false);
     ASSERT_EQ(m.warBag.size(), 1u);
@@ -237,12 +237,12 @@ TEST(ItemsInTheCity, TheWarBagWithoutHouseFourStillOpensWithEightSlots) {
     ASSERT_NE(c, nullptr);
     ASSERT_NE(w.model().houses.find(4), nullptr) << "the template has house 4";
     w.model().houses.find(4)->lv = 3;
-    c->cityBagCallback();
+    c->openPopup(PopupTag::kWarBag);
     ASSERT_NE(bagOf(c), nullptr);
     EXPECT_EQ(bagOf(c)->capacity(), 11);
     c->removePopup(PopupTag::kWarBag);
     w.model().houses.clear();
-    c->cityBagCallback();
+    c->openPopup(PopupTag::kWarBag);
     ASSERT_NE(bagOf(c), nullptr);
     EXPECT_EQ(bagOf(c)->capacity(), 8);
 }
@@ -319,7 +319,7 @@ TEST(ItemsInTheCity, TheItemPopupsForgeButtonsOpenTheForgeWithTheItem) {
         ASSERT_NE(c, nullptr);
         PlayerClass& m = w.model();
         ItemObject* item = code == ItemAction::kForge ? give(m, kSword, 1, 3, 31) : give(m, 26, 1, 1, 32);
-        c->cityBagCallback();
+        c->openPopup(PopupTag::kWarBag);
         BagView* bag = bagOf(c);
         ASSERT_NE(bag, nullptr);
         w.harness().advance(1.0);
@@ -346,7 +346,9 @@ TEST(ItemsInTheCity, AHeroCardFromTheForgesPickerGivesEveryParkedUnitBack) {
     ItemObject* card = give(m, 18, 2, 2, 43);  // a hero card
     citytest::FakePopups fakes;
     fakes.add(*c, PopupTag::kDrawResult);
-    c->openLoren(sword, 1);
+    PopupArgs upgrade{LorenView::kUpgrade};
+    upgrade.item = sword;
+    c->openPopup(PopupTag::kForge, upgrade, false, false);
     LorenView* forge = forgeOf(c);
     ASSERT_NE(forge, nullptr);
     c->viewItem(ItemAction::kIntoForgeSlot, stones, false);

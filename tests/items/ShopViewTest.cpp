@@ -14,6 +14,7 @@
 #include "items/ShopViewGo.h"
 #include "scene/Label.h"
 #include "shell/ModelNumber.h"
+#include "shell/PopupTag.h"
 #include "support/CityWorld.h"
 #include "shell/QuestFile.h"
 #include "shell/SlotsFile.h"
@@ -83,7 +84,7 @@ ShopView* shopOf(city& c) { return dynamic_cast<ShopView*>(c.getChildByTag(ShopV
 
 // Opens the shop as the panel does and lets the opening run.
 ShopView* openShop(World& w, city& c, double wait = 0.5) {
-    c.cityShopCallback();
+    c.openPopup(PopupTag::kShop);
     w.harness().advance(wait);
     return shopOf(c);
 }

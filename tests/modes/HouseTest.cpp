@@ -16,6 +16,7 @@
 #include "modes/OpenHouseGo.h"
 #include "scene/Label.h"
 #include "shell/ModelNumber.h"
+#include "shell/PopupTag.h"
 #include "support/CityWorld.h"
 #include "support/TextPlates.h"
 #include "widgets/WidgetLabel.h"
@@ -90,7 +91,7 @@ TEST(Houses, TheListShowsEveryHouseInFileOrderAndARowLeadsToItsUpgrade) {
     house(m, 2).lv = 7;
     house(m, 4).isup = true;
     house(m, 4).timeup = w.now() + 50;
-    c->cityHouseCallback();
+    c->openPopup(PopupTag::kHouseList);
     w.harness().advance(0.5);
     auto* list = dynamic_cast<HouseView*>(c->getChildByTag(HouseView::kTag));
     ASSERT_NE(list, nullptr);
@@ -128,7 +129,7 @@ TEST(Houses, TheListsTwoCloseButtonsBothCloseIt) {
     ASSERT_NE(c, nullptr);
     for (bool bottom : {true, false}) {
         SCOPED_TRACE(bottom);
-        c->cityHouseCallback();
+        c->openPopup(PopupTag::kHouseList);
         w.harness().advance(0.5);
         auto* list = dynamic_cast<HouseView*>(c->getChildByTag(HouseView::kTag));
         ASSERT_NE(list, nullptr);
@@ -342,7 +343,7 @@ TEST(Houses, TheMarketGivesTheShopASlotAndTheStorehouseTheWarBagOne) {
     house(m, 1).lv = 5;
     m.character->shoptime = w.now() + 3000;
     auto shopSlots = [&] {
-        c->cityShopCallback();
+        c->openPopup(PopupTag::kShop);
         w.harness().advance(0.5);
         auto* shop = dynamic_cast<ShopView*>(c->getChildByTag(ShopView::kTag));
         const int slots = shop ? shop->slots() : -1;

@@ -34,7 +34,7 @@ WorldViewGo* chooser(city* c) { return dynamic_cast<WorldViewGo*>(c->getChildByT
 
 // The city with the stage chooser of a world open, as the world list leaves it.
 WorldViewGo* openWorld(city* c, int world) {
-    c->cityVuotaiCallback();
+    c->openPopup(PopupTag::kWorldList);
     c->actionDelegate(PopupTag::kWorldList, world);
     return chooser(c);
 }

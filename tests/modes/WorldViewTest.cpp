@@ -5,6 +5,7 @@
 
 #include "modes/WorldView.h"
 #include "modes/WorldViewGo.h"
+#include "shell/PopupTag.h"
 #include "support/BuiltAssets.h"
 #include "support/CityWorld.h"
 
@@ -46,7 +47,7 @@ TEST(WorldView, CellsShowTheirStateInRowsOfFiveAndReportTheWorldId) {
     ASSERT_NE(c, nullptr);
     // World ids in another order than their places: the state follows the id.
     std::swap(w.model().worlds[0], w.model().worlds[2]);
-    c->cityVuotaiCallback();
+    c->openPopup(PopupTag::kWorldList);
     WorldView* list = worldList(c);
     ASSERT_NE(list, nullptr);
     const size_t n = w.model().worlds.size();
@@ -78,7 +79,7 @@ TEST(WorldView, CellsShowTheirStateInRowsOfFiveAndReportTheWorldId) {
 }
 
 TEST_F(WorldViewOnANewCity, ClosingReportsAfterTheAnimationAndTurnsTheCityOn) {
-    c->cityVuotaiCallback();
+    c->openPopup(PopupTag::kWorldList);
     WorldView* list = worldList(c);
     ASSERT_NE(list, nullptr);
     w.harness().advance(1.0);
@@ -93,7 +94,7 @@ TEST_F(WorldViewOnANewCity, ClosingReportsAfterTheAnimationAndTurnsTheCityOn) {
 
 TEST_F(WorldViewOnANewCity, AnEmptyWorldFileGivesAnEmptyList) {
     w.model().worlds.clear();
-    c->cityVuotaiCallback();
+    c->openPopup(PopupTag::kWorldList);
     ASSERT_NE(worldList(c), nullptr);
     EXPECT_TRUE(worldList(c)->cells().empty());
 }

@@ -106,12 +106,12 @@ TEST(RouteTable, ASecondRowForATakenCodeIsRefusedAndTheFirstStands) {
              (*t.panel(5))(h);
              return heard.back();
          }},
-        {"item processor",
+        {"item action",
          [&](RouteTable& t, const char* w) {
-             return t.setItemProcess([&heard, w](PopupHost&, int, ItemObject*) { heard.push_back(w); });
+             return t.addItemAction(1, [&heard, w](PopupHost&, ItemObject*) { heard.push_back(w); });
          },
          [&](RouteTable& t, RecordingHost& h) {
-             t.itemProcess()(h, 1, nullptr);
+             (*t.itemAction(1))(h, nullptr);
              return heard.back();
          }},
     };

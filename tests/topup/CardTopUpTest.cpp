@@ -12,6 +12,7 @@
 #include "engine/net/TlsTestServer.h"
 #include "net/CurlHttpClient.h"
 #include "net/FakeHttpClient.h"
+#include "shell/PopupTag.h"
 #include "topup/CardGatewayAnswer.h"
 #include "topup/CardGatewayRequest.h"
 #include "topup/TopupSettings.h"
@@ -47,7 +48,7 @@ struct CardWorld {
     OpenGoldNapthe* enter(const TopUp& t, int index) {
         c = openWith(w, t);
         if (!c) return nullptr;
-        c->menuNapthe2Callback(nullptr);
+        c->openPopup(PopupTag::kCardTopUp);
         w.harness().advance(0.5);
         gold = dynamic_cast<OpenGold*>(c->getChildByTag(OpenGold::kTag));
         if (!gold || !w.harness().tap(gold->cells().at(static_cast<size_t>(index))->button())) return nullptr;

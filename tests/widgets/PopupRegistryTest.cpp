@@ -333,7 +333,7 @@ TEST_P(PopupRegistry, EveryPopupBuildsWithNoMissingFrameOrGlyph) {
     }
 
     // The arena, a root scene of its own, with the rounds popup of an entrant.
-    check("arena", [&] { c->cityBoardCallback(); }, [] {});
+    check("arena", [&] { c->leaveFor(ModelNumber::kArena); }, [] {});
     auto* arena = dynamic_cast<board*>(root->getChildByTag(ModelNumber::kArena));
     ASSERT_NE(arena, nullptr);
     check("arena rounds popup", [&] { arena->menuBoardCallback(); },
