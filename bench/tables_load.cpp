@@ -1,6 +1,6 @@
 // Start-up tables: the game reading its text table, the three catalogs, the
-// settings, the save slots and one character's files (what a boot and a
-// character start read), beside the cheapest known way to read the same
+// settings, the save slots and one played character's files (what a boot and
+// a character start read), beside the cheapest known way to read the same
 // bytes into pugixml documents: pugixml's own load_file of every one of
 // those files, with the options the game parses with (the defaults). The
 // ratio is what the game's reading costs on top of the XML parse itself,
@@ -24,11 +24,17 @@
 #include "shell/LoadClass.h"
 #include "shell/PlayerClass.h"
 #include "shell/SaveStore.h"
+#include "shell/HeroFile.h"
+#include "shell/ItemFile.h"
+#include "shell/SlotsFile.h"
 #include "shell/WarBagFile.h"
 
 namespace bench {
 
-// Boot and character start as the game does them, into the given model.
+// Boot and a played character's start as the game does them, into the
+// given model. The count it gives looks only at what a start fills at once
+// (the catalogs and the character's quest, house and arena records are read
+// at their first use: see tablesDeferredSide).
 inline size_t loadAsTheGameDoes(eng::FileSystem& files, PlayerClass& player) {
     SaveStore store(files);
     store.iniPlayer(player);
@@ -37,12 +43,20 @@ inline size_t loadAsTheGameDoes(eng::FileSystem& files, PlayerClass& player) {
     store.readKinds(ReadAt::PlayedStart, player);
     store.readKinds(ReadAt::CharacterStart, player);
     store.read(WarBagFile::kFile, player);
-    return player.texts.size() + player.heroCatalog.size() + player.quests.size() + player.worlds.size();
+    return player.texts.size() + player.slots.size() + player.heroes.size() + player.store.size() +
+           player.worlds.size();
 }
 
 // The same on files already made. Out of line and named, so callgrind can count it.
 __attribute__((noinline)) size_t tablesGameSide(eng::FileSystem& files, PlayerClass& player) {
     return loadAsTheGameDoes(files, player);
+}
+
+// What a start leaves to the first use: the catalogs and the character's
+// quest, house and arena records, read from the documents the start parsed.
+__attribute__((noinline)) size_t tablesDeferredSide(PlayerClass& player) {
+    return player.heroCatalog.size() + player.itemCatalog.size() + player.skillCatalog.size() +
+           player.quests.size() + player.houses.size() + player.entrants.size();
 }
 
 // The same files read and parsed by pugixml alone, into the given documents.
@@ -89,9 +103,38 @@ struct TableFiles {
         if (!mkdtemp(tmpl)) return;
         dir = tmpl;
         files = std::make_unique<eng::FileSystem>(BELQ_BENCH_ASSETS, dir + "/");
-        // The first run makes the save files from their templates.
-        PlayerClass first;
-        if (bench::loadAsTheGameDoes(*files, first) == 0) return;
+        // The first run makes the save files from their templates and
+        // plays the first slot's first start (a hero and two stacks), so the
+        // start measured is a played character's, as a player's is.
+        {
+            SaveStore store(*files);
+            PlayerClass first;
+            store.iniPlayer(first);
+            if (first.slots.empty() || first.heroCatalog.empty() || first.itemCatalog.empty()) return;
+            first.beginCharacter(first.slots.front());
+            auto hero = std::make_shared<HeroObject>();
+            hero->id = first.character->hero1;
+            hero->idrd = 1;
+            hero->lv = 1;
+            hero->status = 5;
+            first.heroes.push_back(std::move(hero));
+            for (int k = 0; k < 2; ++k) {
+                auto item = std::make_shared<ItemObject>();
+                item->id = first.itemCatalog.items()[static_cast<size_t>(k)]->id;
+                item->idrd = k + 1;
+                item->count = 3;
+                item->lv = 1;
+                first.store.push_back(std::move(item));
+            }
+            store.save(HeroFile::kFile, first);
+            store.save(ItemFile::kFile, first);
+            first.character->iscreate = true;
+            store.save(SlotsFile::kFile, first);
+            store.readKinds(ReadAt::CharacterStart, first);
+            store.read(WarBagFile::kFile, first);
+        }
+        PlayerClass check;
+        if (bench::loadAsTheGameDoes(*files, check) == 0 || check.heroes.empty()) return;
         // The same bytes: the text table from the assets, every save file from the writable directory.
         paths.push_back(files->assetPath(LoadClass::kTextTable));
         for (const auto& e : std::filesystem::directory_iterator(dir)) paths.push_back(e.path().string());
@@ -127,7 +170,8 @@ void benchTables() {
         });
     eng::log::setSink(previous);
     std::printf("tables and save store, %zu files (%zu bytes): game %.0f us, bare pugixml load_file %.0f us, "
-                "ratio %.2f (median of 200 interleaved pairs; checksum %zu)\n  command: %s\n",
+                "ratio %.2f (median of 200 interleaved pairs; the records read at their first use are not in the "
+                "game's figure, see the instructions; checksum %zu)\n  command: %s\n",
                 t.paths.size(), t.bytes, time.a, time.b, time.ratio, sink,
                 bench::commandLine({bench::selfPath(), "tables_vs_pugixml"}).c_str());
 }
@@ -142,6 +186,7 @@ void tablesOnce() {
             PlayerClass model;
             std::vector<std::unique_ptr<pugi::xml_document>> docs;
             sink += bench::tablesGameSide(*t.files, model);
+            sink += bench::tablesDeferredSide(model);
             sink += bench::tablesBareSide(t.paths, docs);
             sink += bench::tablesWalkSide(t.paths, docs);
         }
@@ -154,20 +199,20 @@ void benchTablesInstructions() {
     const bench::Instructions n =
         bench::callgrind({bench::selfPath(), "tables_once"},
                          {"bench::tablesGameSide(", "bench::tablesBareSide(", "bench::tablesWalkSide(",
-                          "pugi::xml_document::reset(pugi::xml_document const&)"});
+                          "bench::tablesDeferredSide("});
     if (!n.ok || n.inside[1] == 0) {
         std::printf("tables in instructions: callgrind gave no count (is valgrind installed?)\n");
         return;
     }
-    // Eleven calls of each, on files the helper's first start made. The
-    // document copies are the save store's: it remembers every file it reads.
+    // Eleven calls of each, on files the helper's first start made.
     const double game = n.inside[0] / 11.0, bare = n.inside[1] / 11.0, walk = n.inside[2] / 11.0,
-                 copies = n.inside[3] / 11.0;
+                 deferred = n.inside[3] / 11.0;
     std::printf("tables and save store in instructions (callgrind, 11 calls each): game %.0f, bare pugixml load_file "
-                "%.0f, ratio %.2f; of the game's, copies of the documents the save store remembers %.0f (without "
-                "them %.2f); the same parse then a visit of every attribute, storing nothing, %.0f (%.2f)\n"
+                "%.0f, ratio %.2f; the records a start leaves to their first use (catalogs, quests, houses, arena) "
+                "cost %.0f more then (with them %.2f); the same parse then a visit of every attribute, storing "
+                "nothing, %.0f (%.2f)\n"
                 "  command: %s\n",
-                game, bare, game / bare, copies, (game - copies) / bare, walk, walk / bare, n.command.c_str());
+                game, bare, game / bare, deferred, (game + deferred) / bare, walk, walk / bare, n.command.c_str());
 }
 
 bench::Register tables("tables_vs_pugixml", benchTables);

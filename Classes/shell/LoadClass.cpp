@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -12,19 +13,24 @@
 
 namespace {
 
-// Every record of a catalog document (of the record form) into the map, in file order.
+// Every record of a catalog document (of the record form) into the map, in
+// file order, at the map's first use: the map keeps the document till then.
 template <class T>
-void fillCatalog(const pugi::xml_document& doc, const RecordTable<T>& fields, int language, IdMap<T>& map) {
-    const pugi::xml_node at = doc.child("at");
-    size_t records = 0;
-    for (pugi::xml_node a = at.first_child(); a; a = a.next_sibling()) ++records;
-    map.reserve(records);
-    for (pugi::xml_node a = at.first_child(); a; a = a.next_sibling()) {
-        auto rec = std::make_shared<T>();
-        fields.read(a, *rec, language);
-        const int id = rec->id;
-        map.insert(id, std::move(rec));
-    }
+void fillCatalog(pugi::xml_document&& parsed, const RecordTable<T>& fields, int language, IdMap<T>& map) {
+    auto doc = std::make_shared<pugi::xml_document>();
+    *doc = std::move(parsed);  // pugixml moves the pages, not the nodes
+    map.defer([doc, table = &fields, language](IdMap<T>& into) {
+        const pugi::xml_node at = doc->child("at");
+        size_t records = 0;
+        for (pugi::xml_node a = at.first_child(); a; a = a.next_sibling()) ++records;
+        into.reserve(records);
+        for (pugi::xml_node a = at.first_child(); a; a = a.next_sibling()) {
+            auto rec = std::make_shared<T>();
+            table->read(a, *rec, language);
+            const int id = rec->id;
+            into.insert(id, std::move(rec));
+        }
+    });
 }
 
 }  // namespace
@@ -39,6 +45,7 @@ void LoadClass::setPlayer(GameplayDelegate*, PlayerClass* player) {
     PlayerClass& p = *player;
     p.texts.clear();
     p.otherTexts.clear();
+    p.textDocument.reset();
     p.heroCatalog.clear();
     p.itemCatalog.clear();
     p.skillCatalog.clear();
@@ -46,48 +53,54 @@ void LoadClass::setPlayer(GameplayDelegate*, PlayerClass* player) {
     loadTexts(p);
 
     pugi::xml_document doc;
-    if (openCatalog(kHeroTable, false, doc)) fillCatalog(doc, HeroObjectOpen::catalogFields(), p.languge, p.heroCatalog);
-    if (openCatalog(kItemTable, true, doc)) fillCatalog(doc, ItemObjectOpen::catalogFields(), p.languge, p.itemCatalog);
-    if (openCatalog(kSkillTable, false, doc)) fillCatalog(doc, SkillObject::catalogFields(), p.languge, p.skillCatalog);
-    ENG_LOGI("tables loaded: %zu texts, %zu heroes, %zu items, %zu skills", p.texts.size(), p.heroCatalog.size(),
-             p.itemCatalog.size(), p.skillCatalog.size());
-    // The draws rely on every grade having heroes: say so now when one has none.
-    HeroGradePools::checkCatalog(p);
+    if (openCatalog(kHeroTable, false, doc))
+        fillCatalog(std::move(doc), HeroObjectOpen::catalogFields(), p.languge, p.heroCatalog);
+    if (openCatalog(kItemTable, true, doc))
+        fillCatalog(std::move(doc), ItemObjectOpen::catalogFields(), p.languge, p.itemCatalog);
+    if (openCatalog(kSkillTable, false, doc))
+        fillCatalog(std::move(doc), SkillObject::catalogFields(), p.languge, p.skillCatalog);
+    ENG_LOGI("tables loaded: %zu texts; the catalogs are read at their first use", p.texts.size());
+    // The draws rely on every grade having heroes: said when the catalogs
+    // are first used (the model owns the map that runs this).
+    p.itemCatalog.defer([player = &p](IdMap<ItemObjectOpen>&) { HeroGradePools::checkCatalog(*player); });
 }
 
 void LoadClass::loadTexts(PlayerClass& p) {
     fileName_ = kTextTable;
-    pugi::xml_document doc;
+    auto doc = std::make_shared<pugi::xml_document>();
     std::optional<std::string> bytes = fs_.readAsset(fileName_);
-    if (!bytes || !SaveFile::parse(*bytes, doc)) {
+    if (!bytes || !SaveFile::parse(*bytes, *doc)) {
         ENG_LOGE("text table %s cannot be read; the game has no texts", fileName_.c_str());
         return;
     }
-    const std::string_view attr = p.languge == 1 ? "name" : "nameen";
-    const std::string_view other = p.languge == 1 ? "nameen" : "name";
-    const pugi::xml_node at = doc.child("at");
+    const char* attr = p.languge == 1 ? "name" : "nameen";
+    const char* other = p.languge == 1 ? "nameen" : "name";
+    const pugi::xml_node at = doc->child("at");
     size_t records = 0;
     for (pugi::xml_node a = at.first_child(); a; a = a.next_sibling()) ++records;
     p.texts.reserve(records);
     p.otherTexts.reserve(records);
     // Every child is a record (the form was checked): its text is its first
-    // attribute of the language's name, or empty.
+    // attribute of the language's name, or empty. The entries point into the
+    // document, which the model keeps.
     for (pugi::xml_node a = at.first_child(); a; a = a.next_sibling()) {
         const char* text = "";
         const char* otherText = "";
         bool found = false, otherFound = false;
         for (pugi::xml_attribute t = a.first_attribute(); t && !(found && otherFound); t = t.next_attribute()) {
-            if (!found && attr == t.name()) {
+            const char* name = t.name();
+            if (!found && std::strcmp(name, attr) == 0) {
                 text = t.value();
                 found = true;
-            } else if (!otherFound && other == t.name()) {
+            } else if (!otherFound && std::strcmp(name, other) == 0) {
                 otherText = t.value();
                 otherFound = true;
             }
         }
-        p.texts.emplace_back(text);
-        p.otherTexts.emplace_back(otherText);
+        p.texts.push_back(text);
+        p.otherTexts.push_back(otherText);
     }
+    p.textDocument = std::move(doc);
 }
 
 bool LoadClass::openCatalog(const char* table, bool rewrite, pugi::xml_document& doc) {

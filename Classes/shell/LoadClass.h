@@ -28,8 +28,10 @@ public:
     explicit LoadClass(eng::FileSystem& fs);
 
     // Replaces the text table and the three catalogs of the player with
-    // freshly read ones, making any missing catalog copy on the way. The
-    // delegate is not used.
+    // freshly read ones, making any missing catalog copy on the way; each
+    // catalog keeps its parsed copy and makes its records at its first use
+    // (the texts point into the table the model keeps). The delegate is
+    // not used.
     void setPlayer(GameplayDelegate* delegate, PlayerClass* player);
 
     // Rewrites every record's "pricem", "ismoney" and "pricesell" as the

@@ -1,5 +1,7 @@
 #include "shell/PlayerClass.h"
 
+#include <pugixml.hpp>
+
 #include "base/Log.h"
 
 PlayerClass::PlayerClass() { ENG_LOGD("game model created"); }
@@ -9,12 +11,12 @@ const char* PlayerClass::getText(int textId) const {
         ENG_LOGW("text id %d is outside the text table (%zu texts)", textId, texts.size());
         return "";
     }
-    return texts[static_cast<size_t>(textId)].c_str();
+    return texts[static_cast<size_t>(textId)];
 }
 
 const char* PlayerClass::getOtherText(int textId) const {
     if (textId < 0 || static_cast<size_t>(textId) >= otherTexts.size()) return "";
-    return otherTexts[static_cast<size_t>(textId)].c_str();
+    return otherTexts[static_cast<size_t>(textId)];
 }
 
 void PlayerClass::beginCharacter(std::shared_ptr<CharObject> slot) {

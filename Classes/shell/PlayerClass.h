@@ -27,6 +27,9 @@
 #include "shell/WorldObject.h"
 
 struct BossObject;  // a row of the boss event's damage ranking
+namespace pugi {
+class xml_document;
+}
 
 class PlayerClass {
 public:
@@ -61,8 +64,12 @@ public:
     bool adsOn = false;       // advertisements are shown; never saved
     bool adsRemoved = false;  // the ads-removal package was bought; settings key "noads"
     List<CharObject> slots;
-    std::vector<std::string> texts;
-    std::vector<std::string> otherTexts;  // the text table in the other language
+    // The text table, entry by entry, in the shown language and in the
+    // other one: texts inside textDocument (or any texts that outlive the
+    // model), valid until the table is reloaded.
+    std::vector<const char*> texts;
+    std::vector<const char*> otherTexts;
+    std::shared_ptr<const pugi::xml_document> textDocument;  // holds the table's texts
     IdMap<HeroObjectOpen> heroCatalog;
     IdMap<ItemObjectOpen> itemCatalog;
     IdMap<SkillObject> skillCatalog;

@@ -2,7 +2,8 @@
 // The code the look-alike kinds share (the quest, house and arena files):
 // a character's copy of a template, read into a dictionary of the model by
 // "id" and written in place, each record matched by its "id" getting the
-// attributes the kind owns. The copy is the store's live document of the
+// attributes the kind owns. The dictionary is filled at its first use, from
+// the document as it was read. The copy is the store's live document of the
 // file, so a save changes it and commits it, with no copy of its own.
 // Records the dictionary lacks and attributes the kind does not own stay
 // as they are. Stateless functions over the kind's row and field tables.
@@ -30,14 +31,21 @@ public:
         const size_t damagedBefore = store.keptAside().size();
         const std::string path = store.pathOf(file, c->id);
         store.forget(path);  // a start reads what the disk holds
-        pugi::xml_document* doc = store.openCopy(path, file.templateName, adjust);
-        if (!doc) return false;
-        IdMap<R>& into = player.*dictionary;
-        for (pugi::xml_node a = doc->child("at").child("a"); a; a = a.next_sibling("a")) {
-            auto rec = std::make_shared<R>();
-            fields.read(a, *rec, player.languge);
-            const int id = rec->id;
-            into.insert(id, std::move(rec));
+        if (!store.openCopy(path, file.templateName, adjust)) return false;
+        // The records are read from the live document at the dictionary's
+        // first use, not at the start (the document is whole and of the
+        // record form by now, so reading them cannot fail).
+        std::shared_ptr<const pugi::xml_document> doc = store.sharedDocument(path);
+        if (doc) {
+            const RecordTable<R>* table = &fields;
+            (player.*dictionary).defer([doc, table, language = player.languge](IdMap<R>& into) {
+                for (pugi::xml_node a = doc->child("at").child("a"); a; a = a.next_sibling("a")) {
+                    auto rec = std::make_shared<R>();
+                    table->read(a, *rec, language);
+                    const int id = rec->id;
+                    into.insert(id, std::move(rec));
+                }
+            });
         }
         return store.keptAside().size() == damagedBefore;
     }
@@ -52,6 +60,9 @@ public:
         pugi::xml_document* doc = store.openCopy(path, file.templateName, adjust);
         if (!doc) return store.failInStep();
         const IdMap<R>& from = player.*dictionary;
+        // A read still deferred takes the records from this document: it
+        // runs to its end before the document changes.
+        (void)from.size();
         for (pugi::xml_node a = doc->child("at").child("a"); a; a = a.next_sibling("a")) {
             if (const R* rec = from.find(a.attribute("id").as_int(0))) owned.update(a, *rec);
         }

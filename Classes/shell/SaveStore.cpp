@@ -71,13 +71,13 @@ SaveFile::LoadResult SaveStore::load(const std::string& path, pugi::xml_document
 pugi::xml_document& SaveStore::keepDocument(const std::string& path, pugi::xml_document&& doc) {
     LiveDocument& live = remember<LiveDocument>(path);
     // pugixml moves a document's pages without copying a node.
-    live.doc = std::move(doc);
-    return live.doc;
+    *live.doc = std::move(doc);
+    return *live.doc;
 }
 
 pugi::xml_document* SaveStore::documentToWrite(const std::string& path, bool* found) {
     *found = true;
-    if (LiveDocument* live = recall<LiveDocument>(path)) return &live->doc;
+    if (LiveDocument* live = recall<LiveDocument>(path)) return live->doc.get();
     pugi::xml_document doc;
     const SaveFile::LoadResult r = load(path, doc);
     if (r.status == SaveFile::Status::Corrupt && r.asidePath.empty()) {
@@ -100,7 +100,7 @@ std::optional<std::string> SaveStore::readTemplate(const char* name, pugi::xml_d
 pugi::xml_document* SaveStore::openCopy(const std::string& path, const char* templateName,
                                         void (*adjust)(pugi::xml_document&), bool* made) {
     if (made) *made = false;
-    if (LiveDocument* live = recall<LiveDocument>(path)) return &live->doc;
+    if (LiveDocument* live = recall<LiveDocument>(path)) return live->doc.get();
     pugi::xml_document doc;
     SaveFile::LoadResult r = load(path, doc);
     if (r.status == SaveFile::Status::Ok && holdsRecords(doc)) return &keepDocument(path, std::move(doc));

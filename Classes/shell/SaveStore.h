@@ -159,7 +159,8 @@ public:
     // The live document of a file written in place: the store's own copy of
     // the file as last read or written, which the writer changes and commits.
     struct LiveDocument : Memo {
-        pugi::xml_document doc;
+        // Shared with the deferred readers of its records (see sharedDocument).
+        std::shared_ptr<pugi::xml_document> doc = std::make_shared<pugi::xml_document>();
     };
     // What the store remembers of the path, when it is of that form; null
     // when it remembers nothing (never read or written, or moved aside).
@@ -180,6 +181,14 @@ public:
     pugi::xml_document& keepDocument(const std::string& path, pugi::xml_document&& doc);
     // Forgets what the store remembers of the path.
     void forget(const std::string& path) { memos_.erase(path); }
+    // The path's live document as a shared handle, for a reader that walks
+    // it later (it outlives the store and the next read of the path); null
+    // when the store keeps none. Whoever changes the live document lets such
+    // a reader finish first.
+    std::shared_ptr<const pugi::xml_document> sharedDocument(const std::string& path) const {
+        const LiveDocument* live = recall<LiveDocument>(path);
+        return live ? live->doc : nullptr;
+    }
 
     // A saved file's bytes as they lie on disk once the writer has finished
     // with it (nothing when it cannot be read); nothing is kept aside.

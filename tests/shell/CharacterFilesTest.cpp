@@ -164,6 +164,54 @@ TEST_F(CharacterFiles, EverythingSavedReadsBackIdentically) {
     EXPECT_STREQ(q1.attribute("isok").value(), "true");
 }
 
+// The quest, house and arena records and the catalogs are read at their
+// first use: from the documents the start read, whatever became of the
+// files and the store since; a save before that use writes each file as it was.
+TEST_F(CharacterFiles, RecordsReadAtTheirFirstUseAreThoseTheStartRead) {
+    PlayerClass player;
+    {
+        SaveStore store(fs);
+        openFresh(player, store, 3);
+        player.quests.find(2)->isget = true;
+        player.houses.find(4)->lv = 6;
+        player.entrants.find(2)->idlv1 = 31;
+        store.save(QuestFile::kFile, player);
+        store.save(HouseFile::kFile, player);
+        store.save(ArenaFile::kFile, player);
+    }
+    const char* files[] = {"belqorin5quest_3.xml", "belqorin5house_3.xml", "belqorin5board_3.xml"};
+    std::vector<std::optional<std::string>> before;
+    for (const char* f : files) before.push_back(saved(f));
+
+    PlayerClass fresh;
+    {
+        SaveStore again(fs);
+        again.iniPlayer(fresh);
+        fresh.beginCharacter(fresh.slots[2]);
+        ASSERT_TRUE(again.readKinds(ReadAt::CharacterStart, fresh));
+        ASSERT_TRUE(fresh.quests.deferred() && fresh.houses.deferred() && fresh.entrants.deferred());
+        // Saved before anything looked at them: each file as it was.
+        again.save(QuestFile::kFile, fresh);
+        again.save(HouseFile::kFile, fresh);
+        ASSERT_FALSE(fresh.quests.deferred()) << "a save reads the records before it changes the document";
+        again.flush();
+        for (size_t i = 0; i < 2; ++i) EXPECT_EQ(saved(files[i]), before[i]) << files[i];
+    }
+    for (const char* f : files) tmp.remove(saveName(f));
+    for (const char* f : {"belqorin5hero.xml", "belqorin5item.xml", "belqorin5skill.xml"}) tmp.remove(saveName(f));
+
+    ASSERT_TRUE(fresh.entrants.deferred());
+    for (const auto& q : player.quests) EXPECT_EQ(*fresh.quests.find(q->id), *q);
+    for (const auto& h : player.houses) EXPECT_EQ(*fresh.houses.find(h->id), *h);
+    ASSERT_EQ(fresh.entrants.size(), player.entrants.size());
+    for (const auto& e : player.entrants) EXPECT_EQ(*fresh.entrants.find(e->id), *e);
+    ASSERT_EQ(fresh.heroCatalog.size(), player.heroCatalog.size());
+    ASSERT_EQ(fresh.itemCatalog.size(), player.itemCatalog.size());
+    ASSERT_EQ(fresh.skillCatalog.size(), player.skillCatalog.size());
+    for (const auto& h : player.heroCatalog) EXPECT_EQ(fresh.heroCatalog.find(h->id)->name, h->name);
+    for (const auto& i : player.itemCatalog) EXPECT_EQ(fresh.itemCatalog.find(i->id)->pricem, i->pricem);
+}
+
 TEST_F(CharacterFiles, InPlaceWritersRecreateAMissingFileFromItsTemplate) {
     PlayerClass player;
     SaveStore store(fs);

@@ -1,11 +1,13 @@
 // The id dictionary of the catalogs and the character's records: found by
 // id whatever the id's size or sign, kept in storing order, a repeated id
-// replacing its record in place.
+// replacing its record in place; a fill deferred to the first use.
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/IdMap.h"
@@ -75,3 +77,56 @@ TEST(IdMap, ClearForgetsEveryIdSoTheyCanBeStoredAgain) {
 }
 
 }  // namespace
+
+// A deferred fill runs once, at the first look or change of any kind,
+// after the fills deferred before it, and before what that change stores.
+TEST(IdMap, ADeferredFillRunsOnceAtTheFirstUseWhateverItIs) {
+    using Use = void (*)(IdMap<Rec>&);
+    const std::pair<const char*, Use> uses[] = {
+        {"find", [](IdMap<Rec>& m) { (void)m.find(1); }},
+        {"findShared", [](IdMap<Rec>& m) { (void)m.findShared(1); }},
+        {"contains", [](IdMap<Rec>& m) { (void)m.contains(1); }},
+        {"size", [](IdMap<Rec>& m) { (void)m.size(); }},
+        {"empty", [](IdMap<Rec>& m) { (void)m.empty(); }},
+        {"items", [](IdMap<Rec>& m) { (void)m.items(); }},
+        {"range loop", [](IdMap<Rec>& m) { (void)tagsInOrder(m); }},
+        {"insert", [](IdMap<Rec>& m) { m.insert(1, std::make_shared<Rec>(Rec{1, 99})); }},
+        {"reserve", [](IdMap<Rec>& m) { m.reserve(8); }},
+    };
+    for (const auto& [name, use] : uses) {
+        SCOPED_TRACE(name);
+        IdMap<Rec> map;
+        int runs = 0;
+        map.defer([&runs](IdMap<Rec>& m) {
+            ++runs;
+            m.insert(1, std::make_shared<Rec>(Rec{1, 10}));
+            m.insert(2, std::make_shared<Rec>(Rec{2, 20}));
+        });
+        map.defer([&runs](IdMap<Rec>& m) {
+            ++runs;
+            m.insert(3, std::make_shared<Rec>(Rec{3, 30}));
+        });
+        EXPECT_EQ(runs, 0);
+        EXPECT_TRUE(map.deferred());
+        use(map);
+        EXPECT_EQ(runs, 2);
+        EXPECT_FALSE(map.deferred());
+        const std::vector<int> expected =
+            std::string(name) == "insert" ? std::vector<int>{99, 20, 30} : std::vector<int>{10, 20, 30};
+        EXPECT_EQ(tagsInOrder(map), expected) << "the deferred records come first, in their order";
+        EXPECT_EQ(runs, 2) << "a fill runs once";
+    }
+}
+
+TEST(IdMap, ClearDropsAFillNotYetRun) {
+    IdMap<Rec> map;
+    bool ran = false;
+    map.defer([&ran](IdMap<Rec>& m) {
+        ran = true;
+        m.insert(1, std::make_shared<Rec>(Rec{1, 10}));
+    });
+    map.clear();
+    EXPECT_FALSE(map.deferred());
+    EXPECT_TRUE(map.empty());
+    EXPECT_FALSE(ran);
+}

@@ -158,7 +158,8 @@ TEST_F(Tables, LanguageSwitchReloadsTextsAndNamesKeepingTextIds) {
     PlayerClass player;
     player.languge = 1;
     load(player);
-    ASSERT_EQ(player.texts, (std::vector<std::string>{"Bat dau", "Chi tieng Viet", "Thoat"}));
+    ASSERT_EQ(std::vector<std::string>(player.texts.begin(), player.texts.end()),
+              (std::vector<std::string>{"Bat dau", "Chi tieng Viet", "Thoat"}));
     EXPECT_EQ(player.heroCatalog.find(2)->name, "Ho");
     EXPECT_EQ(player.itemCatalog.find(5)->name, "Giap");
     EXPECT_EQ(player.skillCatalog.find(2)->name, "Giap sat");
@@ -167,7 +168,8 @@ TEST_F(Tables, LanguageSwitchReloadsTextsAndNamesKeepingTextIds) {
     for (int language : {0, 2}) {
         player.languge = language;
         load(player);
-        EXPECT_EQ(player.texts, (std::vector<std::string>{"Start", "", "Quit"}))
+        EXPECT_EQ(std::vector<std::string>(player.texts.begin(), player.texts.end()),
+                  (std::vector<std::string>{"Start", "", "Quit"}))
             << "a record without \"nameen\" keeps its place";
         EXPECT_STREQ(player.getText(2), "Quit");
         EXPECT_EQ(player.heroCatalog.find(2)->name, "Tiger");
