@@ -14,7 +14,7 @@
 #include "runner/RenderListAdapter.h"
 #include "runner/ScriptParser.h"
 #include "runner/ScriptRunner.h"
-#include "shell/GameControl.h"
+#include "shell/root/GameControl.h"
 #include "topup/InterfaceJNI.h"
 
 namespace bench {

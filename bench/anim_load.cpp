@@ -20,7 +20,7 @@
 #include "anim/SkeletonData.h"
 #include "base/FileSystem.h"
 #include "base/Log.h"
-#include "shell/PlayerClass.h"
+#include "shell/model/PlayerClass.h"
 
 namespace fs = std::filesystem;
 

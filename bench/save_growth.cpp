@@ -24,13 +24,13 @@
 #include "base/FileSystem.h"
 #include "base/Log.h"
 #include "base/Random.h"
-#include "shell/RankClass.h"
-#include "shell/ModelNumber.h"
-#include "shell/PlayerClass.h"
-#include "shell/PopupHost.h"
-#include "shell/PopupTag.h"
-#include "shell/SaveStore.h"
-#include "shell/SavedFiles.h"
+#include "shell/rules/RankClass.h"
+#include "shell/codes/ModelNumber.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/root/PopupHost.h"
+#include "shell/codes/PopupTag.h"
+#include "shell/save/SaveStore.h"
+#include "shell/save/SavedFiles.h"
 
 namespace bench {
 

@@ -28,11 +28,11 @@
 #include "base/FileSystem.h"
 #include "base/Log.h"
 #include "city/createchar.h"
-#include "shell/ModelNumber.h"
-#include "shell/PlayerClass.h"
-#include "shell/SaveStore.h"
-#include "shell/SavedFiles.h"
-#include "shell/WarBagFile.h"
+#include "shell/codes/ModelNumber.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/save/SaveStore.h"
+#include "shell/save/SavedFiles.h"
+#include "shell/save/WarBagFile.h"
 
 namespace {
 

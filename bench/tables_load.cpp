@@ -21,13 +21,13 @@
 #include "BenchTiming.h"
 #include "base/FileSystem.h"
 #include "base/Log.h"
-#include "shell/LoadClass.h"
-#include "shell/PlayerClass.h"
-#include "shell/SaveStore.h"
-#include "shell/HeroFile.h"
-#include "shell/ItemFile.h"
-#include "shell/SlotsFile.h"
-#include "shell/WarBagFile.h"
+#include "shell/rules/LoadClass.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/save/SaveStore.h"
+#include "shell/save/HeroFile.h"
+#include "shell/save/ItemFile.h"
+#include "shell/save/SlotsFile.h"
+#include "shell/save/WarBagFile.h"
 
 namespace bench {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "shell/LoadClass.h"
-#include "shell/SavedFiles.h"
+#include "shell/rules/LoadClass.h"
+#include "shell/save/SavedFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::silenceLog();

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "shell/LoadClass.h"
-#include "shell/SavedFiles.h"
+#include "shell/rules/LoadClass.h"
+#include "shell/save/SavedFiles.h"
 
 namespace {
 

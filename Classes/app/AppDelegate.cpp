@@ -10,7 +10,7 @@
 #include "app/GameFeatures.h"
 #include "base/Log.h"
 #include "scene/EditBox.h"
-#include "shell/SaveFile.h"
+#include "shell/save/SaveFile.h"
 #include "app/loading.h"
 #include "topup/DesktopJavaVm.h"
 #include "topup/InterfaceJNI.h"

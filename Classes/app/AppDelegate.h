@@ -16,8 +16,8 @@
 #include "runner/GameContext.h"
 #include "runner/ProgramIdentity.h"
 #include "scene/Director.h"
-#include "shell/GameControl.h"
-#include "shell/GameServices.h"
+#include "shell/root/GameControl.h"
+#include "shell/root/GameServices.h"
 
 class PlatformBridge;
 

@@ -6,8 +6,8 @@
 #include "heroes/HeroesFeature.h"
 #include "items/ItemsFeature.h"
 #include "modes/ModesFeature.h"
-#include "shell/GameControl.h"
-#include "shell/ModelNumber.h"
+#include "shell/root/GameControl.h"
+#include "shell/codes/ModelNumber.h"
 #include "topup/TopupFeature.h"
 #include "widgets/WidgetsFeature.h"
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "scene/Node.h"
-#include "shell/GameScene.h"
-#include "shell/GameServices.h"
+#include "shell/root/GameScene.h"
+#include "shell/root/GameServices.h"
 #include "widgets/RuneClass.h"
 
 class SaveStore;

@@ -1,7 +1,7 @@
 #pragma once
 // The action codes the battle scene routes for its own parts (the command
 // bar, the pause popup and the result popup); the saves they ask for use the
-// codes of shell/SaveRequest.h.
+// codes of shell/codes/SaveRequest.h.
 
 namespace BattleAction {
 

@@ -2,8 +2,8 @@
 
 #include "battle/playgame.h"
 #include "battle/playload.h"
-#include "shell/GameControl.h"
-#include "shell/ModelNumber.h"
+#include "shell/root/GameControl.h"
+#include "shell/codes/ModelNumber.h"
 
 void registerBattle(GameControl& root) {
     root.addScene(ModelNumber::kBattleTransition, [](GameControl& r, int argument) -> eng::RefPtr<GameLayer> {

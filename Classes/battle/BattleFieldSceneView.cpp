@@ -13,7 +13,7 @@
 #include "scene/MoveTo.h"
 #include "scene/ScaleTo.h"
 #include "scene/Sequence.h"
-#include "shell/SkeletonStandIn.h"
+#include "shell/root/SkeletonStandIn.h"
 #include "widgets/RuneClass.h"
 
 namespace {

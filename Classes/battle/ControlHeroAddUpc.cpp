@@ -2,10 +2,10 @@
 
 #include "base/Log.h"
 #include "battle/MonterObject.h"
-#include "shell/BondRule.h"
-#include "shell/ManualRule.h"
-#include "shell/PlayerClass.h"
-#include "shell/Saturating.h"
+#include "shell/rules/BondRule.h"
+#include "shell/rules/ManualRule.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/model/Saturating.h"
 
 namespace {
 constexpr int kPassiveSkillType = 0;

@@ -10,10 +10,10 @@
 #include "scene/DelayTime.h"
 #include "scene/ScaleTo.h"
 #include "scene/Sequence.h"
-#include "shell/ActionDelegate.h"
-#include "shell/BattleMode.h"
-#include "shell/PlayerClass.h"
-#include "shell/SaveRequest.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/codes/BattleMode.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/codes/SaveRequest.h"
 
 namespace {
 

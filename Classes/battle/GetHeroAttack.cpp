@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "base/Log.h"
-#include "shell/GetSkill.h"
-#include "shell/HeroBaseStats.h"
-#include "shell/PlayerClass.h"
-#include "shell/Saturating.h"
-#include "shell/TypeGrowthTable.h"
+#include "shell/rules/GetSkill.h"
+#include "shell/rules/HeroBaseStats.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/model/Saturating.h"
+#include "shell/rules/TypeGrowthTable.h"
 
 namespace {
 

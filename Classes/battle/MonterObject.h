@@ -12,7 +12,7 @@
 #include "base/Geometry.h"
 #include "base/Random.h"
 #include "battle/EffectObject.h"
-#include "shell/FigureScale.h"
+#include "shell/rules/FigureScale.h"
 
 struct MonterObject {
     // The wait counter a unit of speed `speed` gets for its next turn:

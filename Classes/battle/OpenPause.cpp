@@ -7,9 +7,9 @@
 #include "scene/Label.h"
 #include "scene/MenuItem.h"
 #include "scene/Sequence.h"
-#include "shell/ActionDelegate.h"
-#include "shell/PlatformDoor.h"
-#include "shell/PlayerClass.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/root/PlatformDoor.h"
+#include "shell/model/PlayerClass.h"
 #include "widgets/CloseButton.h"
 
 namespace {

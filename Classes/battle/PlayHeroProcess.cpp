@@ -4,7 +4,7 @@
 
 #include "base/Log.h"
 #include "battle/MapClass.h"
-#include "shell/PlayerClass.h"
+#include "shell/model/PlayerClass.h"
 
 PlayHeroProcess::PlayHeroProcess(eng::Random& random) : random_(random) {}
 

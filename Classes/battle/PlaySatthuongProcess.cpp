@@ -5,9 +5,9 @@
 #include "base/Log.h"
 #include "battle/BattleMath.h"
 #include "battle/MapClass.h"
-#include "shell/BattleMode.h"
-#include "shell/PlayerClass.h"
-#include "shell/Saturating.h"
+#include "shell/codes/BattleMode.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/model/Saturating.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "battle/PlayHotroProcess.h"
 #include "battle/PlaySatthuongProcess.h"
 #include "scene/Label.h"
-#include "shell/ChildTag.h"
-#include "shell/GameScene.h"
-#include "shell/GameServices.h"
-#include "shell/ModelNumber.h"
+#include "shell/codes/ChildTag.h"
+#include "shell/root/GameScene.h"
+#include "shell/root/GameServices.h"
+#include "shell/codes/ModelNumber.h"
 
 struct BoardObjectOpen;
 

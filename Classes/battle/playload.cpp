@@ -6,10 +6,10 @@
 #include "scene/Director.h"
 #include "scene/ScaleTo.h"
 #include "scene/Sequence.h"
-#include "shell/BattleMode.h"
-#include "shell/GameplayDelegate.h"
-#include "shell/PlatformDoor.h"
-#include "shell/PlayerClass.h"
+#include "shell/codes/BattleMode.h"
+#include "shell/root/GameplayDelegate.h"
+#include "shell/root/PlatformDoor.h"
+#include "shell/model/PlayerClass.h"
 
 namespace {
 

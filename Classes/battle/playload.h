@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "shell/GameLayer.h"
-#include "shell/GameServices.h"
-#include "shell/ModelNumber.h"
+#include "shell/root/GameLayer.h"
+#include "shell/root/GameServices.h"
+#include "shell/codes/ModelNumber.h"
 #include "widgets/RuneClass.h"
 
 struct BoardObjectOpen;

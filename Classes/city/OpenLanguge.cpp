@@ -1,8 +1,8 @@
 #include "city/OpenLanguge.h"
 
 #include "base/Log.h"
-#include "shell/NaptheDelegate.h"
-#include "shell/PlayerClass.h"
+#include "shell/root/NaptheDelegate.h"
+#include "shell/model/PlayerClass.h"
 
 eng::RefPtr<OpenLanguge> OpenLanguge::create() { return eng::makeRef<OpenLanguge>(); }
 

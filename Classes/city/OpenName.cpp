@@ -2,10 +2,10 @@
 
 #include "base/Log.h"
 #include "city/NameRule.h"
-#include "shell/ActionCode.h"
-#include "shell/ActionDelegate.h"
-#include "shell/PlayerClass.h"
-#include "shell/Utf8Text.h"
+#include "shell/codes/ActionCode.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/model/Utf8Text.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 

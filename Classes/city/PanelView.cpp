@@ -4,9 +4,9 @@
 
 #include "base/Log.h"
 #include "scene/Label.h"
-#include "shell/ActionDelegate.h"
-#include "shell/PlatformDoor.h"
-#include "shell/PlayerClass.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/root/PlatformDoor.h"
+#include "shell/model/PlayerClass.h"
 #include "widgets/CloseButton.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
-#include "shell/PopupTag.h"
-#include "shell/RouteTable.h"
+#include "shell/codes/PopupTag.h"
+#include "shell/root/RouteTable.h"
 #include "widgets/AdBanner.h"
 
 class ActionDelegate;

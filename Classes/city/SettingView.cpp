@@ -4,9 +4,9 @@
 
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
-#include "shell/ActionDelegate.h"
-#include "shell/PlayerClass.h"
-#include "shell/SaveRequest.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/codes/SaveRequest.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 

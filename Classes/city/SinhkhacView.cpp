@@ -4,8 +4,8 @@
 
 #include "base/Log.h"
 #include "scene/Label.h"
-#include "shell/GameplayDelegate.h"
-#include "shell/NaptheDelegate.h"
+#include "shell/root/GameplayDelegate.h"
+#include "shell/root/NaptheDelegate.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
-#include "shell/DialogDelegate.h"
-#include "shell/GameScene.h"
-#include "shell/GameServices.h"
-#include "shell/ModelNumber.h"
-#include "shell/PlatformListener.h"
-#include "shell/PopupHost.h"
-#include "shell/RouteTable.h"
+#include "shell/root/DialogDelegate.h"
+#include "shell/root/GameScene.h"
+#include "shell/root/GameServices.h"
+#include "shell/codes/ModelNumber.h"
+#include "shell/root/PlatformListener.h"
+#include "shell/root/PopupHost.h"
+#include "shell/root/RouteTable.h"
 
 class ControlObject;
 struct CharObject;

@@ -11,11 +11,11 @@
 #include "scene/ScaleTo.h"
 #include "scene/Sequence.h"
 #include "scene/Touch.h"
-#include "shell/GameplayDelegate.h"
-#include "shell/LoadClass.h"
-#include "shell/PlatformDoor.h"
-#include "shell/PlayerClass.h"
-#include "shell/SkeletonStandIn.h"
+#include "shell/root/GameplayDelegate.h"
+#include "shell/rules/LoadClass.h"
+#include "shell/root/PlatformDoor.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/root/SkeletonStandIn.h"
 #include "widgets/BackKey.h"
 
 eng::RefPtr<menu> menu::create(const GameServices& services) { return eng::makeRef<menu>(services); }

@@ -9,11 +9,11 @@
 
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
-#include "shell/ChildTag.h"
-#include "shell/GameLayer.h"
-#include "shell/GameServices.h"
-#include "shell/ModelNumber.h"
-#include "shell/NaptheDelegate.h"
+#include "shell/codes/ChildTag.h"
+#include "shell/root/GameLayer.h"
+#include "shell/root/GameServices.h"
+#include "shell/codes/ModelNumber.h"
+#include "shell/root/NaptheDelegate.h"
 #include "widgets/AdBanner.h"
 
 class menu : public GameLayer, public NaptheDelegate {

@@ -4,9 +4,9 @@
 
 #include "base/Log.h"
 #include "scene/Touch.h"
-#include "shell/GameplayDelegate.h"
-#include "shell/PlayerClass.h"
-#include "shell/SaveStep.h"
+#include "shell/root/GameplayDelegate.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/save/SaveStep.h"
 #include "widgets/ControlObject.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"

@@ -17,8 +17,8 @@
 
 #include "scene/Label.h"
 #include "scene/Menu.h"
-#include "shell/GameLayer.h"
-#include "shell/ModelNumber.h"
+#include "shell/root/GameLayer.h"
+#include "shell/codes/ModelNumber.h"
 
 class ControlObject;
 struct HeroObject;

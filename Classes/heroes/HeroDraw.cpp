@@ -1,11 +1,11 @@
 #include "heroes/HeroDraw.h"
 
 #include "base/Log.h"
-#include "shell/ActionDelegate.h"
-#include "shell/DrawMode.h"
-#include "shell/HeroGradePools.h"
-#include "shell/PlayerClass.h"
-#include "shell/Saturating.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/codes/DrawMode.h"
+#include "shell/rules/HeroGradePools.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/model/Saturating.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "base/Log.h"
 #include "heroes/StarGrowthTable.h"
-#include "shell/ActionDelegate.h"
-#include "shell/HeroLevelUp.h"
-#include "shell/PlayerClass.h"
-#include "shell/Saturating.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/rules/HeroLevelUp.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/model/Saturating.h"
 
 namespace {
 constexpr int kSupportSkill = 2;

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "heroes/HeroSkillSlot.h"
-#include "shell/HeroLevelUp.h"
+#include "shell/rules/HeroLevelUp.h"
 
 class ActionDelegate;
 class PlayerClass;

@@ -4,7 +4,7 @@
 // level, experience and the bonus levels its worn items give. A view of
 // fields of a hero record; it lives as long as the hero.
 
-#include "shell/HeroObject.h"
+#include "shell/model/HeroObject.h"
 
 struct HeroSkillSlot {
     int* id = nullptr;

@@ -1,7 +1,7 @@
 #include "heroes/HeroTabStyle.h"
 
 #include "scene/Menu.h"
-#include "shell/ActionDelegate.h"
+#include "shell/root/ActionDelegate.h"
 #include "widgets/WidgetStyle.h"
 
 std::string HeroTabStyle::text(ActionDelegate* d, int textId) { return d ? WidgetStyle::clip(d->getText(textId)) : ""; }

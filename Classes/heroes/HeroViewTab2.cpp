@@ -3,9 +3,9 @@
 #include "base/Log.h"
 #include "heroes/HeroSkillSlot.h"
 #include "heroes/HeroTabStyle.h"
-#include "shell/ActionCode.h"
-#include "shell/ActionDelegate.h"
-#include "shell/PlayerClass.h"
+#include "shell/codes/ActionCode.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/model/PlayerClass.h"
 #include "widgets/RuneClass.h"
 #include "widgets/WidgetStyle.h"
 

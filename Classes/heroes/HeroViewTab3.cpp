@@ -4,9 +4,9 @@
 #include "heroes/HeroTabStyle.h"
 #include "heroes/StarGrowthTable.h"
 #include "scene/Menu.h"
-#include "shell/ActionDelegate.h"
-#include "shell/NaptheDelegate.h"
-#include "shell/PlayerClass.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/root/NaptheDelegate.h"
+#include "shell/model/PlayerClass.h"
 #include "widgets/AppObject.h"
 #include "widgets/WidgetStyle.h"
 

@@ -2,10 +2,10 @@
 
 #include "base/Log.h"
 #include "heroes/HeroTabStyle.h"
-#include "shell/ActionCode.h"
-#include "shell/ActionDelegate.h"
-#include "shell/BondRule.h"
-#include "shell/PlayerClass.h"
+#include "shell/codes/ActionCode.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/rules/BondRule.h"
+#include "shell/model/PlayerClass.h"
 #include "widgets/WidgetStyle.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "base/Log.h"
 #include "heroes/HeroViewTab3.h"
-#include "shell/ActionDelegate.h"
-#include "shell/PlayerClass.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/model/PlayerClass.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 

@@ -12,7 +12,7 @@
 
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
-#include "shell/PopupTag.h"
+#include "shell/codes/PopupTag.h"
 #include "widgets/AppObject.h"
 #include "widgets/ControlObject.h"
 #include "widgets/ListApp.h"

@@ -2,12 +2,12 @@
 
 #include "base/Log.h"
 #include "heroes/HeroDraw.h"
-#include "shell/ActionCode.h"
-#include "shell/ActionDelegate.h"
-#include "shell/DialogType.h"
-#include "shell/DrawMode.h"
-#include "shell/GameServices.h"
-#include "shell/PlayerClass.h"
+#include "shell/codes/ActionCode.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/codes/DialogType.h"
+#include "shell/codes/DrawMode.h"
+#include "shell/root/GameServices.h"
+#include "shell/model/PlayerClass.h"
 #include "widgets/Countdown.h"
 #include "widgets/WidgetStyle.h"
 

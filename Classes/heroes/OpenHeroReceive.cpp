@@ -7,11 +7,11 @@
 #include "scene/CallFunc.h"
 #include "scene/ScaleTo.h"
 #include "scene/Sequence.h"
-#include "shell/ActionDelegate.h"
-#include "shell/GameServices.h"
-#include "shell/PlayerClass.h"
-#include "shell/SaveRequest.h"
-#include "shell/SaveStep.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/root/GameServices.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/codes/SaveRequest.h"
+#include "shell/save/SaveStep.h"
 #include "widgets/WidgetStyle.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "heroes/StarGrowthTable.h"
 
-#include "shell/HeroObject.h"
+#include "shell/model/HeroObject.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "base/Log.h"
-#include "shell/ActionDelegate.h"
-#include "shell/ItemViewCode.h"
-#include "shell/PlayerClass.h"
-#include "shell/SaveStep.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/codes/ItemViewCode.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/save/SaveStep.h"
 #include "widgets/ItemLists.h"
 #include "widgets/ItemSlot.h"
 #include "widgets/ItemView.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "shell/ActionCode.h"
-#include "shell/ActionDelegate.h"
-#include "shell/ItemBoxes.h"
-#include "shell/PlayerClass.h"
+#include "shell/codes/ActionCode.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/rules/ItemBoxes.h"
+#include "shell/model/PlayerClass.h"
 #include "widgets/ItemLists.h"
 
 ItemProcess::ItemProcess(eng::Random& random) : random_(random) {}

@@ -4,14 +4,14 @@
 #include "items/ItemProcess.h"
 #include "items/LorenView.h"
 #include "items/ShopView.h"
-#include "shell/ActionCode.h"
-#include "shell/GameControl.h"
-#include "shell/GameServices.h"
-#include "shell/ItemAction.h"
-#include "shell/PanelCode.h"
-#include "shell/PlayerClass.h"
-#include "shell/PopupOf.h"
-#include "shell/PopupTag.h"
+#include "shell/codes/ActionCode.h"
+#include "shell/root/GameControl.h"
+#include "shell/root/GameServices.h"
+#include "shell/codes/ItemAction.h"
+#include "shell/codes/PanelCode.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/root/PopupOf.h"
+#include "shell/codes/PopupTag.h"
 
 namespace {
 

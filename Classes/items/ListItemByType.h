@@ -12,7 +12,7 @@
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
-#include "shell/ChildTag.h"
+#include "shell/codes/ChildTag.h"
 #include "widgets/AppObject.h"
 #include "widgets/ListApp.h"
 #include "widgets/PopupFrame.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "base/Log.h"
-#include "shell/ActionDelegate.h"
-#include "shell/ItemViewCode.h"
-#include "shell/PlayerClass.h"
-#include "shell/PopupTag.h"
-#include "shell/SaveRequest.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/codes/ItemViewCode.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/codes/PopupTag.h"
+#include "shell/codes/SaveRequest.h"
 #include "widgets/ItemLists.h"
 #include "widgets/ItemSlot.h"
 #include "widgets/OpenBag.h"

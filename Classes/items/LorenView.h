@@ -23,7 +23,7 @@
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
-#include "shell/PopupTag.h"
+#include "shell/codes/PopupTag.h"
 #include "widgets/ControlObject.h"
 #include "widgets/PopupFrame.h"
 #include "widgets/WidgetLabel.h"

@@ -5,10 +5,10 @@
 #include <tuple>
 
 #include "base/Log.h"
-#include "shell/ActionCode.h"
-#include "shell/ActionDelegate.h"
-#include "shell/PlayerClass.h"
-#include "shell/SaveRequest.h"
+#include "shell/codes/ActionCode.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/codes/SaveRequest.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 

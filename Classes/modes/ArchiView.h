@@ -16,7 +16,7 @@
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
-#include "shell/PopupTag.h"
+#include "shell/codes/PopupTag.h"
 #include "widgets/ListApp.h"
 #include "widgets/PopupFrame.h"
 

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "base/Log.h"
-#include "shell/ArenaEstimate.h"
-#include "shell/PlayerClass.h"
+#include "shell/rules/ArenaEstimate.h"
+#include "shell/model/PlayerClass.h"
 
 namespace {
 

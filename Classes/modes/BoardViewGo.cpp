@@ -3,8 +3,8 @@
 #include "base/Log.h"
 #include "modes/BoardLeague.h"
 #include "scene/Label.h"
-#include "shell/ActionDelegate.h"
-#include "shell/PlayerClass.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/model/PlayerClass.h"
 #include "widgets/WidgetStyle.h"
 
 namespace {

@@ -20,9 +20,9 @@
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
-#include "shell/ChildTag.h"
-#include "shell/NaptheDelegate.h"
-#include "shell/PopupTag.h"
+#include "shell/codes/ChildTag.h"
+#include "shell/root/NaptheDelegate.h"
+#include "shell/codes/PopupTag.h"
 #include "widgets/ControlObject.h"
 #include "widgets/PopupFrame.h"
 

@@ -6,10 +6,10 @@
 
 #include "base/Log.h"
 #include "modes/BossObject.h"
-#include "shell/ActionDelegate.h"
-#include "shell/GameServices.h"
-#include "shell/NaptheDelegate.h"
-#include "shell/PlayerClass.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/root/GameServices.h"
+#include "shell/root/NaptheDelegate.h"
+#include "shell/model/PlayerClass.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 

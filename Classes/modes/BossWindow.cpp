@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "modes/BossObject.h"
-#include "shell/CharObject.h"
+#include "shell/model/CharObject.h"
 
 bool BossWindow::isOpen(int hour) { return hour == 12 || hour == 15 || hour == 21; }
 

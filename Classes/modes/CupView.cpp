@@ -1,9 +1,9 @@
 #include "modes/CupView.h"
 
 #include "base/Log.h"
-#include "shell/ActionDelegate.h"
-#include "shell/CharObject.h"
-#include "shell/PlayerClass.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/model/CharObject.h"
+#include "shell/model/PlayerClass.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 

@@ -4,10 +4,10 @@
 #include <climits>
 
 #include "base/Log.h"
-#include "shell/PlayerClass.h"
-#include "shell/RankObject.h"
-#include "shell/Saturating.h"
-#include "shell/Utf8Text.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/model/RankObject.h"
+#include "shell/model/Saturating.h"
+#include "shell/model/Utf8Text.h"
 
 DuelDraw::DuelDraw(const PlayerClass& player, eng::Random& random) : player_(player), random_(random) {}
 

@@ -1,8 +1,8 @@
 #include "modes/HouseView.h"
 
 #include "base/Log.h"
-#include "shell/ActionDelegate.h"
-#include "shell/PlayerClass.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/model/PlayerClass.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "base/Log.h"
-#include "shell/ActionDelegate.h"
-#include "shell/PlayerClass.h"
-#include "shell/RankObject.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/model/RankObject.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 

@@ -2,8 +2,8 @@
 
 #include "base/Log.h"
 #include "scene/Label.h"
-#include "shell/ActionDelegate.h"
-#include "shell/PlayerClass.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/model/PlayerClass.h"
 
 eng::RefPtr<WorldView> WorldView::create() { return eng::makeRef<WorldView>(); }
 

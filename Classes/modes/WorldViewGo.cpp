@@ -4,8 +4,8 @@
 
 #include "anim/Armature.h"
 #include "base/Log.h"
-#include "shell/ActionDelegate.h"
-#include "shell/PlayerClass.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/model/PlayerClass.h"
 
 namespace {
 

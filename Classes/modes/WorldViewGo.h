@@ -13,7 +13,7 @@
 #include "scene/Label.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
-#include "shell/PopupTag.h"
+#include "shell/codes/PopupTag.h"
 #include "widgets/ControlObject.h"
 #include "widgets/PopupFrame.h"
 

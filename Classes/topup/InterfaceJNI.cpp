@@ -6,8 +6,8 @@
 
 #include "base/Log.h"
 #include "scene/Director.h"
-#include "shell/PlatformDoor.h"
-#include "shell/PlatformListener.h"
+#include "shell/root/PlatformDoor.h"
+#include "shell/root/PlatformListener.h"
 #include "topup/PlatformBridge.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <string_view>
 
 #include "base/Log.h"
-#include "shell/ActionDelegate.h"
-#include "shell/ActionCode.h"
-#include "shell/PlatformDoor.h"
-#include "shell/SaveRequest.h"
-#include "shell/PlayerClass.h"
-#include "shell/SaveStep.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/codes/ActionCode.h"
+#include "shell/root/PlatformDoor.h"
+#include "shell/codes/SaveRequest.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/save/SaveStep.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 

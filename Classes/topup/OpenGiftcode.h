@@ -17,7 +17,7 @@
 #include "scene/EditBox.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
-#include "shell/PopupTag.h"
+#include "shell/codes/PopupTag.h"
 #include "widgets/PopupFrame.h"
 
 class ActionDelegate;

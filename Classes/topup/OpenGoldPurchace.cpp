@@ -1,9 +1,9 @@
 #include "topup/OpenGoldPurchace.h"
 
 #include "base/Log.h"
-#include "shell/ActionDelegate.h"
-#include "shell/PlatformDoor.h"
-#include "shell/PlayerClass.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/root/PlatformDoor.h"
+#include "shell/model/PlayerClass.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 

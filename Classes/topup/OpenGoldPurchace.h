@@ -15,8 +15,8 @@
 
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
-#include "shell/ActionCode.h"
-#include "shell/PopupTag.h"
+#include "shell/codes/ActionCode.h"
+#include "shell/codes/PopupTag.h"
 #include "topup/VipPanel.h"
 #include "widgets/AppObject.h"
 #include "widgets/ListApp.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "base/Log.h"
-#include "shell/ActionDelegate.h"
-#include "shell/ActionCode.h"
-#include "shell/SaveRequest.h"
-#include "shell/DialogType.h"
-#include "shell/PlayerClass.h"
-#include "shell/SaveStep.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/codes/ActionCode.h"
+#include "shell/codes/SaveRequest.h"
+#include "shell/codes/DialogType.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/save/SaveStep.h"
 #include "widgets/ControlObject.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"

@@ -1,7 +1,7 @@
 #include "widgets/AdBanner.h"
 
-#include "shell/PlatformDoor.h"
-#include "shell/PlayerClass.h"
+#include "shell/root/PlatformDoor.h"
+#include "shell/model/PlayerClass.h"
 
 AdBanner::~AdBanner() {
     if (door_) door_->removeAds();

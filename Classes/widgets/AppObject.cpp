@@ -1,7 +1,7 @@
 #include "widgets/AppObject.h"
 
 #include "base/Log.h"
-#include "shell/ActionDelegate.h"
+#include "shell/root/ActionDelegate.h"
 #include "widgets/WidgetLabel.h"
 
 eng::RefPtr<AppObject> AppObject::create() { return eng::makeRef<AppObject>(); }

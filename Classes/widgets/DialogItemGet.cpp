@@ -8,7 +8,7 @@
 #include "scene/ScaleTo.h"
 #include "scene/Sequence.h"
 #include "scene/Spawn.h"
-#include "shell/ItemObject.h"
+#include "shell/model/ItemObject.h"
 #include "scene/Label.h"
 
 eng::RefPtr<DialogItemGet> DialogItemGet::create() { return eng::makeRef<DialogItemGet>(); }

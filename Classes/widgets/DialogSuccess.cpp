@@ -8,7 +8,7 @@
 #include "scene/FadeTo.h"
 #include "scene/MoveTo.h"
 #include "scene/Sequence.h"
-#include "shell/ArchiObjectOpen.h"
+#include "shell/model/ArchiObjectOpen.h"
 #include "scene/Label.h"
 
 eng::RefPtr<DialogSuccess> DialogSuccess::create() { return eng::makeRef<DialogSuccess>(); }

@@ -1,7 +1,7 @@
 #include "widgets/InfoRows.h"
 
-#include "shell/ActionDelegate.h"
-#include "shell/PlayerClass.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/model/PlayerClass.h"
 #include "widgets/ListApp.h"
 #include "widgets/WidgetStyle.h"
 

@@ -3,7 +3,7 @@
 // (the store and the war bag): by instance id, by record, and the erase of a
 // record. Stateless; every function is static.
 
-#include "shell/PlayerClass.h"
+#include "shell/model/PlayerClass.h"
 
 class ItemLists {
 public:

@@ -1,6 +1,6 @@
 #include "widgets/ItemSlot.h"
 
-#include "shell/ItemObject.h"
+#include "shell/model/ItemObject.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 

@@ -1,9 +1,9 @@
 #include "widgets/ItemViewSelect.h"
 
 #include "base/Log.h"
-#include "shell/ActionDelegate.h"
-#include "shell/NaptheDelegate.h"
-#include "shell/PlayerClass.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/root/NaptheDelegate.h"
+#include "shell/model/PlayerClass.h"
 #include "widgets/ItemLists.h"
 #include "widgets/ItemSlot.h"
 #include "widgets/WidgetStyle.h"

@@ -16,7 +16,7 @@
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
-#include "shell/ChildTag.h"
+#include "shell/codes/ChildTag.h"
 #include "widgets/ControlObject.h"
 #include "widgets/PopupFrame.h"
 #include "widgets/WidgetLabel.h"

@@ -3,7 +3,7 @@
 #include "base/Log.h"
 #include "scene/Director.h"
 #include "scene/TableViewCell.h"
-#include "shell/ActionDelegate.h"
+#include "shell/root/ActionDelegate.h"
 
 eng::RefPtr<ListApp> ListApp::create() { return eng::makeRef<ListApp>(); }
 

@@ -1,9 +1,9 @@
 #include "widgets/OpenDialog.h"
 
 #include "base/Log.h"
-#include "shell/ActionDelegate.h"
-#include "shell/DialogDelegate.h"
-#include "shell/PlayerClass.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/root/DialogDelegate.h"
+#include "shell/model/PlayerClass.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"
 

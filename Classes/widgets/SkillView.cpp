@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "base/Log.h"
-#include "shell/ActionDelegate.h"
-#include "shell/PlayerClass.h"
-#include "shell/SkillAction.h"
-#include "shell/SkillObject.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/codes/SkillAction.h"
+#include "shell/model/SkillObject.h"
 #include "widgets/InfoRows.h"
 #include "widgets/WidgetLabel.h"
 #include "widgets/WidgetStyle.h"

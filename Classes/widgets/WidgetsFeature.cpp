@@ -1,6 +1,6 @@
 #include "widgets/WidgetsFeature.h"
 
-#include "shell/GameControl.h"
+#include "shell/root/GameControl.h"
 #include "widgets/DialogItemGet.h"
 #include "widgets/DialogSuccess.h"
 

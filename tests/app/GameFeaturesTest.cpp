@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "shell/ModelNumber.h"
-#include "shell/PopupTag.h"
+#include "shell/codes/ModelNumber.h"
+#include "shell/codes/PopupTag.h"
 #include "support/BuiltAssets.h"
 #include "support/CityWorld.h"
 #include "support/PopupWalk.h"

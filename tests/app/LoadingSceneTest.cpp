@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/loading.h"
-#include "shell/ModelNumber.h"
+#include "shell/codes/ModelNumber.h"
 #include "shell/RootFixture.h"
 
 using rootfixture::World;

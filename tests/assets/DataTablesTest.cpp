@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/ManualRule.h"
+#include "shell/rules/ManualRule.h"
 
 namespace {
 

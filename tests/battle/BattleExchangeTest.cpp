@@ -5,7 +5,7 @@
 
 #include "battle/BattleFixture.h"
 #include "battle/ControlHeroAddUpc.h"
-#include "shell/BattleMode.h"
+#include "shell/codes/BattleMode.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "battle/BattleFixture.h"
 #include "harness/Harness.h"
 #include "scene/Label.h"
-#include "shell/SkeletonStandIn.h"
+#include "shell/root/SkeletonStandIn.h"
 #include "widgets/RuneClass.h"
 
 namespace {

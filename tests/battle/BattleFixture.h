@@ -17,8 +17,8 @@
 #include "battle/PlaySatthuongProcess.h"
 #include "battle/RecordingBattleFieldView.h"
 #include "map/TmxMap.h"
-#include "shell/BattleMode.h"
-#include "shell/PlayerClass.h"
+#include "shell/codes/BattleMode.h"
+#include "shell/model/PlayerClass.h"
 
 // A 3×3 map: each place layer holds GIDs 2..10 (places 1..9) row by row from the top.
 inline std::string battleMapXml(bool withPlace2 = true) {

@@ -18,8 +18,8 @@
 #include "battle/playload.h"
 #include "harness/Harness.h"
 #include "scene/Label.h"
-#include "shell/GameControl.h"
-#include "shell/ModelNumber.h"
+#include "shell/root/GameControl.h"
+#include "shell/codes/ModelNumber.h"
 #include "topup/RecordingPlatformBridge.h"
 
 class BattleFlow : public ::testing::Test {

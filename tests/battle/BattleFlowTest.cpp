@@ -15,11 +15,11 @@
 #include "scene/DrawList.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
-#include "shell/BattleMode.h"
-#include "shell/ModelNumber.h"
-#include "shell/SaveStore.h"
-#include "shell/SlotsFile.h"
-#include "shell/TypeGrowthTable.h"
+#include "shell/codes/BattleMode.h"
+#include "shell/codes/ModelNumber.h"
+#include "shell/save/SaveStore.h"
+#include "shell/save/SlotsFile.h"
+#include "shell/rules/TypeGrowthTable.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "battle/ControlSkillPlay.h"
 #include "battle/MonterObject.h"
 #include "harness/Harness.h"
-#include "shell/ActionDelegate.h"
-#include "shell/BattleMode.h"
-#include "shell/PlayerClass.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/codes/BattleMode.h"
+#include "shell/model/PlayerClass.h"
 #include "support/QuietDelegate.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "battle/GetHeroAttack.h"
 #include "battle/playload.h"
-#include "shell/PlayerClass.h"
+#include "shell/model/PlayerClass.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "base/Log.h"
 #include "battle/BattleFixture.h"
-#include "shell/BattleMode.h"
+#include "shell/codes/BattleMode.h"
 
 namespace {
 

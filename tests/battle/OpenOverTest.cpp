@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "heroes/HeroGrowth.h"
-#include "shell/PlatformDoor.h"
-#include "shell/Saturating.h"
-#include "shell/SaveStore.h"
-#include "shell/SlotsFile.h"
-#include "shell/TypeGrowthTable.h"
+#include "shell/root/PlatformDoor.h"
+#include "shell/model/Saturating.h"
+#include "shell/save/SaveStore.h"
+#include "shell/save/SlotsFile.h"
+#include "shell/rules/TypeGrowthTable.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleFixture.h"
-#include "shell/BattleMode.h"
+#include "shell/codes/BattleMode.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <climits>
 
 #include "battle/BattleFixture.h"
-#include "shell/BattleMode.h"
-#include "shell/Saturating.h"
+#include "shell/codes/BattleMode.h"
+#include "shell/model/Saturating.h"
 
 namespace {
 

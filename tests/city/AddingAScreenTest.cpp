@@ -13,11 +13,11 @@
 #include "city/PanelView.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
-#include "shell/ActionDelegate.h"
-#include "shell/PanelCode.h"
-#include "shell/PlayerClass.h"
-#include "shell/PopupOf.h"
-#include "shell/PopupTag.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/codes/PanelCode.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/root/PopupOf.h"
+#include "shell/codes/PopupTag.h"
 #include "support/BuiltAssets.h"
 #include "support/CityWorld.h"
 #include "support/PopupWalk.h"
@@ -31,7 +31,7 @@ using citytest::Character;
 using citytest::World;
 
 // 2. Its tag and panel code: free numbers (a real screen takes them in
-// shell/PopupTag.h and shell/PanelCode.h).
+// shell/codes/PopupTag.h and shell/codes/PanelCode.h).
 constexpr int kMailBoxTag = 2990;
 constexpr int kMailBoxPanelCode = 30;
 

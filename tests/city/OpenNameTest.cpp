@@ -12,7 +12,7 @@
 #include "city/OpenName.h"
 #include "city/SettingView.h"
 #include "scene/Label.h"
-#include "shell/PopupTag.h"
+#include "shell/codes/PopupTag.h"
 #include "support/CityWorld.h"
 #include "widgets/OpenDialog.h"
 

@@ -8,7 +8,7 @@
 #include "city/PanelView.h"
 #include "modes/WorldView.h"
 #include "scene/Label.h"
-#include "shell/PopupTag.h"
+#include "shell/codes/PopupTag.h"
 #include "support/BuiltAssets.h"
 #include "support/CityWorld.h"
 

@@ -9,11 +9,11 @@
 
 #include "city/OpenName.h"
 #include "city/SettingView.h"
-#include "shell/ModelNumber.h"
-#include "shell/PopupTag.h"
-#include "shell/SaveStore.h"
+#include "shell/codes/ModelNumber.h"
+#include "shell/codes/PopupTag.h"
+#include "shell/save/SaveStore.h"
 #include "support/CityWorld.h"
-#include "shell/SettingsFile.h"
+#include "shell/save/SettingsFile.h"
 
 namespace {
 

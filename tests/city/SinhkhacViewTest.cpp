@@ -5,7 +5,7 @@
 
 #include "city/SinhkhacView.h"
 #include "city/createchar.h"
-#include "shell/ModelNumber.h"
+#include "shell/codes/ModelNumber.h"
 #include "support/BuiltAssets.h"
 #include "support/FrontEndWorld.h"
 

@@ -15,14 +15,14 @@
 
 #include "city/city.h"
 #include "city/createchar.h"
-#include "shell/ModelNumber.h"
-#include "shell/SaveStore.h"
+#include "shell/codes/ModelNumber.h"
+#include "shell/save/SaveStore.h"
 #include "support/BuiltAssets.h"
 #include "support/FrontEndWorld.h"
 #include "support/GatedDisk.h"
 #include "support/TempDir.h"
 #include "widgets/DialogItemGet.h"
-#include "shell/SlotsFile.h"
+#include "shell/save/SlotsFile.h"
 
 using frontend::World;
 

@@ -9,8 +9,8 @@
 #include <pugixml.hpp>
 
 #include "city/createchar.h"
-#include "shell/ModelNumber.h"
-#include "shell/SaveStore.h"
+#include "shell/codes/ModelNumber.h"
+#include "shell/save/SaveStore.h"
 #include "support/BuiltAssets.h"
 #include "support/FrontEndWorld.h"
 #include "widgets/DialogItemGet.h"

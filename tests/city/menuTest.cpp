@@ -9,7 +9,7 @@
 #include "city/OpenLanguge.h"
 #include "city/menu.h"
 #include "runner/Application.h"
-#include "shell/ModelNumber.h"
+#include "shell/codes/ModelNumber.h"
 #include "support/BuiltAssets.h"
 #include "support/FrontEndWorld.h"
 

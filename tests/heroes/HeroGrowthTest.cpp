@@ -12,7 +12,7 @@
 #include "heroes/HeroGrowth.h"
 #include "heroes/HeroesWorld.h"
 #include "heroes/StarGrowthTable.h"
-#include "shell/TypeGrowthTable.h"
+#include "shell/rules/TypeGrowthTable.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "heroes/HeroView.h"
 #include "heroes/HeroesWorld.h"
 #include "heroes/ListHero.h"
-#include "shell/GameControl.h"
-#include "shell/ModelNumber.h"
-#include "shell/PopupTag.h"
+#include "shell/root/GameControl.h"
+#include "shell/codes/ModelNumber.h"
+#include "shell/codes/PopupTag.h"
 #include "topup/RecordingPlatformBridge.h"
 
 namespace {

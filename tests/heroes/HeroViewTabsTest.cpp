@@ -13,8 +13,8 @@
 #include "heroes/HeroViewTab4.h"
 #include "heroes/HeroesWorld.h"
 #include "heroes/StarGrowthTable.h"
-#include "shell/ActionCode.h"
-#include "shell/BondRule.h"
+#include "shell/codes/ActionCode.h"
+#include "shell/rules/BondRule.h"
 #include "widgets/RuneClass.h"
 #include "widgets/WidgetStyle.h"
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "scene/Label.h"
-#include "shell/ActionDelegate.h"
-#include "shell/NaptheDelegate.h"
-#include "shell/PlayerClass.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/root/NaptheDelegate.h"
+#include "shell/model/PlayerClass.h"
 #include "support/CityWorld.h"
 #include "widgets/AppObject.h"
 

@@ -8,7 +8,7 @@
 #include "heroes/HeroView.h"
 #include "heroes/HeroesWorld.h"
 #include "heroes/ListHero.h"
-#include "shell/PopupTag.h"
+#include "shell/codes/PopupTag.h"
 
 namespace {
 

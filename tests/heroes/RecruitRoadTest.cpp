@@ -6,7 +6,7 @@
 
 #include "heroes/OpenHero.h"
 #include "heroes/OpenHeroReceive.h"
-#include "shell/PopupTag.h"
+#include "shell/codes/PopupTag.h"
 #include "support/CityWorld.h"
 
 namespace {

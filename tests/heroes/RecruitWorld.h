@@ -12,7 +12,7 @@
 
 #include "heroes/HeroesWorld.h"
 #include "scene/Label.h"
-#include "shell/GameControl.h"
+#include "shell/root/GameControl.h"
 #include "support/CityWorld.h"
 #include "widgets/OpenDialog.h"
 

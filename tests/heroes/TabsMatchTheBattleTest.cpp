@@ -17,8 +17,8 @@
 #include "heroes/HeroViewTab3.h"
 #include "heroes/HeroViewTab4.h"
 #include "scene/Label.h"
-#include "shell/ActionDelegate.h"
-#include "shell/NaptheDelegate.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/root/NaptheDelegate.h"
 #include "support/QuietDelegate.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "items/BagView.h"
 #include "items/ItemsWorld.h"
-#include "shell/SaveRequest.h"
-#include "shell/WarBagFile.h"
+#include "shell/codes/SaveRequest.h"
+#include "shell/save/WarBagFile.h"
 #include "widgets/ItemLists.h"
 #include "widgets/OpenBag.h"
 

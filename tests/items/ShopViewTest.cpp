@@ -14,12 +14,12 @@
 #include "items/ShopView.h"
 #include "items/ShopViewGo.h"
 #include "scene/Label.h"
-#include "shell/LoadClass.h"
-#include "shell/ModelNumber.h"
-#include "shell/PopupTag.h"
+#include "shell/rules/LoadClass.h"
+#include "shell/codes/ModelNumber.h"
+#include "shell/codes/PopupTag.h"
 #include "support/CityWorld.h"
-#include "shell/QuestFile.h"
-#include "shell/SlotsFile.h"
+#include "shell/save/QuestFile.h"
+#include "shell/save/SlotsFile.h"
 #include "widgets/Countdown.h"
 
 namespace {

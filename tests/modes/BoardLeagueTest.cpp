@@ -14,8 +14,8 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "modes/BoardLeague.h"
-#include "shell/ArenaEstimate.h"
-#include "shell/PlayerClass.h"
+#include "shell/rules/ArenaEstimate.h"
+#include "shell/model/PlayerClass.h"
 
 namespace {
 

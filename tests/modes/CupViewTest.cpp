@@ -7,7 +7,7 @@
 
 #include "modes/AttackView.h"
 #include "modes/CupView.h"
-#include "shell/CharObject.h"
+#include "shell/model/CharObject.h"
 #include "support/CityWorld.h"
 #include "widgets/WidgetLabel.h"
 

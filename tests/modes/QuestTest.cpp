@@ -12,9 +12,9 @@
 #include "modes/ArchiView.h"
 #include "modes/TitleRoad.h"
 #include "scene/Label.h"
-#include "shell/ActionCode.h"
-#include "shell/ArchiObjectOpen.h"
-#include "shell/SaveStore.h"
+#include "shell/codes/ActionCode.h"
+#include "shell/model/ArchiObjectOpen.h"
+#include "shell/save/SaveStore.h"
 #include "support/CityWorld.h"
 #include "widgets/WidgetLabel.h"
 

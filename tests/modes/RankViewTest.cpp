@@ -11,8 +11,8 @@
 #include "modes/RankView.h"
 #include "modes/TitleRoad.h"
 #include "scene/Label.h"
-#include "shell/RankClass.h"
-#include "shell/RankObject.h"
+#include "shell/rules/RankClass.h"
+#include "shell/model/RankObject.h"
 #include "support/CityWorld.h"
 #include "widgets/WidgetLabel.h"
 

@@ -11,9 +11,9 @@
 #include "modes/WorldViewGo.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
-#include "shell/BattleMode.h"
-#include "shell/ModelNumber.h"
-#include "shell/PopupTag.h"
+#include "shell/codes/BattleMode.h"
+#include "shell/codes/ModelNumber.h"
+#include "shell/codes/PopupTag.h"
 #include "support/BuiltAssets.h"
 #include "support/CityWorld.h"
 

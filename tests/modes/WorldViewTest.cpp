@@ -5,7 +5,7 @@
 
 #include "modes/WorldView.h"
 #include "modes/WorldViewGo.h"
-#include "shell/PopupTag.h"
+#include "shell/codes/PopupTag.h"
 #include "support/BuiltAssets.h"
 #include "support/CityWorld.h"
 

@@ -20,14 +20,14 @@
 #include "modes/board.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
-#include "shell/ArenaEstimate.h"
-#include "shell/BattleMode.h"
-#include "shell/PanelCode.h"
-#include "shell/PopupTag.h"
+#include "shell/rules/ArenaEstimate.h"
+#include "shell/codes/BattleMode.h"
+#include "shell/codes/PanelCode.h"
+#include "shell/codes/PopupTag.h"
 #include "support/CityWorld.h"
-#include "shell/ArenaFile.h"
-#include "shell/SlotsFile.h"
-#include "shell/ItemFile.h"
+#include "shell/save/ArenaFile.h"
+#include "shell/save/SlotsFile.h"
+#include "shell/save/ItemFile.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "shell/ArenaEstimate.h"
-#include "shell/BoardObjectOpen.h"
+#include "shell/rules/ArenaEstimate.h"
+#include "shell/model/BoardObjectOpen.h"
 
 namespace {
 

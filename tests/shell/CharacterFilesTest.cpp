@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "shell/PlayerClass.h"
-#include "shell/SaveStore.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/save/SaveStore.h"
 #include "shell/ShellFixture.h"
-#include "shell/SlotsFile.h"
-#include "shell/HeroFile.h"
-#include "shell/ItemFile.h"
-#include "shell/WarBagFile.h"
-#include "shell/QuestFile.h"
-#include "shell/HouseFile.h"
-#include "shell/ArenaFile.h"
-#include "shell/RankFile.h"
+#include "shell/save/SlotsFile.h"
+#include "shell/save/HeroFile.h"
+#include "shell/save/ItemFile.h"
+#include "shell/save/WarBagFile.h"
+#include "shell/save/QuestFile.h"
+#include "shell/save/HouseFile.h"
+#include "shell/save/ArenaFile.h"
+#include "shell/save/RankFile.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <filesystem>
 
 #include "base/Log.h"
-#include "shell/PlayerClass.h"
-#include "shell/Saturating.h"
-#include "shell/SaveFile.h"
-#include "shell/SaveStore.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/model/Saturating.h"
+#include "shell/save/SaveFile.h"
+#include "shell/save/SaveStore.h"
 #include "shell/ShellFixture.h"
-#include "shell/HeroFile.h"
-#include "shell/ItemFile.h"
-#include "shell/WarBagFile.h"
-#include "shell/QuestFile.h"
+#include "shell/save/HeroFile.h"
+#include "shell/save/ItemFile.h"
+#include "shell/save/WarBagFile.h"
+#include "shell/save/QuestFile.h"
 
 namespace {
 

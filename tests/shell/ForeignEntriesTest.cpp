@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "base/FileBatch.h"
-#include "shell/PlayerClass.h"
-#include "shell/SaveStore.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/save/SaveStore.h"
 #include "shell/ShellFixture.h"
-#include "shell/SettingsFile.h"
-#include "shell/WarBagFile.h"
+#include "shell/save/SettingsFile.h"
+#include "shell/save/WarBagFile.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "engine/nodes/AnimFixtures.h"
 #include "harness/Harness.h"
 #include "scene/DelayTime.h"
-#include "shell/GameLayer.h"
-#include "shell/PlayerClass.h"
-#include "shell/SkeletonStandIn.h"
+#include "shell/root/GameLayer.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/root/SkeletonStandIn.h"
 
 namespace {
 

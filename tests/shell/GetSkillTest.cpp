@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "shell/GetSkill.h"
+#include "shell/rules/GetSkill.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/IdMap.h"
+#include "shell/model/IdMap.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "shell/LoadClass.h"
-#include "shell/PlayerClass.h"
-#include "shell/SaveStore.h"
+#include "shell/rules/LoadClass.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/save/SaveStore.h"
 #include "shell/ShellFixture.h"
-#include "shell/ShopStockFile.h"
+#include "shell/save/ShopStockFile.h"
 
 namespace {
 

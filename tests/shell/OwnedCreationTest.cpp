@@ -7,8 +7,8 @@
 #include <memory>
 #include <set>
 
-#include "shell/OwnedFactory.h"
-#include "shell/PlayerClass.h"
+#include "shell/rules/OwnedFactory.h"
+#include "shell/model/PlayerClass.h"
 #include "shell/RootFixture.h"
 #include "widgets/DialogItemGet.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "shell/BattleMode.h"
-#include "shell/PlayerClass.h"
+#include "shell/codes/BattleMode.h"
+#include "shell/model/PlayerClass.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "audio/NullAudioEngine.h"
 #include "harness/Harness.h"
-#include "shell/PlayerClass.h"
-#include "shell/PopupOf.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/root/PopupOf.h"
 #include "support/QuietDelegate.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <pugixml.hpp>
 
-#include "shell/ModelNumber.h"
+#include "shell/codes/ModelNumber.h"
 #include "shell/RootFixture.h"
-#include "shell/SaveStore.h"
+#include "shell/save/SaveStore.h"
 #include "widgets/DialogSuccess.h"
 
 using rootfixture::designCentre;

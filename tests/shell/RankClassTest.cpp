@@ -16,12 +16,12 @@
 #include "base/FileSystem.h"
 #include "base/Log.h"
 #include "base/Random.h"
-#include "shell/PlayerClass.h"
-#include "shell/RankClass.h"
-#include "shell/Saturating.h"
-#include "shell/SaveStore.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/rules/RankClass.h"
+#include "shell/model/Saturating.h"
+#include "shell/save/SaveStore.h"
 #include "support/TempDir.h"
-#include "shell/RankFile.h"
+#include "shell/save/RankFile.h"
 
 namespace {
 

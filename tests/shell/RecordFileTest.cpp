@@ -12,14 +12,14 @@
 
 #include <pugixml.hpp>
 
-#include "shell/HeroFile.h"
-#include "shell/PlayerClass.h"
-#include "shell/ItemFile.h"
-#include "shell/RecordFile.h"
-#include "shell/RecordLines.h"
-#include "shell/RecordTable.h"
-#include "shell/SaveFile.h"
-#include "shell/SaveStore.h"
+#include "shell/save/HeroFile.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/save/ItemFile.h"
+#include "shell/save/RecordFile.h"
+#include "shell/save/RecordLines.h"
+#include "shell/save/RecordTable.h"
+#include "shell/save/SaveFile.h"
+#include "shell/save/SaveStore.h"
 #include "shell/ShellFixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include <pugixml.hpp>
 
-#include "shell/RecordTable.h"
+#include "shell/save/RecordTable.h"
 
 namespace {
 

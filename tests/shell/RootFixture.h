@@ -14,8 +14,8 @@
 #include "audio/RecordingAudioEngine.h"
 #include "harness/Harness.h"
 #include "scene/Label.h"
-#include "shell/GameControl.h"
-#include "shell/ModelNumber.h"
+#include "shell/root/GameControl.h"
+#include "shell/codes/ModelNumber.h"
 #include "support/TempDir.h"
 #include "topup/RecordingPlatformBridge.h"
 

@@ -11,9 +11,9 @@
 #include "scene/CallFunc.h"
 #include "scene/DelayTime.h"
 #include "scene/Sequence.h"
-#include "shell/ModelNumber.h"
+#include "shell/codes/ModelNumber.h"
 #include "shell/RootFixture.h"
-#include "shell/SaveStore.h"
+#include "shell/save/SaveStore.h"
 #include "support/BuiltAssets.h"
 #include "topup/InterfaceJNI.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/GameControl.h"
+#include "shell/root/GameControl.h"
 #include "shell/RootFixture.h"
 
 namespace {

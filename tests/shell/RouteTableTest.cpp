@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "shell/ActionDelegate.h"
-#include "shell/RouteTable.h"
+#include "shell/root/ActionDelegate.h"
+#include "shell/root/RouteTable.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <map>
 #include <string>
 
-#include "shell/SaveRequest.h"
-#include "shell/SavedFiles.h"
+#include "shell/codes/SaveRequest.h"
+#include "shell/save/SavedFiles.h"
 #include "support/CityWorld.h"
 #include "support/ReadOnlyDirectory.h"
-#include "shell/WarBagFile.h"
+#include "shell/save/WarBagFile.h"
 
 namespace {
 

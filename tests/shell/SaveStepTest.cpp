@@ -13,14 +13,14 @@
 #include <thread>
 
 #include "base/Log.h"
-#include "shell/PlayerClass.h"
-#include "shell/SaveStore.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/save/SaveStore.h"
 #include "shell/ShellFixture.h"
 #include "support/GatedDisk.h"
 #include "support/StoppingFileSystem.h"
-#include "shell/SlotsFile.h"
-#include "shell/HeroFile.h"
-#include "shell/ItemFile.h"
+#include "shell/save/SlotsFile.h"
+#include "shell/save/HeroFile.h"
+#include "shell/save/ItemFile.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <set>
 #include <string>
 
-#include "shell/PlayerClass.h"
-#include "shell/SaveRequest.h"
-#include "shell/SaveStore.h"
-#include "shell/SavedFiles.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/codes/SaveRequest.h"
+#include "shell/save/SaveStore.h"
+#include "shell/save/SavedFiles.h"
 #include "shell/ShellFixture.h"
-#include "shell/WarBagFile.h"
-#include "shell/WorldFile.h"
+#include "shell/save/WarBagFile.h"
+#include "shell/save/WorldFile.h"
 
 namespace {
 

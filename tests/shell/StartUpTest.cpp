@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "shell/PlayerClass.h"
-#include "shell/SaveStore.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/save/SaveStore.h"
 #include "shell/ShellFixture.h"
-#include "shell/SettingsFile.h"
-#include "shell/SlotsFile.h"
+#include "shell/save/SettingsFile.h"
+#include "shell/save/SlotsFile.h"
 
 namespace {
 

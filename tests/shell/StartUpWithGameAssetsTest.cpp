@@ -17,7 +17,7 @@
 #include "audio/RecordingAudioEngine.h"
 #include "harness/Harness.h"
 #include "runner/Application.h"
-#include "shell/ModelNumber.h"
+#include "shell/codes/ModelNumber.h"
 #include "support/TempDir.h"
 #include "topup/RecordingPlatformBridge.h"
 

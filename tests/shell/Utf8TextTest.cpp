@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/Utf8Text.h"
+#include "shell/model/Utf8Text.h"
 
 namespace {
 

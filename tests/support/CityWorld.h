@@ -18,14 +18,14 @@
 #include "city/city.h"
 #include "harness/Harness.h"
 #include "scene/Label.h"
-#include "shell/GameControl.h"
-#include "shell/ModelNumber.h"
-#include "shell/PopupTag.h"
-#include "shell/SaveStore.h"
+#include "shell/root/GameControl.h"
+#include "shell/codes/ModelNumber.h"
+#include "shell/codes/PopupTag.h"
+#include "shell/save/SaveStore.h"
 #include "support/BuiltAssets.h"
 #include "topup/PlatformBridge.h"
-#include "shell/SlotsFile.h"
-#include "shell/WarBagFile.h"
+#include "shell/save/SlotsFile.h"
+#include "shell/save/WarBagFile.h"
 
 namespace citytest {
 

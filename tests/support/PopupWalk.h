@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/PlayerClass.h"
-#include "shell/PopupHost.h"
-#include "shell/PopupTag.h"
-#include "shell/RouteTable.h"
+#include "shell/model/PlayerClass.h"
+#include "shell/root/PopupHost.h"
+#include "shell/codes/PopupTag.h"
+#include "shell/root/RouteTable.h"
 
 namespace popupwalk {
 

@@ -4,7 +4,7 @@
 // flat, nothing is made and no room check fails. A test derives from it and
 // overrides only what it watches (the reports, the texts, the curve).
 
-#include "shell/ActionDelegate.h"
+#include "shell/root/ActionDelegate.h"
 
 namespace testsupport {
 

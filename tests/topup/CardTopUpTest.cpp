@@ -12,7 +12,7 @@
 #include "engine/net/TlsTestServer.h"
 #include "net/CurlHttpClient.h"
 #include "net/FakeHttpClient.h"
-#include "shell/PopupTag.h"
+#include "shell/codes/PopupTag.h"
 #include "topup/CardGatewayAnswer.h"
 #include "topup/CardGatewayRequest.h"
 #include "topup/TopupSettings.h"

@@ -9,10 +9,10 @@
 
 #include <pugixml.hpp>
 
-#include "shell/ModelNumber.h"
-#include "shell/PlatformListener.h"
+#include "shell/codes/ModelNumber.h"
+#include "shell/root/PlatformListener.h"
 #include "shell/RootFixture.h"
-#include "shell/SaveStore.h"
+#include "shell/save/SaveStore.h"
 #include "topup/InterfaceJNI.h"
 
 using rootfixture::World;

@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/SaveStore.h"
+#include "shell/save/SaveStore.h"
 #include "support/ScreenChecks.h"
 #include "topup/OpenGold.h"
 #include "topup/OpenGoldPurchace.h"
 #include "topup/TopupWorld.h"
 #include "widgets/ControlObject.h"
 #include "widgets/WidgetLabel.h"
-#include "shell/SettingsFile.h"
-#include "shell/SlotsFile.h"
+#include "shell/save/SettingsFile.h"
+#include "shell/save/SlotsFile.h"
 
 using namespace topuptest;
 

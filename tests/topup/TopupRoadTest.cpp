@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/ModelNumber.h"
+#include "shell/codes/ModelNumber.h"
 #include "topup/OpenCave.h"
 #include "topup/OpenGiftcode.h"
 #include "topup/OpenGold.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/ItemViewCode.h"
+#include "shell/codes/ItemViewCode.h"
 #include "widgets/ItemView.h"
 #include "widgets/WidgetHost.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/DialogType.h"
-#include "shell/PopupTag.h"
+#include "shell/codes/DialogType.h"
+#include "shell/codes/PopupTag.h"
 #include "widgets/OpenDialog.h"
 #include "widgets/WidgetHost.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/Layer.h"
-#include "shell/NaptheDelegate.h"
+#include "shell/root/NaptheDelegate.h"
 #include "widgets/PopupFrame.h"
 #include "widgets/WidgetStyle.h"
 #include "widgets/WidgetHost.h"

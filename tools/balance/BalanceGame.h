@@ -15,9 +15,9 @@
 
 #include "audio/RecordingAudioEngine.h"
 #include "harness/Harness.h"
-#include "shell/CharObject.h"
-#include "shell/HeroObject.h"
-#include "shell/ItemObject.h"
+#include "shell/model/CharObject.h"
+#include "shell/model/HeroObject.h"
+#include "shell/model/ItemObject.h"
 #include "topup/RecordingPlatformBridge.h"
 
 class AppDelegate;

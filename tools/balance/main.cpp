@@ -79,8 +79,8 @@
 #include "BalanceTable.h"
 #include "BossTable.h"
 #include "base/Log.h"
-#include "shell/CharObject.h"
-#include "shell/PlayerClass.h"
+#include "shell/model/CharObject.h"
+#include "shell/model/PlayerClass.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The house rules on named codes that the compiler cannot see, read from a
 // source file's text: a popup's tag or report code, or a child popup's tag,
-// given as a bare number where its name belongs (shell/PopupTag.h,
-// shell/ChildTag.h); a text id given to getText, text or textOf as a bare
+// given as a bare number where its name belongs (shell/codes/PopupTag.h,
+// shell/codes/ChildTag.h); a text id given to getText, text or textOf as a bare
 // number; a comment that quotes a code by its number ("under tag 2010",
 // "reports (1800, 1)") instead of naming it. Stateless functions; the
 // codecheck program runs them over Classes/ and the tests over small cases.
@@ -22,7 +22,7 @@ struct Finding {
 };
 
 // The numbers that name codes: every `= N;` of a code home's text (a
-// header like shell/PopupTag.h) from 100 up (or down to -100): smaller
+// header like shell/codes/PopupTag.h) from 100 up (or down to -100): smaller
 // numbers (the closed report 0, display parts, panel codes) stand for
 // counts and places in comments far more often than for codes. Several
 // homes add into one set.

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path classes = fs::path(argv[1]) / "Classes";
-    const fs::path shell = classes / "shell";
+    const fs::path shell = classes / "shell" / "codes";
     std::set<int> tags, codes;
     const std::string popupTags = readFile(shell / "PopupTag.h");
     if (popupTags.empty()) {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "shell/ModelNumber.h"
-#include "shell/PlatformListener.h"
+#include "shell/codes/ModelNumber.h"
+#include "shell/root/PlatformListener.h"
 #include "shell/RootFixture.h"
 #include "topup/DesktopJavaVm.h"
 #include "topup/InterfaceJNI.h"
