@@ -65,40 +65,56 @@ void LoadClass::setPlayer(GameplayDelegate*, PlayerClass* player) {
     p.itemCatalog.defer([player = &p](IdMap<ItemObjectOpen>&) { HeroGradePools::checkCatalog(*player); });
 }
 
+namespace {
+
+// Which text attribute a name is: 1 "name", 2 "nameen", 0 another.
+int textAttribute(const char* n) {
+    if (n[0] != 'n' || n[1] != 'a' || n[2] != 'm' || n[3] != 'e') return 0;
+    if (n[4] == 0) return 1;
+    return n[4] == 'e' && n[5] == 'n' && n[6] == 0 ? 2 : 0;
+}
+
+}  // namespace
+
 void LoadClass::loadTexts(PlayerClass& p) {
     fileName_ = kTextTable;
     auto doc = std::make_shared<pugi::xml_document>();
-    std::optional<std::string> bytes = fs_.readAsset(fileName_);
-    if (!bytes || !SaveFile::parse(*bytes, *doc)) {
+    std::optional<eng::FileBuffer> bytes = SaveFile::readForParse(fs_, fs_.assetPath(fileName_));
+    std::string fault;
+    pugi::xml_node at;
+    if (bytes && SaveFile::parseTree(std::move(*bytes), *doc, &fault)) at = SaveFile::recordRoot(*doc, &fault);
+    if (!at) {
         ENG_LOGE("text table %s cannot be read; the game has no texts", fileName_.c_str());
         return;
     }
-    const char* attr = p.languge == 1 ? "name" : "nameen";
-    const char* other = p.languge == 1 ? "nameen" : "name";
-    const pugi::xml_node at = doc->child("at");
-    size_t records = 0;
-    for (pugi::xml_node a = at.first_child(); a; a = a.next_sibling()) ++records;
-    p.texts.reserve(records);
-    p.otherTexts.reserve(records);
-    // Every child is a record (the form was checked): its text is its first
-    // attribute of the language's name, or empty. The entries point into the
-    // document, which the model keeps.
+    // The language's attribute and the other one, as textAttribute numbers them.
+    const int mine = p.languge == 1 ? 1 : 2;
+    // One walk checks the form and takes the texts: a record's text is its
+    // first attribute of the language's name, or empty. The entries point
+    // into the document, which the model keeps.
+    p.texts.reserve(kTextsExpected);
+    p.otherTexts.reserve(kTextsExpected);
+    int index = 0;
     for (pugi::xml_node a = at.first_child(); a; a = a.next_sibling()) {
-        const char* text = "";
-        const char* otherText = "";
-        bool found = false, otherFound = false;
-        for (pugi::xml_attribute t = a.first_attribute(); t && !(found && otherFound); t = t.next_attribute()) {
-            const char* name = t.name();
-            if (!found && std::strcmp(name, attr) == 0) {
-                text = t.value();
-                found = true;
-            } else if (!otherFound && std::strcmp(name, other) == 0) {
-                otherText = t.value();
-                otherFound = true;
-            }
+        ++index;
+        if (!SaveFile::isRecord(a)) {
+            ENG_LOGE("text table %s cannot be read (%s); the game has no texts", fileName_.c_str(),
+                     SaveFile::recordFault(a, index).c_str());
+            p.texts.clear();
+            p.otherTexts.clear();
+            return;
         }
-        p.texts.push_back(text);
-        p.otherTexts.push_back(otherText);
+        const char* found[3] = {nullptr, nullptr, nullptr};
+        for (pugi::xml_attribute t = a.first_attribute(); t;) {
+            const int which = textAttribute(t.name());
+            if (which != 0 && !found[which]) {
+                found[which] = t.value();
+                if (found[1] && found[2]) break;
+            }
+            t = t.next_attribute();
+        }
+        p.texts.push_back(found[mine] ? found[mine] : "");
+        p.otherTexts.push_back(found[3 - mine] ? found[3 - mine] : "");
     }
     p.textDocument = std::move(doc);
 }
