@@ -59,11 +59,15 @@ __attribute__((noinline)) size_t tablesGameSide(eng::FileSystem& files, PlayerCl
     return loadAsTheGameDoes(files, player);
 }
 
-// What a start leaves to the first use: the catalogs and the character's
-// quest, house and arena records, read from the documents the start parsed.
+// What a start leaves to the first use: the catalogs, the character's
+// quest, house and arena records and every text's attributes, read from the
+// documents the start parsed and checked.
 __attribute__((noinline)) size_t tablesDeferredSide(PlayerClass& player) {
-    return player.heroCatalog.size() + player.itemCatalog.size() + player.skillCatalog.size() +
-           player.quests.size() + player.houses.size() + player.entrants.size();
+    size_t seen = player.heroCatalog.size() + player.itemCatalog.size() + player.skillCatalog.size() +
+                  player.quests.size() + player.houses.size() + player.entrants.size();
+    for (size_t k = 0; k < player.texts.size(); ++k)
+        seen += static_cast<unsigned char>(player.getText(static_cast<int>(k))[0]);
+    return seen;
 }
 
 // One file read whole by plain POSIX calls into a block from pugixml's
@@ -253,7 +257,8 @@ void benchTablesInstructions() {
     const double game = n.inside[0] / 11.0, bare = n.inside[1] / 11.0, walk = n.inside[2] / 11.0,
                  deferred = n.inside[3] / 11.0;
     std::printf("tables and save store in instructions (callgrind, 11 calls each): game %.0f, bare read and in-place "
-                "parse %.0f, ratio %.2f; the records a start leaves to their first use (catalogs, quests, houses, arena) "
+                "parse %.0f, ratio %.2f; the records a start leaves to their first use (catalogs, quests, houses, arena, "
+                "the texts' attributes) "
                 "cost %.0f more then (with them %.2f); the same parse then a visit of every attribute, storing "
                 "nothing, %.0f (%.2f); pugixml's load_file of the same files %.0f (%.2f of the bare read)\n"
                 "  command: %s\n",

@@ -160,9 +160,11 @@ namespace {
 
 // Reads from fd to its end into the block, asking `grow` for one twice as
 // big whenever it fills (a file that grew since its size was taken); the
-// count read, or -1 on a read error. Closes fd.
+// count read, or -1 on a read error. A read that stops short of the block
+// with the size the file had when opened is its end: no further read asks
+// for the end once more. Closes fd.
 template <class Grow>
-long long readToEnd(int fd, char*& block, size_t& capacity, Grow grow) {
+long long readToEnd(int fd, size_t size, char*& block, size_t& capacity, Grow grow) {
     size_t got = 0;
     for (;;) {
         if (got == capacity && !grow(got)) {
@@ -177,6 +179,7 @@ long long readToEnd(int fd, char*& block, size_t& capacity, Grow grow) {
         }
         if (n == 0) break;
         got += static_cast<size_t>(n);
+        if (got == size && got < capacity) break;
     }
     ::close(fd);
     return static_cast<long long>(got);
@@ -193,7 +196,7 @@ std::optional<std::string> FileSystem::readWhole(const std::string& path) const 
     std::string out(size + 1, '\0');
     char* block = out.data();
     size_t capacity = out.size();
-    const long long got = readToEnd(fd, block, capacity, [&](size_t) {
+    const long long got = readToEnd(fd, size, block, capacity, [&](size_t) {
         out.resize(out.size() * 2);
         block = out.data();
         capacity = out.size();
@@ -218,7 +221,7 @@ std::optional<FileBuffer> FileSystem::readBuffer(const std::string& path, FileBu
         return std::nullopt;
     }
     FileBuffer owner(block, capacity, deallocate);
-    const long long got = readToEnd(fd, block, capacity, [&](size_t used) {
+    const long long got = readToEnd(fd, size, block, capacity, [&](size_t used) {
         char* bigger = static_cast<char*>(allocate(capacity * 2));
         if (!bigger) return false;
         std::memcpy(bigger, block, used);

@@ -45,6 +45,7 @@ void LoadClass::setPlayer(GameplayDelegate*, PlayerClass* player) {
     PlayerClass& p = *player;
     p.texts.clear();
     p.otherTexts.clear();
+    p.textRecords.clear();
     p.textDocument.reset();
     p.heroCatalog.clear();
     p.itemCatalog.clear();
@@ -65,17 +66,6 @@ void LoadClass::setPlayer(GameplayDelegate*, PlayerClass* player) {
     p.itemCatalog.defer([player = &p](IdMap<ItemObjectOpen>&) { HeroGradePools::checkCatalog(*player); });
 }
 
-namespace {
-
-// Which text attribute a name is: 1 "name", 2 "nameen", 0 another.
-int textAttribute(const char* n) {
-    if (n[0] != 'n' || n[1] != 'a' || n[2] != 'm' || n[3] != 'e') return 0;
-    if (n[4] == 0) return 1;
-    return n[4] == 'e' && n[5] == 'n' && n[6] == 0 ? 2 : 0;
-}
-
-}  // namespace
-
 void LoadClass::loadTexts(PlayerClass& p) {
     fileName_ = kTextTable;
     auto doc = std::make_shared<pugi::xml_document>();
@@ -87,35 +77,24 @@ void LoadClass::loadTexts(PlayerClass& p) {
         ENG_LOGE("text table %s cannot be read; the game has no texts", fileName_.c_str());
         return;
     }
-    // The language's attribute and the other one, as textAttribute numbers them.
-    const int mine = p.languge == 1 ? 1 : 2;
-    // One walk checks the form and takes the texts: a record's text is its
-    // first attribute of the language's name, or empty. The entries point
-    // into the document, which the model keeps.
-    p.texts.reserve(kTextsExpected);
-    p.otherTexts.reserve(kTextsExpected);
+    // One walk checks the form and finds each record; a record's texts are
+    // read at their first lookup. The entries point into the document,
+    // which the model keeps.
+    p.textsVietnamese = p.languge == 1;
+    p.textRecords.reserve(kTextsExpected);
     int index = 0;
     for (pugi::xml_node a = at.first_child(); a; a = a.next_sibling()) {
         ++index;
         if (!SaveFile::isRecord(a)) {
             ENG_LOGE("text table %s cannot be read (%s); the game has no texts", fileName_.c_str(),
                      SaveFile::recordFault(a, index).c_str());
-            p.texts.clear();
-            p.otherTexts.clear();
+            p.textRecords.clear();
             return;
         }
-        const char* found[3] = {nullptr, nullptr, nullptr};
-        for (pugi::xml_attribute t = a.first_attribute(); t;) {
-            const int which = textAttribute(t.name());
-            if (which != 0 && !found[which]) {
-                found[which] = t.value();
-                if (found[1] && found[2]) break;
-            }
-            t = t.next_attribute();
-        }
-        p.texts.push_back(found[mine] ? found[mine] : "");
-        p.otherTexts.push_back(found[3 - mine] ? found[3 - mine] : "");
+        p.textRecords.push_back(a.internal_object());
     }
+    p.texts.assign(p.textRecords.size(), nullptr);
+    p.otherTexts.assign(p.textRecords.size(), nullptr);
     p.textDocument = std::move(doc);
 }
 

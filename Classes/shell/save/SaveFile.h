@@ -48,9 +48,10 @@ public:
     // The document's one root "at", or a null node with the fault in *fault.
     static pugi::xml_node recordRoot(const pugi::xml_document& doc, std::string* fault);
     // Whether a child of the root is a record: an element "a" holding
-    // nothing but attributes.
+    // nothing but attributes. In a parsed document only elements have a
+    // name (the default options keep no declaration, instruction or
+    // comment), so the name alone tells an element from text.
     static bool isRecord(const pugi::xml_node& a) {
-        if (a.type() != pugi::node_element) return false;
         const char* name = a.name();
         return name[0] == 'a' && name[1] == 0 && !a.first_child();
     }
