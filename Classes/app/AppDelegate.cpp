@@ -38,7 +38,7 @@ eng::RefPtr<GameControl> addRoot(eng::Node& scene, const GameServices& services)
 struct RunnerWiring {
     RecordingPlatformBridge recording;
     std::unique_ptr<JniPlatformBridge> jni;
-    PlatformBridge* choose(const eng::LaunchOptions& options, std::function<void()> exit) {
+    PlatformDoor* choose(const eng::LaunchOptions& options, std::function<void()> exit) {
         if (!options.headless && options.script == eng::LaunchOptions::Script::None) {
             if (!jni)
                 if (JavaVM* vm = DesktopJavaVm::start(BELQ_JVM_LIBRARY, BELQ_JAVA_CLASSES))
@@ -133,7 +133,7 @@ std::string AppDelegate::damagedTable(const eng::FileSystem& files, std::string*
     return std::string();
 }
 
-AppDelegate::AppDelegate(const GameServices& services, PlatformBridge* bridge) : services_(services), bridge_(bridge) {
+AppDelegate::AppDelegate(const GameServices& services, PlatformDoor* bridge) : services_(services), bridge_(bridge) {
     // The game reaches the bridge through its services, by the one platform door.
     services_.platform = &InterfaceJNI::door();
 }

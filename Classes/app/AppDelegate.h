@@ -19,7 +19,7 @@
 #include "shell/root/GameControl.h"
 #include "shell/root/GameServices.h"
 
-class PlatformBridge;
+class PlatformDoor;
 
 class AppDelegate {
 public:
@@ -29,8 +29,9 @@ public:
     static constexpr const char* kLauncher = "./play";
     static constexpr double kFrameInterval = 1.0 / 60.0;
 
-    // An application on the services and the platform bridge (null: none).
-    AppDelegate(const GameServices& services, PlatformBridge* bridge);
+    // An application on the services and the platform back end the one
+    // platform door forwards to (the JNI bridge or the recording stand-in; null: none).
+    AppDelegate(const GameServices& services, PlatformDoor* bridge);
     // Shuts down when that was not done yet.
     ~AppDelegate();
     AppDelegate(const AppDelegate&) = delete;
@@ -74,7 +75,7 @@ public:
 
 private:
     GameServices services_;
-    PlatformBridge* bridge_;
+    PlatformDoor* bridge_;
     std::unique_ptr<eng::Director> ownDirector_;
     eng::Director* director_ = nullptr;
     eng::RefPtr<GameControl> root_;

@@ -8,11 +8,10 @@
 #include "scene/Director.h"
 #include "shell/root/PlatformDoor.h"
 #include "shell/root/PlatformListener.h"
-#include "topup/PlatformBridge.h"
 
 namespace {
 
-std::atomic<PlatformBridge*> gBridge{nullptr};
+std::atomic<PlatformDoor*> gBackEnd{nullptr};
 std::atomic<eng::Director*> gDirector{nullptr};
 
 // The requests sent to the platform part and not answered yet: store
@@ -36,8 +35,8 @@ bool settle(Request r, int value) {
     return true;
 }
 
-PlatformBridge* bridgeFor(const char* op) {
-    PlatformBridge* b = gBridge.load();
+PlatformDoor* backEndFor(const char* op) {
+    PlatformDoor* b = gBackEnd.load();
     if (!b) ENG_LOGW("platform: %s dropped, no platform bridge installed", op);
     return b;
 }
@@ -73,70 +72,55 @@ bool postToGame(Request request, const char* what, int value, void (*call)(Platf
     });
 }
 
+// The game's door: a purchase, share or invite is noted as asked for, then
+// every call goes to the installed back end's call of the same name.
+class JniDoor final : public PlatformDoor {
+public:
+    void addBuy(int package) override {
+        if (PlatformDoor* b = backEndFor("addBuy")) {
+            opened(Request::Purchase, package);
+            b->addBuy(package);
+        }
+    }
+    void openDialogShare(int a, int b, int c, int d) override {
+        if (PlatformDoor* p = backEndFor("openDialogShare")) {
+            opened(Request::Social, 1);
+            p->openDialogShare(a, b, c, d);
+        }
+    }
+    void openDialogInvite() override {
+        if (PlatformDoor* b = backEndFor("openDialogInvite")) {
+            opened(Request::Social, 2);
+            b->openDialogInvite();
+        }
+    }
+// A call that only goes on; a dropped one is logged under the platform
+// method's name.
+#define BACK_END_CALL(op, method)                           \
+    void op() override {                                    \
+        if (PlatformDoor* b = backEndFor(method)) b->op();  \
+    }
+    BACK_END_CALL(addInterstitialAd, "addInterstitialAd")
+    BACK_END_CALL(showVideoAd, "showVideoAd")
+    BACK_END_CALL(showInterstitialAd, "showInterstitialAd")
+    BACK_END_CALL(starGame, "starGame")
+    BACK_END_CALL(postMessageToFB, "postMessageToFB")
+    BACK_END_CALL(postMessageToTT, "postMessageToFB")
+    BACK_END_CALL(exitGame, "addExit")
+    BACK_END_CALL(addAds, "addAds")
+    BACK_END_CALL(addAds2, "addAds2")
+    BACK_END_CALL(removeAds, "removeAds")
+#undef BACK_END_CALL
+};
+
 }  // namespace
 
-void InterfaceJNI::install(PlatformBridge* bridge) { gBridge.store(bridge); }
+void InterfaceJNI::install(PlatformDoor* backEnd) { gBackEnd.store(backEnd); }
 void InterfaceJNI::connectGame(eng::Director* director) {
     gDirector.store(director);
     std::lock_guard<std::mutex> lock(gOpenMutex);
     gOpen.clear();
 }
-
-#define BRIDGE_CALL(op, ...)                        \
-    if (PlatformBridge* b = bridgeFor(#op)) b->op(__VA_ARGS__)
-
-void InterfaceJNI::addBuy(int package) {
-    if (PlatformBridge* b = bridgeFor("addBuy")) {
-        opened(Request::Purchase, package);
-        b->addBuy(package);
-    }
-}
-void InterfaceJNI::openDialogShare(int a, int b, int c, int d) {
-    if (PlatformBridge* p = bridgeFor("openDialogShare")) {
-        opened(Request::Social, 1);
-        p->openDialogShare(a, b, c, d);
-    }
-}
-void InterfaceJNI::openDialogInvite() {
-    if (PlatformBridge* b = bridgeFor("openDialogInvite")) {
-        opened(Request::Social, 2);
-        b->openDialogInvite();
-    }
-}
-void InterfaceJNI::addInterstitialAd() { BRIDGE_CALL(addInterstitialAd); }
-void InterfaceJNI::showVideoAd() { BRIDGE_CALL(showVideoAd); }
-void InterfaceJNI::showInterstitialAd() { BRIDGE_CALL(showInterstitialAd); }
-void InterfaceJNI::starGame() { BRIDGE_CALL(starGame); }
-void InterfaceJNI::postMessageToFB() { BRIDGE_CALL(postMessageToFB); }
-void InterfaceJNI::postMessageToTT() { BRIDGE_CALL(postMessageToFB); }
-void InterfaceJNI::exitGame() { BRIDGE_CALL(addExit); }
-void InterfaceJNI::addAds() { BRIDGE_CALL(addAds); }
-void InterfaceJNI::addAds2() { BRIDGE_CALL(addAds2); }
-void InterfaceJNI::removeAds() { BRIDGE_CALL(removeAds); }
-
-#undef BRIDGE_CALL
-
-namespace {
-
-// The game's door: every call is the operation of the same name.
-class JniDoor final : public PlatformDoor {
-public:
-    void addBuy(int package) override { InterfaceJNI::addBuy(package); }
-    void openDialogShare(int a, int b, int c, int d) override { InterfaceJNI::openDialogShare(a, b, c, d); }
-    void openDialogInvite() override { InterfaceJNI::openDialogInvite(); }
-    void addInterstitialAd() override { InterfaceJNI::addInterstitialAd(); }
-    void showVideoAd() override { InterfaceJNI::showVideoAd(); }
-    void showInterstitialAd() override { InterfaceJNI::showInterstitialAd(); }
-    void starGame() override { InterfaceJNI::starGame(); }
-    void postMessageToFB() override { InterfaceJNI::postMessageToFB(); }
-    void postMessageToTT() override { InterfaceJNI::postMessageToTT(); }
-    void exitGame() override { InterfaceJNI::exitGame(); }
-    void addAds() override { InterfaceJNI::addAds(); }
-    void addAds2() override { InterfaceJNI::addAds2(); }
-    void removeAds() override { InterfaceJNI::removeAds(); }
-};
-
-}  // namespace
 
 PlatformDoor& InterfaceJNI::door() {
     static JniDoor door;

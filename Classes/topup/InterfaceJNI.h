@@ -1,21 +1,20 @@
 #pragma once
 // The one door between the game and the app's platform part: the game
-// reaches it as the PlatformDoor of its services (door()). Its static
-// operations forward to the installed PlatformBridge (none installed: a log
-// line and nothing). The two callbacks may arrive on any thread: they only
-// queue a task on the connected director's game-thread queue, and the task
+// reaches it as the PlatformDoor of its services (door()), which forwards
+// each call to the installed back end, itself a PlatformDoor (the JNI
+// bridge or the recording stand-in; none installed: a log line and
+// nothing). The two callbacks may arrive on any thread: they only queue a task on the connected director's game-thread queue, and the task
 // finds the root layer (the running scene's child under kRootTag) and calls it
 // there, so the model and the scenes are only touched on the game thread,
 // in the order the reports arrived. A report is only taken against a
 // request of this run still unanswered (a purchase of that package, a share
 // or invite dialog): one nobody asked for is logged and credits nothing.
-// Process-wide; the application installs the bridge and connects its
+// Process-wide; the application installs the back end and connects its
 // director at launch and disconnects both before they go away.
 
 namespace eng {
 class Director;
 }
-class PlatformBridge;
 class PlatformDoor;
 
 class InterfaceJNI {
@@ -23,41 +22,15 @@ public:
     // The running scene's child tag under which the root layer hangs.
     static constexpr int kRootTag = 0;
 
-    // Installs the back end the operations forward to (null: none).
-    static void install(PlatformBridge* bridge);
+    // Installs the back end the door forwards to (null: none).
+    static void install(PlatformDoor* backEnd);
     // Connects the director whose game thread the callbacks post to (null:
     // none); the unanswered requests are forgotten.
     static void connectGame(eng::Director* director);
 
-    // The game's calls into the platform part, all on the game thread.
-    // Starts the purchase of a store package.
-    static void addBuy(int package);
-    // Opens the share dialog with four values.
-    static void openDialogShare(int a, int b, int c, int d);
-    // Opens the invite dialog.
-    static void openDialogInvite();
-    // Prepares a full-screen advertisement.
-    static void addInterstitialAd();
-    // Shows a rewarded video advertisement.
-    static void showVideoAd();
-    // Shows the prepared full-screen advertisement.
-    static void showInterstitialAd();
-    // Rates the game in the store.
-    static void starGame();
-    // Posts the game's message to the social network.
-    static void postMessageToFB();
-    // The same platform method as postMessageToFB.
-    static void postMessageToTT();
-    // Leaves the app through the platform method "addExit".
-    static void exitGame();
-    // Shows the banner advertisement.
-    static void addAds();
-    // Shows the second kind of banner advertisement.
-    static void addAds2();
-    // Removes the banner advertisement.
-    static void removeAds();
-
-    // The game's platform door (GameServices::platform) onto these operations.
+    // The game's platform door (GameServices::platform), used on the game
+    // thread: each call goes to the installed back end's call of the same
+    // name, a purchase, share or invite being noted as asked for first.
     static PlatformDoor& door();
 
     // The platform reports a finished store purchase (any thread); false

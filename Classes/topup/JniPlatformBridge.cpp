@@ -108,7 +108,8 @@ void JniPlatformBridge::showVideoAd() { callStatic("showVideoAd", "()V"); }
 void JniPlatformBridge::showInterstitialAd() { callStatic("showInterstitialAd", "()V"); }
 void JniPlatformBridge::starGame() { callStatic("starGame", "()V"); }
 void JniPlatformBridge::postMessageToFB() { callStatic("postMessageToFB", "()V"); }
-void JniPlatformBridge::addExit() {
+void JniPlatformBridge::postMessageToTT() { callStatic("postMessageToFB", "()V"); }
+void JniPlatformBridge::exitGame() {
     callStatic("addExit", "()V");
     if (exitHandler_) exitHandler_();
 }

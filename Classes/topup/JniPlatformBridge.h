@@ -1,5 +1,5 @@
 #pragma once
-// The platform bridge of the real app: each call runs one static void
+// The platform door of the real app: each call runs one static void
 // method of the app's Java main class through JNI, on the calling thread
 // (the game thread). A thread without a JNI environment is attached for the
 // length of the call and detached again; the class and the method are looked
@@ -14,9 +14,9 @@
 #include <jni.h>
 #include <string>
 
-#include "topup/PlatformBridge.h"
+#include "shell/root/PlatformDoor.h"
 
-class JniPlatformBridge final : public PlatformBridge {
+class JniPlatformBridge final : public PlatformDoor {
 public:
     // The app's Java main class in its JNI form.
     static constexpr const char* kMainClass = "com/quenfold/belqorin/belqorin";
@@ -31,18 +31,31 @@ public:
     // What leaving the app does besides telling the Java part (desktop: close the window).
     void setExitHandler(std::function<void()> handler) { exitHandler_ = std::move(handler); }
 
-    // The PlatformBridge calls, each one static Java method.
+    // Runs the Java method addBuy (I)V with the package.
     void addBuy(int package) override;
+    // Runs the Java method openDialogShare (IIII)V with the four values.
     void openDialogShare(int a, int b, int c, int d) override;
+    // Runs the Java method openDialogInvite ()V.
     void openDialogInvite() override;
+    // Runs the Java method addInterstitialAd ()V.
     void addInterstitialAd() override;
+    // Runs the Java method showVideoAd ()V.
     void showVideoAd() override;
+    // Runs the Java method showInterstitialAd ()V.
     void showInterstitialAd() override;
+    // Runs the Java method starGame ()V.
     void starGame() override;
+    // Runs the Java method postMessageToFB ()V.
     void postMessageToFB() override;
-    void addExit() override;
+    // Runs the Java method postMessageToFB ()V as well: the Java part has one post.
+    void postMessageToTT() override;
+    // Runs the Java method addExit ()V, then the exit handler.
+    void exitGame() override;
+    // Runs the Java method addAds ()V.
     void addAds() override;
+    // Runs the Java method addAds2 ()V.
     void addAds2() override;
+    // Runs the Java method removeAds ()V.
     void removeAds() override;
 
 private:

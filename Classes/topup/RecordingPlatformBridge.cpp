@@ -22,7 +22,8 @@ void RecordingPlatformBridge::showVideoAd() { record("showVideoAd"); }
 void RecordingPlatformBridge::showInterstitialAd() { record("showInterstitialAd"); }
 void RecordingPlatformBridge::starGame() { record("starGame"); }
 void RecordingPlatformBridge::postMessageToFB() { record("postMessageToFB"); }
-void RecordingPlatformBridge::addExit() {
+void RecordingPlatformBridge::postMessageToTT() { record("postMessageToFB"); }
+void RecordingPlatformBridge::exitGame() {
     record("addExit");
     if (exitHandler_) exitHandler_();
 }

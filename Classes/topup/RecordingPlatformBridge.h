@@ -1,16 +1,18 @@
 #pragma once
-// The desktop stand-in of the platform part: it shows and charges nothing,
-// logs each call and records it by the platform method's name with its
-// arguments, so tests and scripted runs can ask what the game asked for.
+// The desktop stand-in of the platform part, a platform door that shows and
+// charges nothing: it logs each call and records it by the name of the Java
+// method the real app would run (leaving the app is "addExit", both social
+// posts are "postMessageToFB") with its arguments, so tests and scripted
+// runs can ask what the game asked for.
 // Owned by the application or the test for the whole run.
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "topup/PlatformBridge.h"
+#include "shell/root/PlatformDoor.h"
 
-class RecordingPlatformBridge final : public PlatformBridge {
+class RecordingPlatformBridge final : public PlatformDoor {
 public:
     // One recorded call: the platform method's name and its int arguments.
     struct Call {
@@ -18,18 +20,31 @@ public:
         std::vector<int> args;
     };
 
-    // The PlatformBridge calls: each is logged and recorded.
+    // Records "addBuy" with the package.
     void addBuy(int package) override;
+    // Records "openDialogShare" with the four values.
     void openDialogShare(int a, int b, int c, int d) override;
+    // Records "openDialogInvite".
     void openDialogInvite() override;
+    // Records "addInterstitialAd".
     void addInterstitialAd() override;
+    // Records "showVideoAd".
     void showVideoAd() override;
+    // Records "showInterstitialAd".
     void showInterstitialAd() override;
+    // Records "starGame".
     void starGame() override;
+    // Records "postMessageToFB".
     void postMessageToFB() override;
-    void addExit() override;
+    // Records "postMessageToFB", the same platform call.
+    void postMessageToTT() override;
+    // Records "addExit", then runs the exit handler.
+    void exitGame() override;
+    // Records "addAds".
     void addAds() override;
+    // Records "addAds2".
     void addAds2() override;
+    // Records "removeAds".
     void removeAds() override;
 
     // What leaving the app does on the desktop (called after the call is recorded).

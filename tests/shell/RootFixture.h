@@ -36,7 +36,7 @@ class World {
 public:
     // A world at that size; the platform calls go to the given bridge, or
     // to the world's recording one.
-    explicit World(int width = 800, int height = 480, PlatformBridge* bridge = nullptr)
+    explicit World(int width = 800, int height = 480, PlatformDoor* bridge = nullptr)
         : harness_(options(assets_, width, height)), platform_(bridge ? bridge : &bridge_) {
         audio_.setTimeSource([this] { return harness_.director().elapsedTime(); });
     }
@@ -94,7 +94,7 @@ private:
     eng::Harness harness_;
     eng::RecordingAudioEngine audio_;
     RecordingPlatformBridge bridge_;
-    PlatformBridge* platform_;
+    PlatformDoor* platform_;
     std::unique_ptr<AppDelegate> app_;
 };
 

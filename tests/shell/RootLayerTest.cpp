@@ -13,6 +13,7 @@
 #include "scene/Sequence.h"
 #include "shell/codes/ModelNumber.h"
 #include "shell/RootFixture.h"
+#include "shell/root/PlatformDoor.h"
 #include "shell/save/SaveStore.h"
 #include "support/BuiltAssets.h"
 #include "topup/InterfaceJNI.h"
@@ -271,7 +272,7 @@ TEST(Application, TheRunnersFactoryBuildsTheRootLayerIntoItsScene) {
         EXPECT_NE(root->getChildByTag(ModelNumber::kLoading), nullptr) << "the loading scene runs";
         h.advance(5.0);
         EXPECT_EQ(root->currentModel(), ModelNumber::kTitle);
-        InterfaceJNI::openDialogShare(0, 0, 1, 0);
+        InterfaceJNI::door().openDialogShare(0, 0, 1, 0);
         EXPECT_TRUE(InterfaceJNI::addFacebookCppFunction(1)) << "the callbacks reach this game";
         h.frame(1.0 / 60);
         EXPECT_TRUE(h.logged("vl facebook = 1"));

@@ -19,11 +19,11 @@
 #include "harness/Harness.h"
 #include "scene/Label.h"
 #include "shell/root/GameControl.h"
+#include "shell/root/PlatformDoor.h"
 #include "shell/codes/ModelNumber.h"
 #include "shell/codes/PopupTag.h"
 #include "shell/save/SaveStore.h"
 #include "support/BuiltAssets.h"
-#include "topup/PlatformBridge.h"
 #include "shell/save/SlotsFile.h"
 #include "shell/save/WarBagFile.h"
 
@@ -35,8 +35,8 @@ struct BridgeCall {
     std::vector<int> args;
 };
 
-// Records the calls; a hook may run inside any of them.
-class ProbeBridge : public PlatformBridge {
+// Records the calls by the platform method's name; a hook may run inside any of them.
+class ProbeBridge : public PlatformDoor {
 public:
     std::vector<BridgeCall> calls;
     std::function<void(const std::string&)> onCall;
@@ -53,7 +53,8 @@ public:
     void showInterstitialAd() override { rec("showInterstitialAd"); }
     void starGame() override { rec("starGame"); }
     void postMessageToFB() override { rec("postMessageToFB"); }
-    void addExit() override { rec("addExit"); }
+    void postMessageToTT() override { rec("postMessageToFB"); }
+    void exitGame() override { rec("addExit"); }
     void addAds() override { rec("addAds"); }
     void addAds2() override { rec("addAds2"); }
     void removeAds() override { rec("removeAds"); }

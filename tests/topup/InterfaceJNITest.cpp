@@ -18,19 +18,19 @@ TEST(InterfaceJNI, EachOperationCallsItsPlatformMethod) {
         std::vector<int> args;
     };
     const std::vector<Case> cases = {
-        {[] { InterfaceJNI::addBuy(4); }, "addBuy", {4}},
-        {[] { InterfaceJNI::openDialogShare(1, 2, 30, 1); }, "openDialogShare", {1, 2, 30, 1}},
-        {[] { InterfaceJNI::openDialogInvite(); }, "openDialogInvite", {}},
-        {[] { InterfaceJNI::addInterstitialAd(); }, "addInterstitialAd", {}},
-        {[] { InterfaceJNI::showVideoAd(); }, "showVideoAd", {}},
-        {[] { InterfaceJNI::showInterstitialAd(); }, "showInterstitialAd", {}},
-        {[] { InterfaceJNI::starGame(); }, "starGame", {}},
-        {[] { InterfaceJNI::postMessageToFB(); }, "postMessageToFB", {}},
-        {[] { InterfaceJNI::postMessageToTT(); }, "postMessageToFB", {}},
-        {[] { InterfaceJNI::exitGame(); }, "addExit", {}},
-        {[] { InterfaceJNI::addAds(); }, "addAds", {}},
-        {[] { InterfaceJNI::addAds2(); }, "addAds2", {}},
-        {[] { InterfaceJNI::removeAds(); }, "removeAds", {}},
+        {[] { InterfaceJNI::door().addBuy(4); }, "addBuy", {4}},
+        {[] { InterfaceJNI::door().openDialogShare(1, 2, 30, 1); }, "openDialogShare", {1, 2, 30, 1}},
+        {[] { InterfaceJNI::door().openDialogInvite(); }, "openDialogInvite", {}},
+        {[] { InterfaceJNI::door().addInterstitialAd(); }, "addInterstitialAd", {}},
+        {[] { InterfaceJNI::door().showVideoAd(); }, "showVideoAd", {}},
+        {[] { InterfaceJNI::door().showInterstitialAd(); }, "showInterstitialAd", {}},
+        {[] { InterfaceJNI::door().starGame(); }, "starGame", {}},
+        {[] { InterfaceJNI::door().postMessageToFB(); }, "postMessageToFB", {}},
+        {[] { InterfaceJNI::door().postMessageToTT(); }, "postMessageToFB", {}},
+        {[] { InterfaceJNI::door().exitGame(); }, "addExit", {}},
+        {[] { InterfaceJNI::door().addAds(); }, "addAds", {}},
+        {[] { InterfaceJNI::door().addAds2(); }, "addAds2", {}},
+        {[] { InterfaceJNI::door().removeAds(); }, "removeAds", {}},
     };
     for (const Case& c : cases) {
         RecordingPlatformBridge bridge;
@@ -46,7 +46,7 @@ TEST(InterfaceJNI, EachOperationCallsItsPlatformMethod) {
 TEST(InterfaceJNI, WithoutABridgeNothingIsCalledAndItIsLogged) {
     eng::LogCapture log;
     InterfaceJNI::install(nullptr);
-    InterfaceJNI::addAds();
+    InterfaceJNI::door().addAds();
     EXPECT_TRUE(log.contains("addAds"));
 }
 

@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include "shell/codes/ModelNumber.h"
+#include "shell/root/PlatformDoor.h"
 #include "shell/root/PlatformListener.h"
 #include "shell/RootFixture.h"
 #include "shell/save/SaveStore.h"
@@ -35,11 +36,11 @@ void reportUnasked(bool purchase, int value);
 // invite dialog).
 void reportFromAnotherThread(bool purchase, int value) {
     if (purchase)
-        InterfaceJNI::addBuy(value);
+        InterfaceJNI::door().addBuy(value);
     else if (value == 1)
-        InterfaceJNI::openDialogShare(0, 0, 1, 0);
+        InterfaceJNI::door().openDialogShare(0, 0, 1, 0);
     else
-        InterfaceJNI::openDialogInvite();
+        InterfaceJNI::door().openDialogInvite();
     reportUnasked(purchase, value);
 }
 
@@ -181,8 +182,8 @@ TEST(StoreCredit, ReportsApplyNextFrameInArrivalOrderEachAgainstOneRequest) {
     CharObject& c = *s.root->model().character;
     c.isnappc3 = c.isnappc5 = false;
     const int money = c.money;
-    InterfaceJNI::addBuy(3);
-    InterfaceJNI::addBuy(5);
+    InterfaceJNI::door().addBuy(3);
+    InterfaceJNI::door().addBuy(5);
     reportUnasked(true, 5);
     reportUnasked(true, 3);
     reportUnasked(true, 3);  // the store answering twice for one purchase
@@ -202,7 +203,7 @@ TEST(SocialReward, OnlyAnOpenedDialogIsRewarded) {
     reportUnasked(false, 2);
     s.w.harness().frame(1.0 / 60);
     EXPECT_TRUE(s.city->socials.empty());
-    InterfaceJNI::openDialogInvite();
+    InterfaceJNI::door().openDialogInvite();
     reportUnasked(false, 1);
     reportUnasked(false, 2);
     s.w.harness().frame(1.0 / 60);

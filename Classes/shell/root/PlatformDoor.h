@@ -5,8 +5,10 @@
 // come back later through the root layer's PlatformListener. Scenes reach
 // the door through their GameServices (popups through their scene's
 // ActionDelegate::platform). The application installs the one door of the
-// run (the platform part's, in topup), which outlives every caller; a run
-// without one gets none(), which only says in the log what it dropped.
+// run (the platform part's, in topup, which hands each call to a back end
+// that is a door as well: the JNI bridge or the recording stand-in); it
+// outlives every caller. A run without one gets none(), which only says in
+// the log what it dropped.
 
 class PlatformDoor {
 public:

@@ -80,20 +80,20 @@ TEST_F(JniBridge, EachOperationRunsItsJavaMethodWithItsArguments) {
         std::string noted;
     };
     const std::vector<Case> cases = {
-        {[] { InterfaceJNI::addBuy(4); }, "addBuy 4"},
-        {[] { InterfaceJNI::openDialogShare(1, 2, 30, 1); }, "openDialogShare 1 2 30 1"},
-        {[] { InterfaceJNI::openDialogShare(0, 0, 12, 0); }, "openDialogShare 0 0 12 0"},
-        {[] { InterfaceJNI::openDialogInvite(); }, "openDialogInvite"},
-        {[] { InterfaceJNI::addInterstitialAd(); }, "addInterstitialAd"},
-        {[] { InterfaceJNI::showVideoAd(); }, "showVideoAd"},
-        {[] { InterfaceJNI::showInterstitialAd(); }, "showInterstitialAd"},
-        {[] { InterfaceJNI::starGame(); }, "starGame"},
-        {[] { InterfaceJNI::postMessageToFB(); }, "postMessageToFB"},
-        {[] { InterfaceJNI::postMessageToTT(); }, "postMessageToFB"},
-        {[] { InterfaceJNI::exitGame(); }, "addExit"},
-        {[] { InterfaceJNI::addAds(); }, "addAds"},
-        {[] { InterfaceJNI::addAds2(); }, "addAds2"},
-        {[] { InterfaceJNI::removeAds(); }, "removeAds"},
+        {[] { InterfaceJNI::door().addBuy(4); }, "addBuy 4"},
+        {[] { InterfaceJNI::door().openDialogShare(1, 2, 30, 1); }, "openDialogShare 1 2 30 1"},
+        {[] { InterfaceJNI::door().openDialogShare(0, 0, 12, 0); }, "openDialogShare 0 0 12 0"},
+        {[] { InterfaceJNI::door().openDialogInvite(); }, "openDialogInvite"},
+        {[] { InterfaceJNI::door().addInterstitialAd(); }, "addInterstitialAd"},
+        {[] { InterfaceJNI::door().showVideoAd(); }, "showVideoAd"},
+        {[] { InterfaceJNI::door().showInterstitialAd(); }, "showInterstitialAd"},
+        {[] { InterfaceJNI::door().starGame(); }, "starGame"},
+        {[] { InterfaceJNI::door().postMessageToFB(); }, "postMessageToFB"},
+        {[] { InterfaceJNI::door().postMessageToTT(); }, "postMessageToFB"},
+        {[] { InterfaceJNI::door().exitGame(); }, "addExit"},
+        {[] { InterfaceJNI::door().addAds(); }, "addAds"},
+        {[] { InterfaceJNI::door().addAds2(); }, "addAds2"},
+        {[] { InterfaceJNI::door().removeAds(); }, "removeAds"},
     };
     control("setDeclining", "(Z)V", JNI_TRUE);  // no answers to get in the way
     for (const Case& c : cases) {
@@ -188,7 +188,7 @@ TEST_F(JniBridge, APurchaseAnsweredFromTheJavaThreadCreditsOnceOnTheGameThread) 
     c.isnappc3 = true;
     const int money = c.money, points = c.countnap;
 
-    InterfaceJNI::addBuy(3);
+    InterfaceJNI::door().addBuy(3);
     awaitAnswers();
     EXPECT_EQ(takeCalls(), "addBuy 3");
     EXPECT_EQ(c.money, money) << "the answer waits for the game thread";
@@ -199,8 +199,8 @@ TEST_F(JniBridge, APurchaseAnsweredFromTheJavaThreadCreditsOnceOnTheGameThread) 
     EXPECT_EQ(c.money, money + 1000) << "one answer, one credit";
     EXPECT_EQ(g.city->recharges, (std::vector<int>{5}));
 
-    InterfaceJNI::addBuy(1);
-    InterfaceJNI::addBuy(3);
+    InterfaceJNI::door().addBuy(1);
+    InterfaceJNI::door().addBuy(3);
     awaitAnswers();
     g.frame();
     EXPECT_EQ(c.money, money + 1000 + 200 + 500);
@@ -212,8 +212,8 @@ TEST_F(JniBridge, DeclinedActionsAndUnaskedReportsCreditNothing) {
     CharObject& c = g.character();
     const CharObject before = c;
     control("setDeclining", "(Z)V", JNI_TRUE);
-    InterfaceJNI::addBuy(4);
-    InterfaceJNI::openDialogShare(0, 0, c.lv, 0);
+    InterfaceJNI::door().addBuy(4);
+    InterfaceJNI::door().openDialogShare(0, 0, c.lv, 0);
     awaitAnswers();
     g.frame();
     EXPECT_EQ(takeCalls(), "addBuy 4\nopenDialogShare 0 0 " + std::to_string(c.lv) + " 0");
@@ -236,8 +236,8 @@ TEST_F(JniBridge, DeclinedActionsAndUnaskedReportsCreditNothing) {
 
 TEST_F(JniBridge, ShareAndInviteAnswersReachTheCity) {
     JavaWorld g;
-    InterfaceJNI::openDialogShare(0, 0, 3, 1);
-    InterfaceJNI::openDialogInvite();
+    InterfaceJNI::door().openDialogShare(0, 0, 3, 1);
+    InterfaceJNI::door().openDialogInvite();
     awaitAnswers();
     EXPECT_TRUE(g.city->socials.empty());
     g.frame();
