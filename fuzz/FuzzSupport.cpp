@@ -25,6 +25,7 @@
 #include "shell/save/SavedFiles.h"
 #include "shell/save/SettingsFile.h"
 #include "shell/save/SlotsFile.h"
+#include "support/MemoryFileSystem.h"
 
 namespace fuzz {
 
@@ -64,10 +65,15 @@ const std::vector<std::pair<std::string, std::string>>& shippedTables() {
     return tables;
 }
 
+namespace {
+
 void putShippedAssets(MemoryFileSystem& fs) {
     for (const auto& [name, bytes] : shippedTables()) fs.putAsset(name, bytes);
 }
 
+// The save folder a first launch on the shipped tables leaves (the
+// settings and the save slots made from their templates, the catalog
+// copies), by file name, made once.
 const std::map<std::string, std::string>& launchedFolder() {
     static const std::map<std::string, std::string> folder = [] {
         MemoryFileSystem fs;
@@ -84,9 +90,21 @@ const std::map<std::string, std::string>& launchedFolder() {
     return folder;
 }
 
-void putLaunchedFolder(MemoryFileSystem& fs, const std::string& except) {
-    for (const auto& [name, bytes] : launchedFolder())
-        if (name != except) fs.putSaved(name, bytes);
+}  // namespace
+
+std::shared_ptr<const LayeredFileSystem::Files> launchedFiles() {
+    static const std::shared_ptr<const LayeredFileSystem::Files> files = [] {
+        MemoryFileSystem fs;
+        putShippedAssets(fs);
+        for (const auto& [name, bytes] : launchedFolder()) {
+            pugi::xml_document doc;
+            std::string why;
+            if (!SaveFile::parse(bytes, doc, &why)) fail("a first launch wrote a damaged file", name + ": " + why);
+            fs.putSaved(name, bytes);
+        }
+        return std::make_shared<const LayeredFileSystem::Files>(fs.files());
+    }();
+    return files;
 }
 
 void fail(const char* what, const std::string& detail) {
@@ -97,36 +115,55 @@ void fail(const char* what, const std::string& detail) {
 namespace {
 
 // Every file the store wrote must read back whole and of the record form
-// (one as the launched folder holds it was checked when that was made).
-void checkWritten(const MemoryFileSystem& fs) {
-    const std::string& saves = fs.writablePath();
-    const auto& launched = launchedFolder();
-    for (const auto& [path, bytes] : fs.files()) {
-        if (path.rfind(saves, 0) != 0) continue;
-        if (path.find(".corrupt") != std::string::npos) continue;  // kept aside as found
-        auto same = launched.find(path.substr(saves.size()));
-        if (same != launched.end() && same->second == bytes) continue;
+// (one as the launched folder holds it was checked when that was made; so
+// was a damaged one it kept aside, as found).
+void checkWritten(const LayeredFileSystem& fs) {
+    for (const auto& [path, bytes] : fs.changed()) {
+        if (!fs.inWritable(path)) continue;
+        if (path.find(".corrupt") != std::string::npos) continue;
+        const std::string* launched = fs.lower(path);
+        if (launched && *launched == bytes) continue;
         pugi::xml_document doc;
         std::string why;
         if (!SaveFile::parse(bytes, doc, &why)) fail("the store wrote a damaged file", path + ": " + why);
     }
 }
 
-}  // namespace
-
-// The text table and the catalogs of the shipped tables, read once.
+// The text table and the catalogs of the shipped tables, read once, their
+// records made (a copy of a dictionary whose fill is still deferred would
+// make them again on every input).
 const PlayerClass& shippedCatalogs() {
     static const PlayerClass loaded = [] {
         MemoryFileSystem fs;
         putShippedAssets(fs);
         PlayerClass p;
         LoadClass(fs).setPlayer(nullptr, &p);
+        (void)p.heroCatalog.size();
+        (void)p.itemCatalog.size();
+        (void)p.skillCatalog.size();
         return p;
     }();
     return loaded;
 }
 
-namespace {
+// The model a start-up on the launched folder gives (its settings and save
+// slots, the shipped catalogs), made once: an input that none of those
+// files is or reaches starts from a copy of it.
+const PlayerClass& launchedModel() {
+    static const PlayerClass launched = [] {
+        LayeredFileSystem fs(launchedFiles());
+        PlayerClass p;
+        SaveStore store(fs);
+        for (const SavedFile* file : SavedFiles::all())
+            if (file->readAt == ReadAt::Launch) store.read(*file, p);
+        const PlayerClass& shipped = shippedCatalogs();
+        p.heroCatalog = shipped.heroCatalog;
+        p.itemCatalog = shipped.itemCatalog;
+        p.skillCatalog = shipped.skillCatalog;
+        return p;
+    }();
+    return launched;
+}
 
 // The battle's set-up rules on every owned hero, as a battle would.
 void heroBonuses(PlayerClass& player, eng::Random& random) {
@@ -144,34 +181,51 @@ void heroBonuses(PlayerClass& player, eng::Random& random) {
 }
 
 // The kinds a round reads for the focus once the character is open, in the
-// order a start reads them: every one for the save slots; a hero or item
-// file with the files its heroes' battle bonuses read; else the focus's own
-// kind.
+// order a start reads them: for a hero or item file, and for the save slots
+// (whose open record the heroes' battle bonuses read), the hero and item
+// files with the houses those bonuses read; else the focus's own kind. The
+// other kinds' readers and writers look at nothing of the slot but its id,
+// so the inputs of their own files reach them.
 std::vector<const SavedFile*> kindsToRead(const Focus& focus) {
     std::vector<const SavedFile*> out;
     const SavedFile* k = focus.kind;
-    const bool heroes = k == &HeroFile::kFile || k == &ItemFile::kFile;
+    const bool heroes = k == &HeroFile::kFile || k == &ItemFile::kFile || k == &SlotsFile::kFile;
     for (ReadAt when : {ReadAt::PlayedStart, ReadAt::CharacterStart, ReadAt::Asked})
         for (const SavedFile* file : SavedFiles::all()) {
             if (file->readAt != when || !file->read) continue;
-            const bool wanted = k == &SlotsFile::kFile || file == k ||
-                                (heroes && (file == &HeroFile::kFile || file == &ItemFile::kFile ||
-                                            file == &HouseFile::kFile));
+            const bool wanted = file == k || (heroes && (file == &HeroFile::kFile || file == &ItemFile::kFile ||
+                                                         file == &HouseFile::kFile));
             if (wanted) out.push_back(file);
         }
     return out;
 }
 
+// Whether the start-up reads what the input changed: the settings, the save
+// slots, the hero and item files (a slot whose files hold records is a
+// played one), a catalog's copy or table.
+bool reachesStartUp(const Focus& focus) {
+    if (focus.catalog) return true;
+    const SavedFile* k = focus.kind;
+    return k && (k->readAt == ReadAt::Launch || k->readAt == ReadAt::PlayedStart);
+}
+
 }  // namespace
 
-void runStore(MemoryFileSystem& fs, const Focus& focus) {
+void runStore(LayeredFileSystem& fs, const Focus& focus) {
     eng::Random random(7);
     eng::ManualClock clock;
-    PlayerClass player;
     SaveStore store(fs);
+    PlayerClass player;
     if (focus.catalog) {
         store.iniPlayer(player);
-    } else {
+        // The input's catalog makes its records now, as the game's first
+        // look at it does (the rules below need not look); the item
+        // catalog's first look also checks the heroes' grades.
+        const std::string_view catalog(focus.catalog);
+        if (catalog == LoadClass::kHeroTable) (void)player.heroCatalog.size();
+        if (catalog == LoadClass::kHeroTable || catalog == LoadClass::kItemTable) (void)player.itemCatalog.size();
+        if (catalog == LoadClass::kSkillTable) (void)player.skillCatalog.size();
+    } else if (reachesStartUp(focus)) {
         fs.removeStaleTemporaries(SavedFiles::kNamePrefix);
         for (const SavedFile* file : SavedFiles::all())
             if (file->readAt == ReadAt::Launch) store.read(*file, player);
@@ -180,30 +234,35 @@ void runStore(MemoryFileSystem& fs, const Focus& focus) {
         player.heroCatalog = shipped.heroCatalog;
         player.itemCatalog = shipped.itemCatalog;
         player.skillCatalog = shipped.skillCatalog;
+    } else {
+        player = launchedModel();
+        // The slots are the input's own: the rules may change them.
+        for (auto& slot : player.slots)
+            if (slot) slot = std::make_shared<CharObject>(*slot);
     }
     player.rivalNames = {"Rival Alpha", "Rival Beta", "Rival Gamma"};
-    const bool whole = focus.kind == &SlotsFile::kFile;
     if (player.slots.size() >= 2) {
         player.beginCharacter(player.slots[1]);
         const std::vector<const SavedFile*> kinds = kindsToRead(focus);
         // The files read when asked for are read by their own readers there too.
         for (const SavedFile* file : kinds) store.read(*file, player);
-        const bool ranking = whole || focus.kind == &RankFile::kFile ||
-                             (focus.catalog && std::string_view(focus.catalog) == LoadClass::kHeroTable);
+        // The ranking reads of the open slot its level alone: the save
+        // slots reach it with a level other than the launched slot's, by
+        // which the rank file's inputs age the rivals.
+        const bool ranking =
+            (focus.kind == &SlotsFile::kFile && player.character->lv != launchedModel().slots[1]->lv) ||
+            focus.kind == &RankFile::kFile ||
+            (focus.catalog && std::string_view(focus.catalog) == LoadClass::kHeroTable);
         if (ranking) RankClass(store, random, clock).setPlayer(&player);
         if (!player.heroes.empty()) heroBonuses(player, random);
 
-        if (whole) {
-            for (const SavedFile* file : SavedFiles::all())
-                if (file->write) store.save(*file, player);
-        } else {
-            // The focus's kind too when only its writer reaches the input
-            // (the settings; the shop's stock, written over the item catalog's copy).
-            const SavedFile* k = focus.kind;
-            if (k && k->write && std::find(kinds.begin(), kinds.end(), k) == kinds.end()) store.save(*k, player);
-            for (const SavedFile* file : kinds)
-                if (file->write) store.save(*file, player);
-        }
+        // The focus's kind too when only its writer reaches the input (the
+        // settings, the save slots; the shop's stock, written over the item
+        // catalog's copy).
+        const SavedFile* k = focus.kind;
+        if (k && k->write && std::find(kinds.begin(), kinds.end(), k) == kinds.end()) store.save(*k, player);
+        for (const SavedFile* file : kinds)
+            if (file->write) store.save(*file, player);
         if (ranking) RankFile::save(store, player.ranking);
     } else {
         store.save(SettingsFile::kFile, player);

@@ -8,12 +8,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "support/MemoryFileSystem.h"
+#include "LayeredFileSystem.h"
 
 struct SavedFile;
 
@@ -32,23 +32,17 @@ Split split(const uint8_t* data, size_t size, size_t choices);
 // The data tables the game ships, by asset name, read from the source tree.
 const std::vector<std::pair<std::string, std::string>>& shippedTables();
 
-// A memory file system holding the shipped tables and a few rival names.
-void putShippedAssets(MemoryFileSystem& fs);
-
-// The save folder a first launch on the shipped tables leaves (the
-// settings and the save slots made from their templates, the catalog
-// copies), by file name, made once. Every input starts from it, so the
-// launch reads those files rather than making them again.
-const std::map<std::string, std::string>& launchedFolder();
-// Puts those files in the writable directory, but the one named `except`
-// (which the input's table makes).
-void putLaunchedFolder(MemoryFileSystem& fs, const std::string& except = "");
+// The shipped tables and the save folder a first launch on them leaves
+// (the settings and the save slots made from their templates, the catalog
+// copies), made once: the lower layer of every input's file system. The
+// input puts its file over them, so the launch reads those files rather
+// than making them again.
+std::shared_ptr<const LayeredFileSystem::Files> launchedFiles();
 
 // What an input replaced, and so the part of the store's round it reaches.
 struct Focus {
     // The kind whose file (or whose data table) the input replaced; null
-    // for none. The save slots reach everything: with them the whole round
-    // runs.
+    // for none.
     const SavedFile* kind = nullptr;
     // The catalog or text table whose copy or table the input replaced, or
     // null. With one the text table and the catalogs are read from the
@@ -59,16 +53,18 @@ struct Focus {
 };
 
 // Runs the store's round on the file system and stops the run when a
-// written file is not of the record form. The round starts the store and
-// opens slot 2; then it reads what the focus reaches (a kind's file, with
-// the other files the rules on it read: the heroes' battle bonuses read
-// their items and the houses), runs those rules, saves every kind it read,
-// and checks each file that differs from the launched folder. The files of
-// the other kinds would be made from their data tables, read and written
-// alike on every input, so they are left out; so is saving the settings
-// and the save slots when the input is in neither (no reader of a
-// character's file changes them).
-void runStore(MemoryFileSystem& fs, const Focus& focus);
+// written file is not of the record form. The round starts the store (a
+// start-up the input cannot reach, on files it left as launched, is taken
+// from one made once) and opens slot 2; then it reads what the focus
+// reaches (a kind's file, with the other files the rules on it read: the
+// heroes' battle bonuses read their items, the houses and the open slot's
+// record; the ranking reads the slot's level), runs those rules, saves
+// every kind it read, and checks each file that differs from the launched
+// folder. The files of the other kinds would be made from their data
+// tables, read and written alike on every input, so they are left out; so
+// is saving the settings and the save slots when the input is in neither
+// (no reader of a character's file changes them).
+void runStore(LayeredFileSystem& fs, const Focus& focus);
 
 // Stops the run as a crash would: the fuzzer keeps the input.
 [[noreturn]] void fail(const char* what, const std::string& detail);

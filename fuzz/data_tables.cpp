@@ -2,8 +2,7 @@
 // the rest replaces it; the store then starts on the folder a first launch
 // leaves, but for the file made from that table (the text table has none),
 // opens slot 2, makes the file of the kind the table is the template of
-// (the save slots: every kind) with what the rules on it read, and saves
-// what it read.
+// with what the rules on it read, and saves what it read.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::silenceLog();
     const auto& tables = fuzz::shippedTables();
     const fuzz::Split in = fuzz::split(data, size, tables.size());
-    MemoryFileSystem fs;
-    fuzz::putShippedAssets(fs);
+    LayeredFileSystem fs(fuzz::launchedFiles());
     fs.putAsset(tables[in.choice].first, std::string(in.payload));
     const std::string& table = tables[in.choice].first;
     fuzz::Focus focus;
@@ -35,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             focus.kind = file;
             made = file->fileName(2);
         }
-    fuzz::putLaunchedFolder(fs, made);
+    if (!made.empty()) fs.remove(fs.writablePathFor(made));
     fuzz::runStore(fs, focus);
     return 0;
 }

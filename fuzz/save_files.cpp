@@ -39,10 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::silenceLog();
     const Files& all = files();
     const fuzz::Split in = fuzz::split(data, size, all.names.size());
-    // A file system of this input alone: what it allocates goes with it.
-    MemoryFileSystem fs;
-    fuzz::putShippedAssets(fs);
-    fuzz::putLaunchedFolder(fs);
+    // A file system of this input alone over the launched one: what it
+    // writes goes with it.
+    LayeredFileSystem fs(fuzz::launchedFiles());
     fs.putSaved(all.names[in.choice], std::string(in.payload));
     fuzz::Focus focus;
     if (in.choice < all.firstCatalogCopy) focus.kind = SavedFiles::all()[in.choice];
