@@ -26,6 +26,7 @@
 #include "BenchProcess.h"
 #include "BenchRegistry.h"
 #include "BenchTiming.h"
+#include "app/AppDelegate.h"
 #include "base/FileSystem.h"
 #include "base/Log.h"
 #include "shell/rules/LoadClass.h"
@@ -129,6 +130,15 @@ __attribute__((noinline)) size_t tablesWalkSide(const std::vector<std::string>& 
                 seen += static_cast<unsigned char>(t.name()[0]) + static_cast<unsigned char>(t.value()[0]);
     }
     return seen;
+}
+
+// The launch's check of the asset tables, before the game is built: every
+// table and template read, parsed and its form and ids looked at once more
+// (the game then reads the copies and the text table again). Not a part of
+// the tables' figure above; printed beside it.
+__attribute__((noinline)) size_t tablesLaunchCheckSide(const eng::FileSystem& files) {
+    std::string why;
+    return AppDelegate::damagedTable(files, &why).size() + why.size() + 1;
 }
 
 }  // namespace bench
@@ -238,6 +248,7 @@ void tablesOnce() {
             sink += bench::tablesBareSide(t.paths, docs);
             sink += bench::tablesWalkSide(t.paths, docs);
             sink += bench::tablesLoadFileSide(t.paths, docs);
+            sink += bench::tablesLaunchCheckSide(*t.files);
         }
     }
     eng::log::setSink(previous);
@@ -248,7 +259,7 @@ void benchTablesInstructions() {
     const bench::Instructions n =
         bench::callgrind({bench::selfPath(), "tables_once"},
                          {"bench::tablesGameSide(", "bench::tablesBareSide(", "bench::tablesWalkSide(",
-                          "bench::tablesDeferredSide(", "bench::tablesLoadFileSide("});
+                          "bench::tablesDeferredSide(", "bench::tablesLoadFileSide(", "bench::tablesLaunchCheckSide("});
     if (!n.ok || n.inside[1] == 0) {
         std::printf("tables in instructions: callgrind gave no count (is valgrind installed?)\n");
         return;
@@ -260,10 +271,14 @@ void benchTablesInstructions() {
                 "parse %.0f, ratio %.2f; the records a start leaves to their first use (catalogs, quests, houses, arena, "
                 "the texts' attributes) "
                 "cost %.0f more then (with them %.2f); the same parse then a visit of every attribute, storing "
-                "nothing, %.0f (%.2f); pugixml's load_file of the same files %.0f (%.2f of the bare read)\n"
+                "nothing, %.0f (%.2f); pugixml's load_file of the same files %.0f (%.2f of the bare read)"
+                "; the launch's own check of the asset tables before the game is built, which reads and parses "
+                "each of them once more, %.0f (%.2f of the bare read of the files above; not in the game's "
+                "figure)\n"
                 "  command: %s\n",
                 game, bare, game / bare, deferred, (game + deferred) / bare, walk, walk / bare,
-                n.inside[4] / 11.0, n.inside[4] / 11.0 / bare, n.command.c_str());
+                n.inside[4] / 11.0, n.inside[4] / 11.0 / bare, n.inside[5] / 11.0, n.inside[5] / 11.0 / bare,
+                n.command.c_str());
 }
 
 bench::Register tables("tables_vs_pugixml", benchTables);
