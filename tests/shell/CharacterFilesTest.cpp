@@ -361,6 +361,31 @@ TEST(WorldFile, CoordinatesReadAsPugixmlReadsAFloat) {
     EXPECT_EQ(none.y, WorldObject::kYFlip);
 }
 
+TEST(WorldFile, CoordinatesAreFoundAmongTheRecordsAttributesAndTheFirstOfANameCounts) {
+    // Attributes as a hand-edited or older file may hold them: the
+    // coordinates anywhere among the record's own attributes, given twice,
+    // or beside names that only look like them.
+    const struct {
+        const char* attrs[8][2];
+        float x, y;
+    } cases[] = {
+        {{{"__x", "7"}, {"id", "3"}, {"__y", "9"}, {"star", "2"}}, 7, 9},
+        {{{"id", "3"}, {"__x", "7"}, {"__x", "8"}, {"__y", "9"}, {"__y", "1"}}, 7, 9},
+        {{{"_", "1"}, {"__", "2"}, {"_x", "3"}, {"__xx", "4"}, {"__y", "5"}, {"__x", "6"}}, 6, 5},
+        {{{"id", "3"}, {"x", "4"}, {"y", "5"}}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        pugi::xml_document doc;
+        pugi::xml_node a = doc.append_child("a");
+        for (const auto& kv : c.attrs)
+            if (kv[0]) a.append_attribute(kv[0]).set_value(kv[1]);
+        const WorldObject w = WorldFile::fromXml(a);
+        EXPECT_EQ(w.x, c.x) << a.first_attribute().name();
+        EXPECT_EQ(w.y, WorldObject::kYFlip - c.y) << a.first_attribute().name();
+        EXPECT_EQ(w.id, a.attribute("id").as_int(0));
+    }
+}
+
 TEST(RankFile, BlankDocumentHasThirtyRowsInFileOrder) {
     TempDir tmp;
     eng::FileSystem fs(tmp.path(), tmp.path() + "save");

@@ -83,7 +83,7 @@ void LoadClass::loadTexts(PlayerClass& p) {
     p.textsVietnamese = p.languge == 1;
     p.textRecords.reserve(kTextsExpected);
     int index = 0;
-    for (pugi::xml_node a = at.first_child(); a; a = a.next_sibling()) {
+    for (pugi::xml_node a = at.first_child(); SaveFile::held(a); a = a.next_sibling()) {
         ++index;
         if (!SaveFile::isRecord(a)) {
             ENG_LOGE("text table %s cannot be read (%s); the game has no texts", fileName_.c_str(),
@@ -91,7 +91,7 @@ void LoadClass::loadTexts(PlayerClass& p) {
             p.textRecords.clear();
             return;
         }
-        p.textRecords.push_back(a.internal_object());
+        p.textRecords.push_back(SaveFile::held(a));
     }
     p.texts.assign(p.textRecords.size(), nullptr);
     p.otherTexts.assign(p.textRecords.size(), nullptr);

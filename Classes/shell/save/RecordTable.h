@@ -59,7 +59,14 @@ public:
     // bilingual text, any other value the English one. Where an attribute
     // is given twice, the first one counts.
     void read(const pugi::xml_node& node, R& rec, int language = 1) const {
-        fill(ElementAttributes{node.first_attribute()}, rec, language);
+        fill(ElementAttributes{node.first_attribute()}, rec, language, [](const pugi::xml_attribute&) {});
+    }
+
+    // The same in language 1, handing every attribute the table does not
+    // know to other(attribute), in document order, in the same pass.
+    template <class Other>
+    void read(const pugi::xml_node& node, R& rec, Other&& other) const {
+        fill(ElementAttributes{node.first_attribute()}, rec, 1, other);
     }
 
     // The same from a record line split in place (RecordLines): count
@@ -67,7 +74,7 @@ public:
     // value is not in the form the game writes (an integer with spaces, a
     // sign or hex digits): such a record is left to read().
     bool readPlain(const char* const* pairs, size_t count, R& rec, int language = 1) const {
-        return fill(PlainAttributes{pairs, pairs + 2 * count}, rec, language);
+        return fill(PlainAttributes{pairs, pairs + 2 * count}, rec, language, [](const PlainAttributes&) {});
     }
 
     // Appends every attribute to the element, in table order.
@@ -170,6 +177,7 @@ private:
         std::vector<int> sameName;                  // per field: the next field reading the same attribute, or -1
         std::vector<char> head;                     // per field: the first to read its attribute
         std::unordered_map<std::string_view, int> first;  // attribute name -> first field reading it
+        uint64_t initials[4] = {};                  // bit per byte: some attribute begins with it
     };
 
     // Which fields an element gave: bits on the stack for up to 256 fields
@@ -208,6 +216,8 @@ private:
                 auto [it, fresh] = last.try_emplace(name, static_cast<int>(k));
                 if (fresh) {
                     n.first.emplace(name, static_cast<int>(k));
+                    const unsigned char c = static_cast<unsigned char>(name.empty() ? 0 : name[0]);
+                    n.initials[c >> 6] |= uint64_t{1} << (c & 63);
                     n.head[k] = 1;
                 } else {
                     n.sameName[it->second] = static_cast<int>(k);
@@ -220,7 +230,15 @@ private:
     // The attributes of a parsed element, in document order.
     struct ElementAttributes {
         pugi::xml_attribute a;
-        explicit operator bool() const { return static_cast<bool>(a); }
+        // Tested without a call into the library: a handle is one pointer.
+        explicit operator bool() const {
+            static_assert(sizeof(pugi::xml_attribute) == sizeof(pugi::xml_attribute_struct*) &&
+                              std::is_trivially_copyable_v<pugi::xml_attribute>,
+                          "a pugixml attribute handle is one pointer");
+            pugi::xml_attribute_struct* p;
+            std::memcpy(&p, &a, sizeof p);
+            return p != nullptr;
+        }
         void next() { a = a.next_attribute(); }
         const char* name() const { return a.name(); }
         const char* value() const { return a.value(); }
@@ -243,15 +261,19 @@ private:
     // One pass over the attributes; files hold them in table order, so the
     // field after the last one matched is tried first. False when a value
     // could not be taken.
-    template <class Attributes>
-    bool fill(Attributes attrs, R& rec, int language) const {
+    template <class Attributes, class Other>
+    bool fill(Attributes attrs, R& rec, int language, Other&& other) const {
         const Names& names = language == 1 ? vietnamese_ : english_;
         Seen seen(fields_.size());
         size_t given = 0;
         size_t next = 0;
         for (; attrs; attrs.next()) {
             int k = match(names, next, attrs.name());
-            if (k < 0 || seen.test(k)) continue;
+            if (k < 0) {
+                if constexpr (std::is_same_v<Attributes, ElementAttributes>) other(attrs.a);
+                continue;
+            }
+            if (seen.test(k)) continue;
             next = static_cast<size_t>(k) + 1;
             const char* value = attrs.value();
             for (; k >= 0; k = names.sameName[k]) {
@@ -277,6 +299,8 @@ private:
     int match(const Names& n, size_t expected, const char* name) const {
         if (expected < n.attr.size() && n.head[expected] && sameName(n.attr[expected], name))
             return static_cast<int>(expected);
+        const unsigned char c = static_cast<unsigned char>(name[0]);
+        if (!((n.initials[c >> 6] >> (c & 63)) & 1)) return -1;  // no attribute of the table begins so
         auto it = n.first.find(std::string_view(name));
         return it == n.first.end() ? -1 : it->second;
     }

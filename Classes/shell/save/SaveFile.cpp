@@ -85,7 +85,7 @@ std::string SaveFile::formFault(const pugi::xml_document& doc) {
     const pugi::xml_node root = recordRoot(doc, &fault);
     if (!root) return fault;
     int index = 0;
-    for (pugi::xml_node a = root.first_child(); a; a = a.next_sibling()) {
+    for (pugi::xml_node a = root.first_child(); held(a); a = a.next_sibling()) {
         ++index;
         if (!isRecord(a)) return recordFault(a, index);
     }

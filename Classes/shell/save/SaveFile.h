@@ -9,8 +9,10 @@
 // directory or link standing in a file's place, are damaged: a save file is renamed aside with a ".corrupt" suffix before
 // anything may walk it or write that path. Stateless.
 
+#include <cstring>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include <pugixml.hpp>
 
@@ -53,7 +55,18 @@ public:
     // comment), so the name alone tells an element from text.
     static bool isRecord(const pugi::xml_node& a) {
         const char* name = a.name();
-        return name[0] == 'a' && name[1] == 0 && !a.first_child();
+        return name[0] == 'a' && name[1] == 0 && !held(a.first_child());
+    }
+    // The node a handle stands for (null for an empty handle), read without
+    // a call into the library: a handle is that one pointer. Record walks
+    // test and keep handles this way, once per record.
+    static pugi::xml_node_struct* held(const pugi::xml_node& n) {
+        static_assert(sizeof(pugi::xml_node) == sizeof(pugi::xml_node_struct*) &&
+                          std::is_trivially_copyable_v<pugi::xml_node>,
+                      "a pugixml node handle is one pointer");
+        pugi::xml_node_struct* p;
+        std::memcpy(&p, &n, sizeof p);
+        return p;
     }
     // Why a child of the root is not a record (index counts from 1), or empty.
     static std::string recordFault(const pugi::xml_node& a, int index);

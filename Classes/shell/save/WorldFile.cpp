@@ -41,9 +41,17 @@ float coordinate(const pugi::xml_attribute& a) {
 
 WorldObject WorldFile::fromXml(const pugi::xml_node& node) {
     WorldObject w;
-    fields().read(node, w);
-    w.x = coordinate(node.attribute("__x"));
-    w.y = WorldObject::kYFlip - coordinate(node.attribute("__y"));
+    // The coordinates are picked up in the same pass (the first of each
+    // name counts, as for every attribute).
+    pugi::xml_attribute x, y;
+    fields().read(node, w, [&](const pugi::xml_attribute& a) {
+        const char* name = a.name();
+        if (name[0] != '_' || name[1] != '_' || name[2] == 0 || name[3] != 0) return;
+        if (name[2] == 'x' && !x) x = a;
+        if (name[2] == 'y' && !y) y = a;
+    });
+    w.x = coordinate(x);
+    w.y = WorldObject::kYFlip - coordinate(y);
     return w;
 }
 
