@@ -1,11 +1,18 @@
 // Start-up tables: the game reading its text table, the three catalogs, the
 // settings, the save slots and one played character's files (what a boot and
 // a character start read), beside the cheapest known way to read the same
-// bytes into pugixml documents: pugixml's own load_file of every one of
-// those files, with the options the game parses with (the defaults). The
-// ratio is what the game's reading costs on top of the XML parse itself,
-// once in time (medians of interleaved runs) and once in instructions
-// (callgrind, the bench running itself as a child).
+// bytes into pugixml documents: each of those files read whole by plain
+// POSIX calls into a block from pugixml's allocator, which the document
+// takes over and parses in place, with the options the game parses with
+// (the defaults). pugixml's own load_file of the same files is printed
+// beside it (it costs a little more: stdio, a seek for the size). The ratio
+// is what the game's reading costs on top of the XML parse itself, once in
+// time (medians of interleaved runs) and once in instructions (callgrind,
+// the bench running itself as a child).
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +26,7 @@
 #include "BenchProcess.h"
 #include "BenchRegistry.h"
 #include "BenchTiming.h"
+#include "app/AppDelegate.h"
 #include "base/FileSystem.h"
 #include "base/Log.h"
 #include "shell/rules/LoadClass.h"
@@ -52,16 +60,54 @@ __attribute__((noinline)) size_t tablesGameSide(eng::FileSystem& files, PlayerCl
     return loadAsTheGameDoes(files, player);
 }
 
-// What a start leaves to the first use: the catalogs and the character's
-// quest, house and arena records, read from the documents the start parsed.
+// What a start leaves to the first use: the catalogs, the character's
+// quest, house and arena records and every text's attributes, read from the
+// documents the start parsed and checked.
 __attribute__((noinline)) size_t tablesDeferredSide(PlayerClass& player) {
-    return player.heroCatalog.size() + player.itemCatalog.size() + player.skillCatalog.size() +
-           player.quests.size() + player.houses.size() + player.entrants.size();
+    size_t seen = player.heroCatalog.size() + player.itemCatalog.size() + player.skillCatalog.size() +
+                  player.quests.size() + player.houses.size() + player.entrants.size();
+    for (size_t k = 0; k < player.texts.size(); ++k)
+        seen += static_cast<unsigned char>(player.getText(static_cast<int>(k))[0]);
+    return seen;
 }
 
-// The same files read and parsed by pugixml alone, into the given documents.
+// One file read whole by plain POSIX calls into a block from pugixml's
+// allocator, which the document takes over and parses in place.
+inline bool bareParse(const std::string& path, pugi::xml_document& doc) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return false;
+    }
+    const size_t size = static_cast<size_t>(st.st_size);
+    char* block = static_cast<char*>(pugi::get_memory_allocation_function()(size + 1));
+    size_t got = 0;
+    while (block && got < size) {
+        const ssize_t n = ::read(fd, block + got, size - got);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return block && doc.load_buffer_inplace_own(block, got, pugi::parse_default, pugi::encoding_auto);
+}
+
+// The same files read and parsed by pugixml alone, the cheapest way known,
+// into the given documents.
 __attribute__((noinline)) size_t tablesBareSide(const std::vector<std::string>& paths,
                                                 std::vector<std::unique_ptr<pugi::xml_document>>& docs) {
+    size_t parsed = 0;
+    for (const std::string& p : paths) {
+        docs.push_back(std::make_unique<pugi::xml_document>());
+        if (bareParse(p, *docs.back())) ++parsed;
+    }
+    return parsed;
+}
+
+// The same by pugixml's own load_file.
+__attribute__((noinline)) size_t tablesLoadFileSide(const std::vector<std::string>& paths,
+                                                    std::vector<std::unique_ptr<pugi::xml_document>>& docs) {
     size_t parsed = 0;
     for (const std::string& p : paths) {
         docs.push_back(std::make_unique<pugi::xml_document>());
@@ -78,12 +124,21 @@ __attribute__((noinline)) size_t tablesWalkSide(const std::vector<std::string>& 
     size_t seen = 0;
     for (const std::string& p : paths) {
         docs.push_back(std::make_unique<pugi::xml_document>());
-        if (!docs.back()->load_file(p.c_str(), pugi::parse_default, pugi::encoding_auto)) continue;
+        if (!bareParse(p, *docs.back())) continue;
         for (pugi::xml_node a = docs.back()->first_child().first_child(); a; a = a.next_sibling())
             for (pugi::xml_attribute t = a.first_attribute(); t; t = t.next_attribute())
                 seen += static_cast<unsigned char>(t.name()[0]) + static_cast<unsigned char>(t.value()[0]);
     }
     return seen;
+}
+
+// The launch's check of the asset tables, before the game is built: every
+// table and template read, parsed and its form and ids looked at once more
+// (the game then reads the copies and the text table again). Not a part of
+// the tables' figure above; printed beside it.
+__attribute__((noinline)) size_t tablesLaunchCheckSide(const eng::FileSystem& files) {
+    std::string why;
+    return AppDelegate::damagedTable(files, &why).size() + why.size() + 1;
 }
 
 }  // namespace bench
@@ -158,21 +213,24 @@ void benchTables() {
     // The models and documents are let go outside the timing.
     std::vector<std::unique_ptr<PlayerClass>> models;
     std::vector<std::unique_ptr<pugi::xml_document>> docs;
-    const bench::Paired time = bench::interleaved(
-        [&] {
-            models.push_back(std::make_unique<PlayerClass>());
-            sink += bench::tablesGameSide(*t.files, *models.back());
-        },
-        [&] { sink += bench::tablesBareSide(t.paths, docs); }, 200,
-        [&] {
-            models.clear();
-            docs.clear();
-        });
+    auto game = [&] {
+        models.push_back(std::make_unique<PlayerClass>());
+        sink += bench::tablesGameSide(*t.files, *models.back());
+    };
+    auto bare = [&] { sink += bench::tablesBareSide(t.paths, docs); };
+    auto loadFile = [&] { sink += bench::tablesLoadFileSide(t.paths, docs); };
+    auto letGo = [&] {
+        models.clear();
+        docs.clear();
+    };
+    const bench::Paired time = bench::interleaved(game, bare, 200, letGo);
+    const bench::Paired library = bench::interleaved(loadFile, bare, 200, letGo);
     eng::log::setSink(previous);
-    std::printf("tables and save store, %zu files (%zu bytes): game %.0f us, bare pugixml load_file %.0f us, "
+    std::printf("tables and save store, %zu files (%zu bytes): game %.0f us, bare read and in-place parse %.0f us, "
                 "ratio %.2f (median of 200 interleaved pairs; the records read at their first use are not in the "
-                "game's figure, see the instructions; checksum %zu)\n  command: %s\n",
-                t.paths.size(), t.bytes, time.a, time.b, time.ratio, sink,
+                "game's figure, see the instructions; checksum %zu); pugixml's load_file of the same files %.0f us "
+                "(%.2f of the bare read, another 200 pairs)\n  command: %s\n",
+                t.paths.size(), t.bytes, time.a, time.b, time.ratio, sink, library.a, library.ratio,
                 bench::commandLine({bench::selfPath(), "tables_vs_pugixml"}).c_str());
 }
 
@@ -189,6 +247,8 @@ void tablesOnce() {
             sink += bench::tablesDeferredSide(model);
             sink += bench::tablesBareSide(t.paths, docs);
             sink += bench::tablesWalkSide(t.paths, docs);
+            sink += bench::tablesLoadFileSide(t.paths, docs);
+            sink += bench::tablesLaunchCheckSide(*t.files);
         }
     }
     eng::log::setSink(previous);
@@ -199,7 +259,7 @@ void benchTablesInstructions() {
     const bench::Instructions n =
         bench::callgrind({bench::selfPath(), "tables_once"},
                          {"bench::tablesGameSide(", "bench::tablesBareSide(", "bench::tablesWalkSide(",
-                          "bench::tablesDeferredSide("});
+                          "bench::tablesDeferredSide(", "bench::tablesLoadFileSide(", "bench::tablesLaunchCheckSide("});
     if (!n.ok || n.inside[1] == 0) {
         std::printf("tables in instructions: callgrind gave no count (is valgrind installed?)\n");
         return;
@@ -207,12 +267,18 @@ void benchTablesInstructions() {
     // Eleven calls of each, on files the helper's first start made.
     const double game = n.inside[0] / 11.0, bare = n.inside[1] / 11.0, walk = n.inside[2] / 11.0,
                  deferred = n.inside[3] / 11.0;
-    std::printf("tables and save store in instructions (callgrind, 11 calls each): game %.0f, bare pugixml load_file "
-                "%.0f, ratio %.2f; the records a start leaves to their first use (catalogs, quests, houses, arena) "
+    std::printf("tables and save store in instructions (callgrind, 11 calls each): game %.0f, bare read and in-place "
+                "parse %.0f, ratio %.2f; the records a start leaves to their first use (catalogs, quests, houses, arena, "
+                "the texts' attributes) "
                 "cost %.0f more then (with them %.2f); the same parse then a visit of every attribute, storing "
-                "nothing, %.0f (%.2f)\n"
+                "nothing, %.0f (%.2f); pugixml's load_file of the same files %.0f (%.2f of the bare read)"
+                "; the launch's own check of the asset tables before the game is built, which reads and parses "
+                "each of them once more, %.0f (%.2f of the bare read of the files above; not in the game's "
+                "figure)\n"
                 "  command: %s\n",
-                game, bare, game / bare, deferred, (game + deferred) / bare, walk, walk / bare, n.command.c_str());
+                game, bare, game / bare, deferred, (game + deferred) / bare, walk, walk / bare,
+                n.inside[4] / 11.0, n.inside[4] / 11.0 / bare, n.inside[5] / 11.0, n.inside[5] / 11.0 / bare,
+                n.command.c_str());
 }
 
 bench::Register tables("tables_vs_pugixml", benchTables);

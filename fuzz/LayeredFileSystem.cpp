@@ -29,6 +29,13 @@ std::optional<std::string> LayeredFileSystem::readWhole(const std::string& path)
     return *bytes;
 }
 
+std::optional<eng::FileBuffer> LayeredFileSystem::readBuffer(const std::string& path, eng::FileBuffer::Allocate allocate,
+                                                            eng::FileBuffer::Deallocate deallocate) const {
+    const std::string* bytes = find(path);
+    if (!bytes) return std::nullopt;
+    return eng::FileBuffer::copyOf(*bytes, allocate, deallocate);
+}
+
 eng::WriteResult LayeredFileSystem::writeAtomic(const std::string& path, std::string_view bytes) {
     upper_[path] = std::string(bytes);
     eng::WriteResult r;

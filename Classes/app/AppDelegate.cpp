@@ -105,10 +105,10 @@ std::string AppDelegate::damagedTable(const eng::FileSystem& files, std::string*
     for (const loading::RequiredTable& table : loading::requiredTables()) {
         std::string fault;
         pugi::xml_document doc;
-        const std::optional<std::string> bytes = files.readAsset(table.name);
+        std::optional<eng::FileBuffer> bytes = SaveFile::readForParse(files, files.assetPath(table.name));
         if (!bytes) {
             fault = "it cannot be read";
-        } else if (SaveFile::parse(*bytes, doc, &fault)) {
+        } else if (SaveFile::parse(std::move(*bytes), doc, &fault)) {
             const bool anyRecord = table.lowestId == 0 && table.highestId == 0;
             bool records = false, usable = false;
             for (pugi::xml_node a : doc.child("at").children("a")) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 
 #include "base/Log.h"
 
@@ -139,36 +140,98 @@ FileSystem::Entry FileSystem::entry(const std::string& path) const {
     return S_ISREG(st.st_mode) ? Entry::File : Entry::Other;
 }
 
-std::optional<std::string> FileSystem::readWhole(const std::string& path) const {
+int FileSystem::openToRead(const std::string& path, size_t* size) const {
     // A link in the save folder is never read through: what it points at
     // lies outside the files the game made. Opening does not wait on a pipe
     // standing in a file's place (it is then refused as not a file).
     const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (inWritable(path) ? O_NOFOLLOW : 0);
     int fd = ::open(path.c_str(), flags);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return -1;
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return std::nullopt;
+        return -1;
     }
-    // Straight into the string: its size is the file's, one byte more to
-    // see a file that grew meanwhile, which is then read on to its end.
-    std::string out(static_cast<size_t>(st.st_size) + 1, '\0');
+    *size = static_cast<size_t>(st.st_size);
+    return fd;
+}
+
+namespace {
+
+// Reads from fd to its end into the block, asking `grow` for one twice as
+// big whenever it fills (a file that grew since its size was taken); the
+// count read, or -1 on a read error. A read that stops short of the block
+// with the size the file had when opened is its end: no further read asks
+// for the end once more. Closes fd.
+template <class Grow>
+long long readToEnd(int fd, size_t size, char*& block, size_t& capacity, Grow grow) {
     size_t got = 0;
     for (;;) {
-        if (got == out.size()) out.resize(out.size() * 2);
-        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (got == capacity && !grow(got)) {
+            ::close(fd);
+            return -1;
+        }
+        ssize_t n = ::read(fd, block + got, capacity - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
-            return std::nullopt;
+            return -1;
         }
         if (n == 0) break;
         got += static_cast<size_t>(n);
+        if (got == size && got < capacity) break;
     }
     ::close(fd);
-    out.resize(got);
+    return static_cast<long long>(got);
+}
+
+}  // namespace
+
+std::optional<std::string> FileSystem::readWhole(const std::string& path) const {
+    size_t size = 0;
+    const int fd = openToRead(path, &size);
+    if (fd < 0) return std::nullopt;
+    // Straight into the string: its size is the file's, one byte more to
+    // see a file that grew meanwhile, which is then read on to its end.
+    std::string out(size + 1, '\0');
+    char* block = out.data();
+    size_t capacity = out.size();
+    const long long got = readToEnd(fd, size, block, capacity, [&](size_t) {
+        out.resize(out.size() * 2);
+        block = out.data();
+        capacity = out.size();
+        return true;
+    });
+    if (got < 0) return std::nullopt;
+    out.resize(static_cast<size_t>(got));
     return out;
+}
+
+std::optional<FileBuffer> FileSystem::readBuffer(const std::string& path, FileBuffer::Allocate allocate,
+                                                 FileBuffer::Deallocate deallocate) const {
+    size_t size = 0;
+    const int fd = openToRead(path, &size);
+    if (fd < 0) return std::nullopt;
+    // Left as the allocator gives it (nothing is zero-filled): the read
+    // writes every byte that is kept. One byte more sees a file that grew.
+    size_t capacity = size + 1;
+    char* block = static_cast<char*>(allocate(capacity));
+    if (!block) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    FileBuffer owner(block, capacity, deallocate);
+    const long long got = readToEnd(fd, size, block, capacity, [&](size_t used) {
+        char* bigger = static_cast<char*>(allocate(capacity * 2));
+        if (!bigger) return false;
+        std::memcpy(bigger, block, used);
+        owner = FileBuffer(bigger, capacity * 2, deallocate);
+        block = bigger;
+        capacity *= 2;
+        return true;
+    });
+    if (got < 0) return std::nullopt;
+    return FileBuffer(owner.release(), static_cast<size_t>(got), deallocate);
 }
 
 WriteResult FileSystem::writeAtomic(const std::string& path, std::string_view bytes) {
@@ -200,7 +263,12 @@ std::vector<std::string> FileSystem::list(const std::string& dir) const {
     while (dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
-        if (exists(dir + (dir.empty() || dir.back() == '/' ? "" : "/") + name)) names.push_back(name);
+        // The directory says what most entries are; a link (followed
+        // outside the writable directory) or an unknown kind is looked at.
+        const bool regular = e->d_type == DT_REG ||
+                             ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) &&
+                              exists(dir + (dir.empty() || dir.back() == '/' ? "" : "/") + name));
+        if (regular) names.push_back(name);
     }
     ::closedir(d);
     return names;
@@ -234,6 +302,11 @@ std::string FileSystem::assetPath(const std::string& name) const {
 
 std::optional<std::string> FileSystem::readAsset(const std::string& name) const {
     return readWhole(assetPath(name));
+}
+
+std::optional<FileBuffer> FileSystem::readAssetBuffer(const std::string& name, FileBuffer::Allocate allocate,
+                                                      FileBuffer::Deallocate deallocate) const {
+    return readBuffer(assetPath(name), allocate, deallocate);
 }
 
 bool makeDirectories(const std::string& path) {

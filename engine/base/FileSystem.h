@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/FileBuffer.h"
+
 namespace eng {
 
 // The outcome of a write: on failure, the step that failed and errno.
@@ -93,6 +95,12 @@ public:
     // The whole file, or nothing when it is absent or unreadable (or, inside
     // the writable directory, a link).
     virtual std::optional<std::string> readWhole(const std::string& path) const;
+    // The same read into one block from the given allocator, neither
+    // zero-filled first nor copied after (for a parser that takes the block
+    // over); nothing in the same cases as readWhole. A file system that
+    // overrides readWhole overrides this too.
+    virtual std::optional<FileBuffer> readBuffer(const std::string& path, FileBuffer::Allocate allocate,
+                                                 FileBuffer::Deallocate deallocate) const;
     // Writes the bytes to the path through a temporary file and a rename.
     virtual WriteResult writeAtomic(const std::string& path, std::string_view bytes);
     // Renames a file (used to keep a damaged save aside); false on failure.
@@ -117,10 +125,17 @@ public:
     std::string assetPath(const std::string& name) const;
     // Reads an asset by its relative name.
     std::optional<std::string> readAsset(const std::string& name) const;
+    // Reads an asset by its relative name into one block (see readBuffer).
+    std::optional<FileBuffer> readAssetBuffer(const std::string& name, FileBuffer::Allocate allocate,
+                                              FileBuffer::Deallocate deallocate) const;
     // The full path of a file in the writable directory (name appended as is).
     std::string writablePathFor(const std::string& name) const { return writablePath_ + name; }
 
 private:
+    // Opens a regular file to read (links refused inside the writable
+    // directory) and gives its size; -1 when it cannot.
+    int openToRead(const std::string& path, size_t* size) const;
+
     std::string assetRoot_;
     std::string writablePath_;
 };

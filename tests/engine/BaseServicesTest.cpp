@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -93,6 +94,58 @@ TEST(FileSystem, MissingDiffersFromEmpty) {
     ASSERT_TRUE(empty.has_value());
     EXPECT_TRUE(empty->empty());
     EXPECT_FALSE(files.exists(dir.path)) << "a directory is not a file";
+}
+
+// Blocks handed out and given back by the allocator a read is given.
+int liveBlocks = 0;
+void* countedAllocate(size_t n) {
+    ++liveBlocks;
+    return std::malloc(n);
+}
+void countedFree(void* p) {
+    --liveBlocks;
+    std::free(p);
+}
+
+TEST(FileSystem, ABlockReadHoldsWhatTheWholeReadGivesFromTheGivenAllocator) {
+    TempDir dir;
+    const std::string saves = dir.path + "/save/";
+    fs::create_directories(saves);
+    eng::FileSystem files(dir.path, saves);
+    std::string big(100000, 'x');
+    for (size_t k = 0; k < big.size(); k += 7) big[k] = static_cast<char>('a' + k % 26);
+    ASSERT_TRUE(files.writeAtomic(saves + "big", big));
+    ASSERT_TRUE(files.writeAtomic(saves + "empty", ""));
+    ASSERT_TRUE(files.writeAtomic(dir.path + "/asset", "<at/>"));
+    fs::create_directory(saves + "folder");
+    fs::create_symlink(dir.path + "/asset", saves + "link");
+    fs::create_symlink(dir.path + "/asset", dir.path + "/assetlink");
+    ASSERT_EQ(mkfifo((saves + "pipe").c_str(), 0644), 0);
+    const std::string paths[] = {saves + "big",    saves + "empty", dir.path + "/asset", saves + "absent",
+                                 saves + "folder", saves + "link",  dir.path + "/assetlink", saves + "pipe"};
+    for (const std::string& path : paths) {
+        const std::optional<std::string> whole = files.readWhole(path);
+        {
+            std::optional<eng::FileBuffer> block = files.readBuffer(path, countedAllocate, countedFree);
+            ASSERT_EQ(block.has_value(), whole.has_value()) << path;
+            if (block) {
+                EXPECT_EQ(std::string(block->data(), block->size()), *whole) << path;
+                EXPECT_EQ(liveBlocks, 1) << path;
+            }
+        }
+        EXPECT_EQ(liveBlocks, 0) << path << ": the block goes back to the allocator's partner";
+    }
+    EXPECT_FALSE(files.readWhole(saves + "link").has_value()) << "no read through a link in the save folder";
+    EXPECT_EQ(files.readWhole(dir.path + "/assetlink"), std::optional<std::string>("<at/>"));
+
+    // A released block is the caller's to free.
+    std::optional<eng::FileBuffer> block = files.readAssetBuffer("asset", countedAllocate, countedFree);
+    ASSERT_TRUE(block);
+    char* taken = block->release();
+    block.reset();
+    EXPECT_EQ(liveBlocks, 1);
+    countedFree(taken);
+    EXPECT_EQ(liveBlocks, 0);
 }
 
 TEST(FileSystem, UncommittedWriteLeavesTheOldFileIntact) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "base/Log.h"
 #include "shell/model/PlayerClass.h"
 #include "shell/save/SaveStore.h"
@@ -15,6 +17,7 @@
 #include "shell/save/HouseFile.h"
 #include "shell/save/ArenaFile.h"
 #include "shell/save/RankFile.h"
+#include "shell/save/WorldFile.h"
 
 namespace {
 
@@ -334,6 +337,28 @@ TEST_F(CharacterFiles, WritersWithoutAnOpenCharacterWriteNothing) {
         for (int id = 0; id <= 5; ++id)
             EXPECT_FALSE(tmp.exists("save/" + SavedFiles::characterName(kind, id))) << kind << id;
     EXPECT_TRUE(log.contains("no character is open"));
+}
+
+TEST(WorldFile, CoordinatesReadAsPugixmlReadsAFloat) {
+    // Whole numbers take a short road; anything else, and the edges of
+    // that road, must still come out as pugixml's own as_float.
+    const char* const values[] = {"100", "0", "-0", "-35", "007", "9999999", "12345678", "300.5",
+                                  "1e2", " 7", "+7", "7 ", "-", "", "abc", "2147483648"};
+    for (const char* v : values) {
+        pugi::xml_document doc;
+        pugi::xml_node a = doc.append_child("a");
+        a.append_attribute("__x").set_value(v);
+        a.append_attribute("__y").set_value(v);
+        const WorldObject w = WorldFile::fromXml(a);
+        const float expected = a.attribute("__x").as_float(0);
+        EXPECT_EQ(std::signbit(w.x), std::signbit(expected)) << v;
+        EXPECT_EQ(w.x, expected) << v;
+        EXPECT_EQ(w.y, WorldObject::kYFlip - expected) << v;
+    }
+    pugi::xml_document doc;
+    const WorldObject none = WorldFile::fromXml(doc.append_child("a"));
+    EXPECT_EQ(none.x, 0.0f);
+    EXPECT_EQ(none.y, WorldObject::kYFlip);
 }
 
 TEST(RankFile, BlankDocumentHasThirtyRowsInFileOrder) {

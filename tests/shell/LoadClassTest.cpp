@@ -14,6 +14,12 @@ namespace {
 class Tables : public ShellFixture {
 protected:
     void load(PlayerClass& player) { LoadClass(fs).setPlayer(nullptr, &player); }
+    // Every entry of the text table as the game looks it up.
+    static std::vector<std::string> shown(const PlayerClass& player) {
+        std::vector<std::string> out;
+        for (size_t k = 0; k < player.texts.size(); ++k) out.push_back(player.getText(static_cast<int>(k)));
+        return out;
+    }
 };
 
 TEST_F(Tables, ItemCopyCarriesRewrittenPrices) {
@@ -158,8 +164,7 @@ TEST_F(Tables, LanguageSwitchReloadsTextsAndNamesKeepingTextIds) {
     PlayerClass player;
     player.languge = 1;
     load(player);
-    ASSERT_EQ(std::vector<std::string>(player.texts.begin(), player.texts.end()),
-              (std::vector<std::string>{"Bat dau", "Chi tieng Viet", "Thoat"}));
+    ASSERT_EQ(shown(player), (std::vector<std::string>{"Bat dau", "Chi tieng Viet", "Thoat"}));
     EXPECT_EQ(player.heroCatalog.find(2)->name, "Ho");
     EXPECT_EQ(player.itemCatalog.find(5)->name, "Giap");
     EXPECT_EQ(player.skillCatalog.find(2)->name, "Giap sat");
@@ -168,14 +173,82 @@ TEST_F(Tables, LanguageSwitchReloadsTextsAndNamesKeepingTextIds) {
     for (int language : {0, 2}) {
         player.languge = language;
         load(player);
-        EXPECT_EQ(std::vector<std::string>(player.texts.begin(), player.texts.end()),
-                  (std::vector<std::string>{"Start", "", "Quit"}))
+        EXPECT_EQ(shown(player), (std::vector<std::string>{"Start", "", "Quit"}))
             << "a record without \"nameen\" keeps its place";
         EXPECT_STREQ(player.getText(2), "Quit");
         EXPECT_EQ(player.heroCatalog.find(2)->name, "Tiger");
         EXPECT_EQ(player.itemCatalog.find(5)->name, "Armour");
         EXPECT_EQ(player.skillCatalog.find(2)->name, "Iron skin");
         EXPECT_EQ(player.itemCatalog.find(5)->countshop, 0) << "shop fields return to the copy's values";
+    }
+}
+
+TEST_F(Tables, EachTextIsTheRecordsFirstAttributeOfItsLanguageInAnyLayout) {
+    // One record per layout: the table's own ("name" then "nameen") and
+    // every other order, gap, repeat or neighbour, in both languages.
+    struct Case {
+        const char* record;
+        const char* vietnamese;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"<a name=\"Mot\" nameen=\"One\"/>", "Mot", "One"},
+        {"<a nameen=\"Two\" name=\"Hai\"/>", "Hai", "Two"},
+        {"<a name=\"Ba\"/>", "Ba", ""},
+        {"<a nameen=\"Four\"/>", "", "Four"},
+        {"<a/>", "", ""},
+        {"<a id=\"6\" name=\"Sau\" nameen=\"Six\"/>", "Sau", "Six"},
+        {"<a name=\"Bay\" name=\"Khac\" nameen=\"Seven\"/>", "Bay", "Seven"},
+        {"<a name=\"Tam\" nameen=\"Eight\" nameen=\"Other\"/>", "Tam", "Eight"},
+        {"<a name=\"Chin\" namee=\"x\" nameen=\"Nine\"/>", "Chin", "Nine"},
+        {"<a names=\"x\" nam=\"y\" nameenx=\"z\"/>", "", ""},
+        {"<a name=\"M&amp;oi\" nameen=\"T&lt;en\"/>", "M&oi", "T<en"},
+    };
+    std::string table = "<at>";
+    for (const Case& c : cases) table += c.record;
+    asset("belqorin5text.xml", table + "</at>");
+    for (int language : {1, 0}) {
+        PlayerClass player;
+        player.languge = language;
+        load(player);
+        ASSERT_EQ(player.texts.size(), std::size(cases));
+        ASSERT_EQ(player.otherTexts.size(), std::size(cases));
+        // Looked up from the last entry back, then again: each lookup finds
+        // its own record whatever was looked up before.
+        for (size_t k = std::size(cases); k-- > 0;) {
+            const char* mine = language == 1 ? cases[k].vietnamese : cases[k].english;
+            EXPECT_STREQ(player.getText(static_cast<int>(k)), mine) << cases[k].record << " language " << language;
+        }
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            const char* mine = language == 1 ? cases[k].vietnamese : cases[k].english;
+            const char* other = language == 1 ? cases[k].english : cases[k].vietnamese;
+            const int id = static_cast<int>(k);
+            EXPECT_STREQ(player.getText(id), mine) << cases[k].record << " language " << language;
+            EXPECT_STREQ(player.getOtherText(id), other) << cases[k].record << " language " << language;
+        }
+    }
+}
+
+TEST_F(Tables, ATextTableOfAnotherFormGivesNoTexts) {
+    const char* const tables[] = {
+        "<at><a name=\"Mot\"/>text<a name=\"Hai\"/></at>",
+        "<at><a name=\"Mot\"/><b name=\"Hai\"/></at>",
+        "<at><a name=\"Mot\"/><a name=\"Hai\"><a/></a></at>",
+        "<at><a name=\"Mot\"/><![CDATA[x]]></at>",
+        "<ta><a name=\"Mot\"/></ta>",
+        "<at><a name=\"Mot\"/></at><at/>",
+        "<at><a name=\"Mot\"/>",
+    };
+    for (const char* table : tables) {
+        asset("belqorin5text.xml", table);
+        PlayerClass player;
+        player.languge = 1;
+        eng::LogCapture log;
+        load(player);
+        EXPECT_TRUE(player.texts.empty()) << table;
+        EXPECT_TRUE(player.otherTexts.empty()) << table;
+        EXPECT_TRUE(log.contains("belqorin5text.xml")) << table;
+        EXPECT_STREQ(player.getText(0), "") << table;
     }
 }
 

@@ -77,7 +77,8 @@ TEST(RootLayer, TextsOutsideTheTableAreEmpty) {
     World w;
     GameControl& root = w.launchAndLoad();
     ASSERT_FALSE(root.model().texts.empty());
-    EXPECT_STREQ(root.getText(0), root.model().texts[0]);
+    EXPECT_STREQ(root.getText(0), root.model().getText(0));
+    EXPECT_STRNE(root.getText(0), "");
     EXPECT_STREQ(root.getText(-1), "");
     EXPECT_STREQ(root.getText(static_cast<int>(root.model().texts.size())), "");
 }

@@ -168,6 +168,11 @@ TEST_F(SaveStepTest, WritesFromTheDocumentItHoldsWithoutReadingTheFileAgain) {
             if (path.find("belqorin5data.xml") != std::string::npos) ++reads;
             return eng::FileSystem::readWhole(path);
         }
+        std::optional<eng::FileBuffer> readBuffer(const std::string& path, eng::FileBuffer::Allocate allocate,
+                                                  eng::FileBuffer::Deallocate deallocate) const override {
+            if (path.find("belqorin5data.xml") != std::string::npos) ++reads;
+            return eng::FileSystem::readBuffer(path, allocate, deallocate);
+        }
         mutable int reads = 0;
     };
     CountingReads counting(fs.assetRoot(), fs.writablePath());

@@ -155,6 +155,11 @@ public:
         if (!table_.empty() && path == assetPath(table_)) return bytes_;
         return eng::FileSystem::readWhole(path);
     }
+    std::optional<eng::FileBuffer> readBuffer(const std::string& path, eng::FileBuffer::Allocate allocate,
+                                              eng::FileBuffer::Deallocate deallocate) const override {
+        if (!table_.empty() && path == assetPath(table_)) return eng::FileBuffer::copyOf(bytes_, allocate, deallocate);
+        return eng::FileSystem::readBuffer(path, allocate, deallocate);
+    }
 
 private:
     std::string table_;

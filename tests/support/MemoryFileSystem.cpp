@@ -27,6 +27,14 @@ std::optional<std::string> MemoryFileSystem::readWhole(const std::string& path) 
     return it->second;
 }
 
+std::optional<eng::FileBuffer> MemoryFileSystem::readBuffer(const std::string& path, eng::FileBuffer::Allocate allocate,
+                                                           eng::FileBuffer::Deallocate deallocate) const {
+    if (fromDisk(path)) return eng::FileSystem::readBuffer(path, allocate, deallocate);
+    auto it = files_.find(path);
+    if (it == files_.end()) return std::nullopt;
+    return eng::FileBuffer::copyOf(it->second, allocate, deallocate);
+}
+
 eng::WriteResult MemoryFileSystem::writeAtomic(const std::string& path, std::string_view bytes) {
     files_[path] = std::string(bytes);
     eng::WriteResult r;

@@ -24,6 +24,8 @@ public:
     bool exists(const std::string& path) const override;
     Entry entry(const std::string& path) const override;
     std::optional<std::string> readWhole(const std::string& path) const override;
+    std::optional<eng::FileBuffer> readBuffer(const std::string& path, eng::FileBuffer::Allocate allocate,
+                                              eng::FileBuffer::Deallocate deallocate) const override;
     eng::WriteResult writeAtomic(const std::string& path, std::string_view bytes) override;
     bool rename(const std::string& from, const std::string& to) override;
     bool remove(const std::string& path) override;

@@ -29,6 +29,7 @@
 struct BossObject;  // a row of the boss event's damage ranking
 namespace pugi {
 class xml_document;
+struct xml_node_struct;
 }
 
 class PlayerClass {
@@ -45,6 +46,10 @@ public:
     // The same entry in the language not shown (for a text the game
     // recognises in either language), or an empty text.
     const char* getOtherText(int textId) const;
+
+    // Takes entry textId's two texts from its record, where it has one and
+    // they were not taken yet (textId within the table).
+    void takeText(size_t textId) const;
 
     // Makes slot the active character and empties everything that belongs
     // to the previous one: owned heroes, store, war bag (and its loaded
@@ -66,9 +71,14 @@ public:
     List<CharObject> slots;
     // The text table, entry by entry, in the shown language and in the
     // other one: texts inside textDocument (or any texts that outlive the
-    // model), valid until the table is reloaded.
-    std::vector<const char*> texts;
-    std::vector<const char*> otherTexts;
+    // model), valid until the table is reloaded. An entry still null is
+    // taken from its record at its first lookup (getText, getOtherText): a
+    // start walks the table once to check it and finds each record, and
+    // reads a record's attributes only when its text is first shown.
+    mutable std::vector<const char*> texts;
+    mutable std::vector<const char*> otherTexts;
+    std::vector<pugi::xml_node_struct*> textRecords;  // entry by entry, its record in textDocument
+    bool textsVietnamese = false;  // which of a record's texts `texts` holds (the language at the load)
     std::shared_ptr<const pugi::xml_document> textDocument;  // holds the table's texts
     IdMap<HeroObjectOpen> heroCatalog;
     IdMap<ItemObjectOpen> itemCatalog;

@@ -45,6 +45,7 @@ void LoadClass::setPlayer(GameplayDelegate*, PlayerClass* player) {
     PlayerClass& p = *player;
     p.texts.clear();
     p.otherTexts.clear();
+    p.textRecords.clear();
     p.textDocument.reset();
     p.heroCatalog.clear();
     p.itemCatalog.clear();
@@ -68,38 +69,32 @@ void LoadClass::setPlayer(GameplayDelegate*, PlayerClass* player) {
 void LoadClass::loadTexts(PlayerClass& p) {
     fileName_ = kTextTable;
     auto doc = std::make_shared<pugi::xml_document>();
-    std::optional<std::string> bytes = fs_.readAsset(fileName_);
-    if (!bytes || !SaveFile::parse(*bytes, *doc)) {
+    std::optional<eng::FileBuffer> bytes = SaveFile::readForParse(fs_, fs_.assetPath(fileName_));
+    std::string fault;
+    pugi::xml_node at;
+    if (bytes && SaveFile::parseTree(std::move(*bytes), *doc, &fault)) at = SaveFile::recordRoot(*doc, &fault);
+    if (!at) {
         ENG_LOGE("text table %s cannot be read; the game has no texts", fileName_.c_str());
         return;
     }
-    const char* attr = p.languge == 1 ? "name" : "nameen";
-    const char* other = p.languge == 1 ? "nameen" : "name";
-    const pugi::xml_node at = doc->child("at");
-    size_t records = 0;
-    for (pugi::xml_node a = at.first_child(); a; a = a.next_sibling()) ++records;
-    p.texts.reserve(records);
-    p.otherTexts.reserve(records);
-    // Every child is a record (the form was checked): its text is its first
-    // attribute of the language's name, or empty. The entries point into the
-    // document, which the model keeps.
+    // One walk checks the form and finds each record; a record's texts are
+    // read at their first lookup. The entries point into the document,
+    // which the model keeps.
+    p.textsVietnamese = p.languge == 1;
+    p.textRecords.reserve(kTextsExpected);
+    int index = 0;
     for (pugi::xml_node a = at.first_child(); a; a = a.next_sibling()) {
-        const char* text = "";
-        const char* otherText = "";
-        bool found = false, otherFound = false;
-        for (pugi::xml_attribute t = a.first_attribute(); t && !(found && otherFound); t = t.next_attribute()) {
-            const char* name = t.name();
-            if (!found && std::strcmp(name, attr) == 0) {
-                text = t.value();
-                found = true;
-            } else if (!otherFound && std::strcmp(name, other) == 0) {
-                otherText = t.value();
-                otherFound = true;
-            }
+        ++index;
+        if (!SaveFile::isRecord(a)) {
+            ENG_LOGE("text table %s cannot be read (%s); the game has no texts", fileName_.c_str(),
+                     SaveFile::recordFault(a, index).c_str());
+            p.textRecords.clear();
+            return;
         }
-        p.texts.push_back(text);
-        p.otherTexts.push_back(otherText);
+        p.textRecords.push_back(a.internal_object());
     }
+    p.texts.assign(p.textRecords.size(), nullptr);
+    p.otherTexts.assign(p.textRecords.size(), nullptr);
     p.textDocument = std::move(doc);
 }
 

@@ -20,6 +20,9 @@ class LoadClass {
 public:
     // The asset table names, also the copies' names after the backslash.
     static constexpr const char* kTextTable = "belqorin5text.xml";
+    // About how many texts the table holds: room made at once, so the
+    // lists do not grow step by step (they grow past it if need be).
+    static constexpr size_t kTextsExpected = 1024;
     static constexpr const char* kHeroTable = "belqorin5hero.xml";
     static constexpr const char* kItemTable = "belqorin5item.xml";
     static constexpr const char* kSkillTable = "belqorin5skill.xml";

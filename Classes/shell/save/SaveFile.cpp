@@ -4,17 +4,17 @@
 
 #include "base/Log.h"
 
-bool SaveFile::parse(const std::string& bytes, pugi::xml_document& doc, std::string* why) {
-    doc.reset();
-    pugi::xml_parse_result r = doc.load_buffer(bytes.data(), bytes.size());
-    std::string fault;
-    if (r.status == pugi::status_no_document_element) {
-        fault = "it holds no element";
-    } else if (r.status != pugi::status_ok) {
-        fault = std::string("it does not parse (") + r.description() + " at byte " + std::to_string(r.offset) + ")";
-    } else {
-        fault = formFault(doc);
-    }
+namespace {
+
+// The fault of a parse, or empty when it gave a tree.
+std::string treeFault(const pugi::xml_parse_result& r) {
+    if (r.status == pugi::status_no_document_element) return "it holds no element";
+    if (r.status != pugi::status_ok)
+        return std::string("it does not parse (") + r.description() + " at byte " + std::to_string(r.offset) + ")";
+    return std::string();
+}
+
+bool keepIfSound(const std::string& fault, pugi::xml_document& doc, std::string* why) {
     if (fault.empty()) return true;
     // Resetting frees the parser's pages in one go, however deep the tree:
     // nothing walks a damaged document node by node.
@@ -23,22 +23,71 @@ bool SaveFile::parse(const std::string& bytes, pugi::xml_document& doc, std::str
     return false;
 }
 
-std::string SaveFile::formFault(const pugi::xml_document& doc) {
+}  // namespace
+
+bool SaveFile::parse(const std::string& bytes, pugi::xml_document& doc, std::string* why) {
+    doc.reset();
+    const pugi::xml_parse_result r = doc.load_buffer(bytes.data(), bytes.size());
+    std::string fault = treeFault(r);
+    if (fault.empty()) fault = formFault(doc);
+    return keepIfSound(fault, doc, why);
+}
+
+bool SaveFile::parse(eng::FileBuffer&& bytes, pugi::xml_document& doc, std::string* why) {
+    if (!parseTree(std::move(bytes), doc, why)) return false;
+    return keepIfSound(formFault(doc), doc, why);
+}
+
+bool SaveFile::parseTree(eng::FileBuffer&& bytes, pugi::xml_document& doc, std::string* why) {
+    doc.reset();
+    // The document takes the block over and parses it where it lies.
+    const size_t size = bytes.size();
+    const pugi::xml_parse_result r = doc.load_buffer_inplace_own(bytes.release(), size);
+    return keepIfSound(treeFault(r), doc, why);
+}
+
+std::optional<eng::FileBuffer> SaveFile::readForParse(const eng::FileSystem& fs, const std::string& path) {
+    return fs.readBuffer(path, pugi::get_memory_allocation_function(), pugi::get_memory_deallocation_function());
+}
+
+pugi::xml_node SaveFile::recordRoot(const pugi::xml_document& doc, std::string* fault) {
     pugi::xml_node root;
     for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
-        if (n.type() != pugi::node_element) return "it holds text outside its root";
-        if (root) return "it has more than one root";
+        if (n.type() != pugi::node_element) {
+            *fault = "it holds text outside its root";
+            return pugi::xml_node();
+        }
+        if (root) {
+            *fault = "it has more than one root";
+            return pugi::xml_node();
+        }
         root = n;
     }
-    if (!root) return "it holds no element";
-    if (std::string_view(root.name()) != "at") return std::string("its root is <") + root.name() + ">, not <at>";
+    if (!root) {
+        *fault = "it holds no element";
+    } else if (std::string_view(root.name()) != "at") {
+        *fault = std::string("its root is <") + root.name() + ">, not <at>";
+        return pugi::xml_node();
+    }
+    return root;
+}
+
+std::string SaveFile::recordFault(const pugi::xml_node& a, int index) {
+    if (a.type() != pugi::node_element) return "its root holds text";
+    const char* name = a.name();
+    if (name[0] != 'a' || name[1] != 0) return "record " + std::to_string(index) + " is <" + name + ">, not <a>";
+    if (a.first_child()) return "record " + std::to_string(index) + " holds text or elements";
+    return std::string();
+}
+
+std::string SaveFile::formFault(const pugi::xml_document& doc) {
+    std::string fault;
+    const pugi::xml_node root = recordRoot(doc, &fault);
+    if (!root) return fault;
     int index = 0;
     for (pugi::xml_node a = root.first_child(); a; a = a.next_sibling()) {
         ++index;
-        if (a.type() != pugi::node_element) return "its root holds text";
-        const char* name = a.name();
-        if (name[0] != 'a' || name[1] != 0) return "record " + std::to_string(index) + " is <" + name + ">, not <a>";
-        if (a.first_child()) return "record " + std::to_string(index) + " holds text or elements";
+        if (!isRecord(a)) return recordFault(a, index);
     }
     return std::string();
 }
@@ -51,7 +100,7 @@ void SaveFile::makeEmpty(pugi::xml_document& doc) {
 SaveFile::LoadResult SaveFile::load(eng::FileSystem& fs, const std::string& path, pugi::xml_document& doc) {
     LoadResult out;
     doc.reset();
-    std::optional<std::string> bytes = fs.readWhole(path);
+    std::optional<eng::FileBuffer> bytes = readForParse(fs, path);
     if (!bytes) {
         const eng::FileSystem::Entry found = fs.entry(path);
         if (found != eng::FileSystem::Entry::None) {
@@ -68,7 +117,7 @@ SaveFile::LoadResult SaveFile::load(eng::FileSystem& fs, const std::string& path
         return out;
     }
     std::string why;
-    if (parse(*bytes, doc, &why)) {
+    if (parse(std::move(*bytes), doc, &why)) {
         out.status = Status::Ok;
         return out;
     }

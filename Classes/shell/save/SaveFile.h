@@ -9,6 +9,7 @@
 // directory or link standing in a file's place, are damaged: a save file is renamed aside with a ".corrupt" suffix before
 // anything may walk it or write that path. Stateless.
 
+#include <optional>
 #include <string>
 
 #include <pugixml.hpp>
@@ -32,9 +33,30 @@ public:
     // (doc emptied, the reason in *why when given) when they do not parse or
     // are not of the record form.
     static bool parse(const std::string& bytes, pugi::xml_document& doc, std::string* why = nullptr);
+    // The same on a block the document takes over and parses in place (the
+    // block's bytes are the parser's afterwards, sound or not).
+    static bool parse(eng::FileBuffer&& bytes, pugi::xml_document& doc, std::string* why = nullptr);
+    // A whole file read into a block that parse() can take over; nothing
+    // when it is absent or unreadable.
+    static std::optional<eng::FileBuffer> readForParse(const eng::FileSystem& fs, const std::string& path);
+    // The same without the form's check: the caller walks the records and
+    // checks each (recordRoot, isRecord, recordFault) on its way, once.
+    static bool parseTree(eng::FileBuffer&& bytes, pugi::xml_document& doc, std::string* why = nullptr);
     // Why a parsed document is not of the record form, or empty when it is.
     // Looks only at the root and its children, never deeper.
     static std::string formFault(const pugi::xml_document& doc);
+    // The document's one root "at", or a null node with the fault in *fault.
+    static pugi::xml_node recordRoot(const pugi::xml_document& doc, std::string* fault);
+    // Whether a child of the root is a record: an element "a" holding
+    // nothing but attributes. In a parsed document only elements have a
+    // name (the default options keep no declaration, instruction or
+    // comment), so the name alone tells an element from text.
+    static bool isRecord(const pugi::xml_node& a) {
+        const char* name = a.name();
+        return name[0] == 'a' && name[1] == 0 && !a.first_child();
+    }
+    // Why a child of the root is not a record (index counts from 1), or empty.
+    static std::string recordFault(const pugi::xml_node& a, int index);
     // Reads and parses a save file; a damaged one is renamed aside and logged.
     static LoadResult load(eng::FileSystem& fs, const std::string& path, pugi::xml_document& doc);
     // Empties the document down to a root "at" without records.

@@ -22,11 +22,28 @@ const RecordTable<WorldObject>& WorldFile::fields() {
     return table;
 }
 
+namespace {
+
+// A coordinate as pugixml's as_float reads it; the whole numbers the map
+// is drawn with are read without the library's strtod.
+float coordinate(const pugi::xml_attribute& a) {
+    const char* v = a.value();
+    const bool negative = *v == '-';
+    if (negative) ++v;
+    int n = 0, digits = 0;
+    for (; *v >= '0' && *v <= '9' && digits < 7; ++v, ++digits) n = n * 10 + (*v - '0');
+    if (*v != 0 || digits == 0) return a.as_float(0);
+    const float f = static_cast<float>(n);
+    return negative ? -f : f;
+}
+
+}  // namespace
+
 WorldObject WorldFile::fromXml(const pugi::xml_node& node) {
     WorldObject w;
     fields().read(node, w);
-    w.x = node.attribute("__x").as_float(0);
-    w.y = WorldObject::kYFlip - node.attribute("__y").as_float(0);
+    w.x = coordinate(node.attribute("__x"));
+    w.y = WorldObject::kYFlip - coordinate(node.attribute("__y"));
     return w;
 }
 
