@@ -202,6 +202,21 @@ std::vector<const SavedFile*> kindsToRead(const Focus& focus) {
     return out;
 }
 
+// A ranking file of one blank row, where a fresh one holds RankFile::kRows:
+// what an input reaches of the ranking through the hero catalog or the
+// open slot's level (a rival named, its heroes drawn, aged by the level)
+// is reached by one rival as by thirty.
+const std::string& oneBlankRival() {
+    static const std::string bytes = [] {
+        pugi::xml_document doc;
+        RankObject blank;
+        blank.id = 1;
+        RankFile::fields().append(doc.append_child("at").append_child("a"), blank);
+        return SaveFile::serialise(doc);
+    }();
+    return bytes;
+}
+
 }  // namespace
 
 void runStore(LayeredFileSystem& fs, const Focus& focus) {
@@ -243,6 +258,7 @@ void runStore(LayeredFileSystem& fs, const Focus& focus) {
             (focus.kind == &SlotsFile::kFile && player.character->lv != launchedModel().slots[1]->lv) ||
             focus.kind == &RankFile::kFile ||
             (focus.catalog && std::string_view(focus.catalog) == LoadClass::kHeroTable);
+        if (ranking && k != &RankFile::kFile) fs.putSaved(RankFile::kFile.fileName(), oneBlankRival());
         if (ranking) RankClass(store, random, clock).setPlayer(&player);
         if (!player.heroes.empty()) heroBonuses(player, random);
 

@@ -58,7 +58,8 @@ struct Focus {
 // from one made once) and opens slot 2; then it reads what the focus
 // reaches (a kind's file, with the other files the rules on it read: the
 // heroes' battle bonuses read their items and the houses; the ranking reads
-// the open slot's level), runs those rules, saves what the input reached,
+// the open slot's level and, unless the input is the rank file, runs on a
+// file of one blank rival), runs those rules, saves what the input reached,
 // and checks each file that differs from the launched folder. The files of
 // the other kinds would be made from their data tables, read and written
 // alike on every input, so they are left out; so is saving the settings
