@@ -181,32 +181,40 @@ void heroBonuses(PlayerClass& player, eng::Random& random) {
 }
 
 // The kinds a round reads for the focus once the character is open, in the
-// order a start reads them: for a hero or item file, and for the save slots
-// (whose open record the heroes' battle bonuses read), the hero and item
-// files with the houses those bonuses read; else the focus's own kind. The
-// other kinds' readers and writers look at nothing of the slot but its id,
-// so the inputs of their own files reach them.
+// order a start reads them: for a hero or item file, the hero and item
+// files with the houses, all of which the heroes' battle bonuses read; for
+// the save slots the hero and item files, a played slot's own (their
+// readers and writers look at the open slot's id, as every kind's do; the
+// other kinds are reached by their own files' inputs); else the focus's own
+// kind.
 std::vector<const SavedFile*> kindsToRead(const Focus& focus) {
     std::vector<const SavedFile*> out;
     const SavedFile* k = focus.kind;
-    const bool heroes = k == &HeroFile::kFile || k == &ItemFile::kFile || k == &SlotsFile::kFile;
+    const bool heroes = k == &HeroFile::kFile || k == &ItemFile::kFile;
     for (ReadAt when : {ReadAt::PlayedStart, ReadAt::CharacterStart, ReadAt::Asked})
         for (const SavedFile* file : SavedFiles::all()) {
             if (file->readAt != when || !file->read) continue;
-            const bool wanted = file == k || (heroes && (file == &HeroFile::kFile || file == &ItemFile::kFile ||
-                                                         file == &HouseFile::kFile));
+            const bool wanted = file == k || (k == &SlotsFile::kFile && file->readAt == ReadAt::PlayedStart) ||
+                                (heroes && (file == &HeroFile::kFile || file == &ItemFile::kFile ||
+                                            file == &HouseFile::kFile));
             if (wanted) out.push_back(file);
         }
     return out;
 }
 
-// Whether the start-up reads what the input changed: the settings, the save
-// slots, the hero and item files (a slot whose files hold records is a
-// played one), a catalog's copy or table.
-bool reachesStartUp(const Focus& focus) {
-    if (focus.catalog) return true;
-    const SavedFile* k = focus.kind;
-    return k && (k->readAt == ReadAt::Launch || k->readAt == ReadAt::PlayedStart);
+// A ranking file of one blank row, where a fresh one holds RankFile::kRows:
+// what an input reaches of the ranking through the hero catalog or the
+// open slot's level (a rival named, its heroes drawn, aged by the level)
+// is reached by one rival as by thirty.
+const std::string& oneBlankRival() {
+    static const std::string bytes = [] {
+        pugi::xml_document doc;
+        RankObject blank;
+        blank.id = 1;
+        RankFile::fields().append(doc.append_child("at").append_child("a"), blank);
+        return SaveFile::serialise(doc);
+    }();
+    return bytes;
 }
 
 }  // namespace
@@ -215,9 +223,15 @@ void runStore(LayeredFileSystem& fs, const Focus& focus) {
     eng::Random random(7);
     eng::ManualClock clock;
     SaveStore store(fs);
-    PlayerClass player;
+    // The start-up on the launched folder gave this model; what of it the
+    // input reaches is read again, by the start-up's own readers.
+    PlayerClass player = launchedModel();
+    for (auto& slot : player.slots)
+        if (slot) slot = std::make_shared<CharObject>(*slot);  // the input's own: rules may change them
+    const SavedFile* k = focus.kind;
     if (focus.catalog) {
-        store.iniPlayer(player);
+        // The text table and the catalogs, from their copies and tables.
+        LoadClass(fs).setPlayer(nullptr, &player);
         // The input's catalog makes its records now, as the game's first
         // look at it does (the rules below need not look); the item
         // catalog's first look also checks the heroes' grades.
@@ -225,20 +239,11 @@ void runStore(LayeredFileSystem& fs, const Focus& focus) {
         if (catalog == LoadClass::kHeroTable) (void)player.heroCatalog.size();
         if (catalog == LoadClass::kHeroTable || catalog == LoadClass::kItemTable) (void)player.itemCatalog.size();
         if (catalog == LoadClass::kSkillTable) (void)player.skillCatalog.size();
-    } else if (reachesStartUp(focus)) {
-        fs.removeStaleTemporaries(SavedFiles::kNamePrefix);
-        for (const SavedFile* file : SavedFiles::all())
-            if (file->readAt == ReadAt::Launch) store.read(*file, player);
-        // The texts are left out: no rule of the round shows one.
-        const PlayerClass& shipped = shippedCatalogs();
-        player.heroCatalog = shipped.heroCatalog;
-        player.itemCatalog = shipped.itemCatalog;
-        player.skillCatalog = shipped.skillCatalog;
-    } else {
-        player = launchedModel();
-        // The slots are the input's own: the rules may change them.
-        for (auto& slot : player.slots)
-            if (slot) slot = std::make_shared<CharObject>(*slot);
+    } else if (k && k->readAt == ReadAt::Launch) {
+        store.read(*k, player);
+    } else if (k && k->readAt == ReadAt::PlayedStart) {
+        // A slot whose hero or item file holds records is a played one.
+        store.read(SlotsFile::kFile, player);
     }
     player.rivalNames = {"Rival Alpha", "Rival Beta", "Rival Gamma"};
     if (player.slots.size() >= 2) {
@@ -253,16 +258,19 @@ void runStore(LayeredFileSystem& fs, const Focus& focus) {
             (focus.kind == &SlotsFile::kFile && player.character->lv != launchedModel().slots[1]->lv) ||
             focus.kind == &RankFile::kFile ||
             (focus.catalog && std::string_view(focus.catalog) == LoadClass::kHeroTable);
+        if (ranking && k != &RankFile::kFile) fs.putSaved(RankFile::kFile.fileName(), oneBlankRival());
         if (ranking) RankClass(store, random, clock).setPlayer(&player);
         if (!player.heroes.empty()) heroBonuses(player, random);
 
-        // The focus's kind too when only its writer reaches the input (the
-        // settings, the save slots; the shop's stock, written over the item
-        // catalog's copy).
-        const SavedFile* k = focus.kind;
+        // What the input reached is saved: its own kind (the settings and the
+        // shop's stock, written over the item catalog's copy, are reached by
+        // their writers alone) and, with the save slots, the kinds read by
+        // the open slot's id. The other kinds read hold what the launched
+        // folder and their data tables gave them, and no rule of the round
+        // changes them.
         if (k && k->write && std::find(kinds.begin(), kinds.end(), k) == kinds.end()) store.save(*k, player);
         for (const SavedFile* file : kinds)
-            if (file->write) store.save(*file, player);
+            if (file->write && (file == k || k == &SlotsFile::kFile)) store.save(*file, player);
         if (ranking) RankFile::save(store, player.ranking);
     } else {
         store.save(SettingsFile::kFile, player);

@@ -57,13 +57,14 @@ struct Focus {
 // start-up the input cannot reach, on files it left as launched, is taken
 // from one made once) and opens slot 2; then it reads what the focus
 // reaches (a kind's file, with the other files the rules on it read: the
-// heroes' battle bonuses read their items, the houses and the open slot's
-// record; the ranking reads the slot's level), runs those rules, saves
-// every kind it read, and checks each file that differs from the launched
-// folder. The files of the other kinds would be made from their data
-// tables, read and written alike on every input, so they are left out; so
-// is saving the settings and the save slots when the input is in neither
-// (no reader of a character's file changes them).
+// heroes' battle bonuses read their items and the houses; the ranking reads
+// the open slot's level and, unless the input is the rank file, runs on a
+// file of one blank rival), runs those rules, saves what the input reached,
+// and checks each file that differs from the launched folder. The files of
+// the other kinds would be made from their data tables, read and written
+// alike on every input, so they are left out; so is saving the settings
+// and the save slots when the input is in neither (no reader of a
+// character's file changes them).
 void runStore(LayeredFileSystem& fs, const Focus& focus);
 
 // Stops the run as a crash would: the fuzzer keeps the input.

@@ -44,9 +44,14 @@ eng::WriteResult LayeredFileSystem::writeAtomic(const std::string& path, std::st
 }
 
 bool LayeredFileSystem::rename(const std::string& from, const std::string& to) {
-    const std::string* bytes = find(from);
-    if (!bytes) return false;
-    std::string moved = *bytes;
+    std::string moved;
+    if (auto it = upper_.find(from); it != upper_.end()) {
+        moved = std::move(it->second);
+    } else if (const std::string* bytes = find(from)) {
+        moved = *bytes;
+    } else {
+        return false;
+    }
     remove(from);
     upper_[to] = std::move(moved);
     return true;

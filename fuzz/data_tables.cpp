@@ -2,7 +2,7 @@
 // the rest replaces it; the store then starts on the folder a first launch
 // leaves, but for the file made from that table (the text table has none),
 // opens slot 2, makes the file of the kind the table is the template of
-// with what the rules on it read, and saves what it read.
+// with what the rules on it read, and saves it.
 
 #include <cstddef>
 #include <cstdint>

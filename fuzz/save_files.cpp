@@ -1,7 +1,7 @@
 // Fuzzes every kind of save file: the first byte picks the file, the rest
 // is its content, in the folder a first launch leaves; the store then
 // starts, opens slot 2, reads the file with what the rules on it read and
-// saves what it read.
+// saves it.
 // The files are those of the saved-file table (a character's as slot 2's),
 // then the catalog copies.
 
