@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string_view>
@@ -92,8 +93,8 @@ const std::map<std::string, std::string>& launchedFolder() {
 
 }  // namespace
 
-std::shared_ptr<const LayeredFileSystem::Files> launchedFiles() {
-    static const std::shared_ptr<const LayeredFileSystem::Files> files = [] {
+std::shared_ptr<const LayeredFileSystem::Lower> launchedFiles() {
+    static const std::shared_ptr<const LayeredFileSystem::Lower> files = [] {
         MemoryFileSystem fs;
         putShippedAssets(fs);
         for (const auto& [name, bytes] : launchedFolder()) {
@@ -102,7 +103,7 @@ std::shared_ptr<const LayeredFileSystem::Files> launchedFiles() {
             if (!SaveFile::parse(bytes, doc, &why)) fail("a first launch wrote a damaged file", name + ": " + why);
             fs.putSaved(name, bytes);
         }
-        return std::make_shared<const LayeredFileSystem::Files>(fs.files());
+        return std::make_shared<const LayeredFileSystem::Lower>(fs.files());
     }();
     return files;
 }
@@ -180,16 +181,15 @@ void heroBonuses(PlayerClass& player, eng::Random& random) {
     }
 }
 
-// The kinds a round reads for the focus once the character is open, in the
+// The kinds a round reads for a focus on kind k once the character is open, in the
 // order a start reads them: for a hero or item file, the hero and item
 // files with the houses, all of which the heroes' battle bonuses read; for
 // the save slots the hero and item files, a played slot's own (their
 // readers and writers look at the open slot's id, as every kind's do; the
 // other kinds are reached by their own files' inputs); else the focus's own
 // kind.
-std::vector<const SavedFile*> kindsToRead(const Focus& focus) {
+std::vector<const SavedFile*> kindsFor(const SavedFile* k) {
     std::vector<const SavedFile*> out;
-    const SavedFile* k = focus.kind;
     const bool heroes = k == &HeroFile::kFile || k == &ItemFile::kFile;
     for (ReadAt when : {ReadAt::PlayedStart, ReadAt::CharacterStart, ReadAt::Asked})
         for (const SavedFile* file : SavedFiles::all()) {
@@ -200,6 +200,17 @@ std::vector<const SavedFile*> kindsToRead(const Focus& focus) {
             if (wanted) out.push_back(file);
         }
     return out;
+}
+
+// The same, worked out once per kind.
+const std::vector<const SavedFile*>& kindsToRead(const Focus& focus) {
+    static const std::map<const SavedFile*, std::vector<const SavedFile*>> kByKind = [] {
+        std::map<const SavedFile*, std::vector<const SavedFile*>> out;
+        out[nullptr] = kindsFor(nullptr);
+        for (const SavedFile* file : SavedFiles::all()) out[file] = kindsFor(file);
+        return out;
+    }();
+    return kByKind.at(focus.kind);
 }
 
 // A ranking file of one blank row, where a fresh one holds RankFile::kRows:
@@ -220,7 +231,9 @@ const std::string& oneBlankRival() {
 }  // namespace
 
 void runStore(LayeredFileSystem& fs, const Focus& focus) {
-    eng::Random random(7);
+    // Every round draws from the same seed: a copy of one seeded once.
+    static const eng::Random kSeeded(7);
+    eng::Random random = kSeeded;
     eng::ManualClock clock;
     SaveStore store(fs);
     // The start-up on the launched folder gave this model; what of it the
@@ -248,7 +261,7 @@ void runStore(LayeredFileSystem& fs, const Focus& focus) {
     player.rivalNames = {"Rival Alpha", "Rival Beta", "Rival Gamma"};
     if (player.slots.size() >= 2) {
         player.beginCharacter(player.slots[1]);
-        const std::vector<const SavedFile*> kinds = kindsToRead(focus);
+        const std::vector<const SavedFile*>& kinds = kindsToRead(focus);
         // The files read when asked for are read by their own readers there too.
         for (const SavedFile* file : kinds) store.read(*file, player);
         // The ranking reads of the open slot its level alone: the save

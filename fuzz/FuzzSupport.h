@@ -37,7 +37,7 @@ const std::vector<std::pair<std::string, std::string>>& shippedTables();
 // copies), made once: the lower layer of every input's file system. The
 // input puts its file over them, so the launch reads those files rather
 // than making them again.
-std::shared_ptr<const LayeredFileSystem::Files> launchedFiles();
+std::shared_ptr<const LayeredFileSystem::Lower> launchedFiles();
 
 // What an input replaced, and so the part of the store's round it reaches.
 struct Focus {

@@ -2,13 +2,20 @@
 
 #include <unistd.h>
 
-LayeredFileSystem::LayeredFileSystem(std::shared_ptr<const Files> lower)
+LayeredFileSystem::Lower::Lower(Files files) : files_(std::move(files)) {
+    byPath_.reserve(files_.size());
+    for (const auto& [path, bytes] : files_) byPath_.emplace(path, &bytes);
+}
+
+const std::string* LayeredFileSystem::Lower::find(const std::string& path) const {
+    auto it = byPath_.find(path);
+    return it == byPath_.end() ? nullptr : it->second;
+}
+
+LayeredFileSystem::LayeredFileSystem(std::shared_ptr<const Lower> lower)
     : eng::FileSystem("/assets", "/save/"), lower_(std::move(lower)) {}
 
-const std::string* LayeredFileSystem::lower(const std::string& path) const {
-    auto it = lower_->find(path);
-    return it == lower_->end() ? nullptr : &it->second;
-}
+const std::string* LayeredFileSystem::lower(const std::string& path) const { return lower_->find(path); }
 
 const std::string* LayeredFileSystem::find(const std::string& path) const {
     auto it = upper_.find(path);
@@ -66,9 +73,9 @@ bool LayeredFileSystem::remove(const std::string& path) {
 std::vector<std::string> LayeredFileSystem::list(const std::string& dir) const {
     const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
     std::set<std::string> names;
-    for (const Files* layer : {lower_.get(), &upper_})
+    for (const Files* layer : {&lower_->files(), &upper_})
         for (auto it = layer->lower_bound(prefix); it != layer->end() && it->first.rfind(prefix, 0) == 0; ++it) {
-            if (layer == lower_.get() && upper_.count(it->first) == 0 && removed_.count(it->first) != 0) continue;
+            if (layer == &lower_->files() && upper_.count(it->first) == 0 && removed_.count(it->first) != 0) continue;
             std::string name = it->first.substr(prefix.size());
             if (name.find('/') == std::string::npos) names.insert(std::move(name));
         }

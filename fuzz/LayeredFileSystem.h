@@ -13,17 +13,37 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/FileSystem.h"
 
 class LayeredFileSystem : public eng::FileSystem {
 public:
-    // Files by full path; a lower layer, once given, never changes.
+    // Files by full path.
     using Files = std::map<std::string, std::string>;
 
+    // The files a lower layer holds, made once and never changed: in path
+    // order for listing, and hashed by path for the lookups every read and
+    // write makes (a hash and one comparison, not a walk of comparisons).
+    class Lower {
+    public:
+        // Holds the files.
+        explicit Lower(Files files);
+        Lower(const Lower&) = delete;
+        Lower& operator=(const Lower&) = delete;
+        // The files in path order.
+        const Files& files() const { return files_; }
+        // The bytes at the path, or null.
+        const std::string* find(const std::string& path) const;
+
+    private:
+        Files files_;
+        std::unordered_map<std::string_view, const std::string*> byPath_;  // into files_
+    };
+
     // A layer over the given files (none changed yet).
-    explicit LayeredFileSystem(std::shared_ptr<const Files> lower);
+    explicit LayeredFileSystem(std::shared_ptr<const Lower> lower);
 
     bool exists(const std::string& path) const override;
     Entry entry(const std::string& path) const override;
@@ -50,7 +70,7 @@ private:
     // The bytes standing at the path, or null.
     const std::string* find(const std::string& path) const;
 
-    std::shared_ptr<const Files> lower_;
+    std::shared_ptr<const Lower> lower_;
     Files upper_;
     std::set<std::string> removed_;  // lower files gone from this layer
     unsigned counter_ = 0;

@@ -35,6 +35,13 @@ const Files& files() {
 
 }  // namespace
 
+// Each allocation keeps the stack that made it, for a report on a bad use
+// of it: ten frames (rather than thirty) still reach the game's caller past
+// the library's, and cost a third of the unwinding on every allocation of
+// a round. Detection is untouched (quarantine and checks as they were; the
+// faulting access's own stack is whole); ASAN_OPTIONS still overrides it.
+extern "C" const char* __asan_default_options() { return "malloc_context_size=10"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::silenceLog();
     const Files& all = files();
