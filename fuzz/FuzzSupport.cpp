@@ -117,11 +117,13 @@ namespace {
 
 // Every file the store wrote must read back whole and of the record form
 // (one as the launched folder holds it was checked when that was made; so
-// was a damaged one it kept aside, as found).
+// was a damaged one it kept aside, as found; a file the input put and the
+// store left as it was is the input's, not the store's).
 void checkWritten(const LayeredFileSystem& fs) {
     for (const auto& [path, bytes] : fs.changed()) {
         if (!fs.inWritable(path)) continue;
         if (path.find(".corrupt") != std::string::npos) continue;
+        if (fs.asPut(path)) continue;
         const std::string* launched = fs.lower(path);
         if (launched && *launched == bytes) continue;
         pugi::xml_document doc;

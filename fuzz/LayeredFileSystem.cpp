@@ -44,6 +44,7 @@ std::optional<eng::FileBuffer> LayeredFileSystem::readBuffer(const std::string& 
 }
 
 eng::WriteResult LayeredFileSystem::writeAtomic(const std::string& path, std::string_view bytes) {
+    put_.erase(path);
     upper_[path] = std::string(bytes);
     eng::WriteResult r;
     r.ok = true;
@@ -60,11 +61,13 @@ bool LayeredFileSystem::rename(const std::string& from, const std::string& to) {
         return false;
     }
     remove(from);
+    put_.erase(to);
     upper_[to] = std::move(moved);
     return true;
 }
 
 bool LayeredFileSystem::remove(const std::string& path) {
+    put_.erase(path);
     const bool upper = upper_.erase(path) != 0;
     const bool below = lower(path) && removed_.insert(path).second;
     return upper || below;
@@ -96,9 +99,13 @@ eng::WriteResult LayeredFileSystem::writeTemporary(const std::string& target, st
 bool LayeredFileSystem::syncDirectory(const std::string&) { return true; }
 
 void LayeredFileSystem::putAsset(const std::string& name, std::string bytes) {
-    upper_[assetPath(name)] = std::move(bytes);
+    const std::string path = assetPath(name);
+    put_.insert(path);
+    upper_[path] = std::move(bytes);
 }
 
 void LayeredFileSystem::putSaved(const std::string& name, std::string bytes) {
-    upper_[writablePathFor(name)] = std::move(bytes);
+    const std::string path = writablePathFor(name);
+    put_.insert(path);
+    upper_[path] = std::move(bytes);
 }

@@ -63,6 +63,9 @@ public:
     void putSaved(const std::string& name, std::string bytes);
     // The files this layer holds (put, written or renamed here), by full path.
     const Files& changed() const { return upper_; }
+    // Whether the path holds what was put there, never written over or
+    // renamed onto since.
+    bool asPut(const std::string& path) const { return put_.count(path) != 0; }
     // The lower layer's bytes at the path, or null.
     const std::string* lower(const std::string& path) const;
 
@@ -73,5 +76,6 @@ private:
     std::shared_ptr<const Lower> lower_;
     Files upper_;
     std::set<std::string> removed_;  // lower files gone from this layer
+    std::set<std::string> put_;      // paths holding what was put there
     unsigned counter_ = 0;
 };
