@@ -261,14 +261,15 @@ std::vector<std::string> FileSystem::list(const std::string& dir) const {
     DIR* d = ::opendir(dir.c_str());
     if (!d) return names;
     while (dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
+        // The name is copied once, into the list.
+        const std::string_view name = e->d_name;
         if (name == "." || name == "..") continue;
         // The directory says what most entries are; a link (followed
         // outside the writable directory) or an unknown kind is looked at.
         const bool regular = e->d_type == DT_REG ||
                              ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) &&
-                              exists(dir + (dir.empty() || dir.back() == '/' ? "" : "/") + name));
-        if (regular) names.push_back(name);
+                              exists(dir + (dir.empty() || dir.back() == '/' ? "" : "/") + e->d_name));
+        if (regular) names.emplace_back(name);
     }
     ::closedir(d);
     return names;

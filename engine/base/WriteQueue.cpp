@@ -42,7 +42,7 @@ void WriteQueue::flush() {
     idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
 }
 
-bool WriteQueue::holds(const std::string& name) const {
+bool WriteQueue::holds(std::string_view name) const {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const std::string& n : writing_)
         if (n == name) return true;

@@ -22,6 +22,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -57,7 +58,7 @@ public:
     // Waits until every batch handed in so far has been written or has failed.
     void flush();
     // Whether a batch naming the file is waiting or being written.
-    bool holds(const std::string& name) const;
+    bool holds(std::string_view name) const;
     // Whether a worker thread writes.
     bool threaded() const { return worker_.joinable(); }
     // Batches written whole so far.

@@ -212,7 +212,6 @@ TEST_F(Tables, EachTextIsTheRecordsFirstAttributeOfItsLanguageInAnyLayout) {
         player.languge = language;
         load(player);
         ASSERT_EQ(player.texts.size(), std::size(cases));
-        ASSERT_EQ(player.otherTexts.size(), std::size(cases));
         // Looked up from the last entry back, then again: each lookup finds
         // its own record whatever was looked up before.
         for (size_t k = std::size(cases); k-- > 0;) {
@@ -246,7 +245,6 @@ TEST_F(Tables, ATextTableOfAnotherFormGivesNoTexts) {
         eng::LogCapture log;
         load(player);
         EXPECT_TRUE(player.texts.empty()) << table;
-        EXPECT_TRUE(player.otherTexts.empty()) << table;
         EXPECT_TRUE(log.contains("belqorin5text.xml")) << table;
         EXPECT_STREQ(player.getText(0), "") << table;
     }

@@ -54,10 +54,14 @@ TEST(PlayerClass, StartingAnotherCharacterReplacesItsLists) {
 
 TEST(PlayerClass, TextIdsOutsideTheTableGiveAnEmptyText) {
     PlayerClass player;
-    player.texts = {"zero", "one"};
+    player.texts = {{nullptr, "zero", "nul"}, {nullptr, "one", "mot"}};
     EXPECT_STREQ(player.getText(1), "one");
+    EXPECT_STREQ(player.getOtherText(1), "mot");
     eng::LogCapture log;
-    for (int id : {-1, 2, 1000000}) EXPECT_STREQ(player.getText(id), "") << id;
+    for (int id : {-1, 2, 1000000}) {
+        EXPECT_STREQ(player.getText(id), "") << id;
+        EXPECT_STREQ(player.getOtherText(id), "") << id;
+    }
     EXPECT_TRUE(log.contains("outside the text table"));
 }
 

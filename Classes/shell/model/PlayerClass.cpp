@@ -17,14 +17,16 @@ bool isName(const char* n, bool english) {
 }  // namespace
 
 void PlayerClass::takeText(size_t textId) const {
-    if (textId < texts.size() && texts[textId] && textId < otherTexts.size() && otherTexts[textId]) return;
+    if (textId >= texts.size()) return;
+    TextEntry& entry = texts[textId];
+    if (entry.shown && entry.other) return;
     const char* vi = "";
     const char* en = "";
-    if (textId < textRecords.size() && textRecords[textId]) {
+    if (entry.record) {
         // A record's text is its first attribute of the language's name, or
         // empty. The table's own layout, "name" then "nameen", is taken as
         // it stands; any other order or set goes by name.
-        const pugi::xml_node a(textRecords[textId]);
+        const pugi::xml_node a(entry.record);
         const pugi::xml_attribute first = a.first_attribute();
         const pugi::xml_attribute second = first.next_attribute();
         if (isName(first.name(), false) && isName(second.name(), true)) {
@@ -35,8 +37,8 @@ void PlayerClass::takeText(size_t textId) const {
             en = a.attribute("nameen").value();
         }
     }
-    if (textId < texts.size() && !texts[textId]) texts[textId] = textsVietnamese ? vi : en;
-    if (textId < otherTexts.size() && !otherTexts[textId]) otherTexts[textId] = textsVietnamese ? en : vi;
+    if (!entry.shown) entry.shown = textsVietnamese ? vi : en;
+    if (!entry.other) entry.other = textsVietnamese ? en : vi;
 }
 
 const char* PlayerClass::getText(int textId) const {
@@ -45,13 +47,13 @@ const char* PlayerClass::getText(int textId) const {
         return "";
     }
     takeText(static_cast<size_t>(textId));
-    return texts[static_cast<size_t>(textId)];
+    return texts[static_cast<size_t>(textId)].shown;
 }
 
 const char* PlayerClass::getOtherText(int textId) const {
-    if (textId < 0 || static_cast<size_t>(textId) >= otherTexts.size()) return "";
+    if (textId < 0 || static_cast<size_t>(textId) >= texts.size()) return "";
     takeText(static_cast<size_t>(textId));
-    return otherTexts[static_cast<size_t>(textId)];
+    return texts[static_cast<size_t>(textId)].other;
 }
 
 void PlayerClass::beginCharacter(std::shared_ptr<CharObject> slot) {

@@ -69,15 +69,20 @@ public:
     bool adsOn = false;       // advertisements are shown; never saved
     bool adsRemoved = false;  // the ads-removal package was bought; settings key "noads"
     List<CharObject> slots;
-    // The text table, entry by entry, in the shown language and in the
-    // other one: texts inside textDocument (or any texts that outlive the
-    // model), valid until the table is reloaded. An entry still null is
-    // taken from its record at its first lookup (getText, getOtherText): a
-    // start walks the table once to check it and finds each record, and
-    // reads a record's attributes only when its text is first shown.
-    mutable std::vector<const char*> texts;
-    mutable std::vector<const char*> otherTexts;
-    std::vector<pugi::xml_node_struct*> textRecords;  // entry by entry, its record in textDocument
+    // One entry of the text table: its record in textDocument, and its
+    // text in the shown language and in the other one (texts inside
+    // textDocument, or any texts that outlive the model). A text still
+    // null is taken from the record at its first lookup (getText,
+    // getOtherText): a start walks the table once to check it and finds
+    // each record, and reads a record's attributes only when its text is
+    // first shown.
+    struct TextEntry {
+        pugi::xml_node_struct* record = nullptr;
+        const char* shown = nullptr;
+        const char* other = nullptr;
+    };
+    // The text table, entry by entry, valid until the table is reloaded.
+    mutable std::vector<TextEntry> texts;
     bool textsVietnamese = false;  // which of a record's texts `texts` holds (the language at the load)
     std::shared_ptr<const pugi::xml_document> textDocument;  // holds the table's texts
     IdMap<HeroObjectOpen> heroCatalog;

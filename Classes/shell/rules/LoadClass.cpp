@@ -44,8 +44,6 @@ void LoadClass::setPlayer(GameplayDelegate*, PlayerClass* player) {
     }
     PlayerClass& p = *player;
     p.texts.clear();
-    p.otherTexts.clear();
-    p.textRecords.clear();
     p.textDocument.reset();
     p.heroCatalog.clear();
     p.itemCatalog.clear();
@@ -81,20 +79,18 @@ void LoadClass::loadTexts(PlayerClass& p) {
     // read at their first lookup. The entries point into the document,
     // which the model keeps.
     p.textsVietnamese = p.languge == 1;
-    p.textRecords.reserve(kTextsExpected);
+    p.texts.reserve(kTextsExpected);
     int index = 0;
     for (pugi::xml_node a = at.first_child(); SaveFile::held(a); a = a.next_sibling()) {
         ++index;
         if (!SaveFile::isRecord(a)) {
             ENG_LOGE("text table %s cannot be read (%s); the game has no texts", fileName_.c_str(),
                      SaveFile::recordFault(a, index).c_str());
-            p.textRecords.clear();
+            p.texts.clear();
             return;
         }
-        p.textRecords.push_back(SaveFile::held(a));
+        p.texts.push_back(PlayerClass::TextEntry{SaveFile::held(a)});
     }
-    p.texts.assign(p.textRecords.size(), nullptr);
-    p.otherTexts.assign(p.textRecords.size(), nullptr);
     p.textDocument = std::move(doc);
 }
 

@@ -288,12 +288,9 @@ private:
         return true;
     }
 
-    // Whether two attribute names are the same (inline: names are short).
-    static bool sameName(const char* a, const char* b) {
-        for (; *a == *b; ++a, ++b)
-            if (*a == 0) return true;
-        return false;
-    }
+    // Whether two attribute names are the same. The C library's compare
+    // takes the bytes a block at a time and never reads past a name's end.
+    static bool sameName(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
     // The first field reading the attribute, or -1; the expected one is tried first.
     int match(const Names& n, size_t expected, const char* name) const {

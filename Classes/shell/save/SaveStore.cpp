@@ -40,14 +40,14 @@ SaveStore::~SaveStore() {
 
 // ---- loading and remembering ---------------------------------------------------
 
-std::string SaveStore::nameOf(const std::string& path) const {
+std::string_view SaveStore::nameOf(const std::string& path) const {
     const std::string& dir = fs_.writablePath();
-    if (path.size() <= dir.size() || path.compare(0, dir.size(), dir) != 0) return std::string();
-    return path.substr(dir.size());
+    if (path.size() <= dir.size() || path.compare(0, dir.size(), dir) != 0) return {};
+    return std::string_view(path).substr(dir.size());
 }
 
 void SaveStore::waitForWriter(const std::string& path) {
-    const std::string name = nameOf(path);
+    const std::string_view name = nameOf(path);
     if (!name.empty() && !writer_->holds(name)) return;
     writer_->flush();
 }

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -234,8 +235,9 @@ public:
 private:
     // Waits for the writer when it still holds a write of the path.
     void waitForWriter(const std::string& path);
-    // The path's name in the writable directory, or empty when it lies outside.
-    std::string nameOf(const std::string& path) const;
+    // The path's name in the writable directory (a view into path), or
+    // empty when it lies outside.
+    std::string_view nameOf(const std::string& path) const;
     // The commit step proper: the file joins the open step or goes to the writer.
     bool commit(const std::string& path, eng::FileBatch::File file);
     // Hands a batch to the writer, noting which batch last carried each file.

@@ -1,5 +1,8 @@
 #include "shell/save/SavedFiles.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "shell/save/ArenaFile.h"
 #include "shell/save/HeroFile.h"
 #include "shell/save/HouseFile.h"
@@ -32,8 +35,25 @@ std::string SavedFile::fileName(int characterId) const {
     return perCharacter ? SavedFiles::characterName(name, characterId) : SavedFiles::sharedName(name);
 }
 
-std::string SavedFiles::sharedName(const std::string& kind) { return kNamePrefix + kind + ".xml"; }
+namespace {
+
+// The prefix, the kind, the tail (empty, or "_" and the character's id) and
+// ".xml", built in one block: a start makes a name for every file it reads.
+std::string savedName(const std::string& kind, std::string_view tail) {
+    static constexpr std::string_view kPrefix = SavedFiles::kNamePrefix;
+    static constexpr std::string_view kExtension = ".xml";
+    std::string name;
+    name.reserve(kPrefix.size() + kind.size() + tail.size() + kExtension.size());
+    name.append(kPrefix).append(kind).append(tail).append(kExtension);
+    return name;
+}
+
+}  // namespace
+
+std::string SavedFiles::sharedName(const std::string& kind) { return savedName(kind, {}); }
 
 std::string SavedFiles::characterName(const std::string& kind, int id) {
-    return kNamePrefix + kind + "_" + std::to_string(id) + ".xml";
+    char tail[16] = {'_'};
+    const char* end = std::to_chars(tail + 1, tail + sizeof tail, id).ptr;
+    return savedName(kind, std::string_view(tail, static_cast<size_t>(end - tail)));
 }
