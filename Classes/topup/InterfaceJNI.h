@@ -3,8 +3,9 @@
 // reaches it as the PlatformDoor of its services (door()), which forwards
 // each call to the installed back end, itself a PlatformDoor (the JNI
 // bridge or the recording stand-in; none installed: a log line and
-// nothing). The two callbacks may arrive on any thread: they only queue a task on the connected director's game-thread queue, and the task
-// finds the root layer (the running scene's child under kRootTag) and calls it
+// nothing). The two callbacks may arrive on any thread: they only queue
+// a task on the connected director's game-thread queue, and the task finds
+// the root layer (the running scene's child under kRootTag) and calls it
 // there, so the model and the scenes are only touched on the game thread,
 // in the order the reports arrived. A report is only taken against a
 // request of this run still unanswered (a purchase of that package, a share
